@@ -1,0 +1,176 @@
+#include "engine/FileScanner.h"
+
+#include "engine/TextLimit.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+constexpr bool isWordChar(unsigned char byte)
+{
+    return (byte >= '0' && byte <= '9') || (byte >= 'A' && byte <= 'Z') || (byte >= 'a' && byte <= 'z');
+}
+
+// A plain loop over bytes the compiler turns into vector code: a-z to A-Z, nothing else.
+void foldToUpper(char* bytes, std::size_t count)
+{
+    for (std::size_t i = 0; i < count; ++i) {
+        const auto byte = static_cast<unsigned char>(bytes[i]);
+        bytes[i] = static_cast<char>(static_cast<unsigned>(byte - 'a') < 26u ? byte - ('a' - 'A') : byte);
+    }
+}
+
+ssize_t readAt(int fileHandle, char* buffer, std::size_t count, off_t offset)
+{
+    ssize_t bytesRead;
+    do {
+        bytesRead = pread(fileHandle, buffer, count, offset);
+    } while (bytesRead < 0 && errno == EINTR);
+    return bytesRead;
+}
+
+} // namespace
+
+FileScanner::FileScanner(SearchBuffers& buffers)
+    : Buffers(buffers)
+{
+}
+
+void FileScanner::setSearch(std::string_view text, SearchType type, bool caseSensitive)
+{
+    Type = type;
+    CaseSensitive = caseSensitive;
+    text = text.substr(0, cutText(text).size());
+    TextLength = std::min(text.size(), SearchTextBufferSize - 1);
+    char* const textBuffer = Buffers.SearchTextBuf.get();
+    if (textBuffer == nullptr)
+        return;
+    std::memcpy(textBuffer, text.data(), TextLength);
+    textBuffer[TextLength] = '\0';
+    if (!caseSensitive)
+        foldToUpper(textBuffer, TextLength);
+    Finder.setText(textBuffer, TextLength, caseSensitive ? LetterCase::AsStored : LetterCase::Folded);
+}
+
+bool FileScanner::containsText(const std::string& fileName)
+{
+    if (TextLength == 0)
+        return true;
+    if (!Buffers.isComplete())
+        return false;
+    const int fileHandle = openRegularFile(fileName);
+    if (fileHandle < 0) {
+        report(ScanProblem::Open, fileName);
+        return false;
+    }
+    const bool found = scanOpenFile(fileHandle);
+    if (close(fileHandle) != 0)
+        report(ScanProblem::Close, fileName);
+    return found;
+}
+
+// Non-blocking, so that a FIFO put where a listed file was cannot hang the search; anything
+// that is no longer a regular file counts as a file that cannot be opened.
+int FileScanner::openRegularFile(const std::string& fileName)
+{
+    if (fileName.size() >= FileNameBufferSize)
+        return -1;
+    char* const nameBuffer = Buffers.FileNameBuf.get();
+    std::memcpy(nameBuffer, fileName.c_str(), fileName.size() + 1);
+    const int fileHandle = open(nameBuffer, O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fileHandle < 0)
+        return -1;
+    struct stat status;
+    if (fstat(fileHandle, &status) != 0 || !S_ISREG(status.st_mode)) {
+        close(fileHandle);
+        return -1;
+    }
+    return fileHandle;
+}
+
+// Chunk k starts at k * (ChunkSize - (L + 2)), so a chunk re-reads the last L + 2 bytes of the
+// one before. The last occurrence that fits a full chunk has no following byte there; it is
+// left to the next chunk, where it starts at index 2. Indexes 0 and 1 of a later chunk hold
+// occurrences the chunk before already judged with both neighbours, so the scan of a later
+// chunk starts at index 2 and always finds the true byte before an occurrence in the buffer.
+bool FileScanner::scanOpenFile(int fileHandle)
+{
+    char* const buffer = Buffers.FileBuffer.get();
+    const std::size_t advance = ChunkSize - (TextLength + 2);
+    off_t offset = 0;
+    for (;;) {
+        const ssize_t bytesRead = readAt(fileHandle, buffer, ChunkSize, offset);
+        if (bytesRead < 0)
+            return false;
+        const auto count = static_cast<std::size_t>(bytesRead);
+        const bool endOfFile = count != ChunkSize;
+        buffer[count] = '\0';
+        if (!CaseSensitive)
+            foldToUpper(buffer, count);
+        const char* const fileStart = offset == 0 ? buffer : nullptr;
+        const char* const from = offset == 0 ? buffer : buffer + std::min<std::size_t>(2, count);
+        const char* const end = endOfFile ? buffer + count : buffer + count - 1;
+        switch (scanChunk(from, end, fileStart)) {
+        case ChunkResult::Accepted:
+            return true;
+        case ChunkResult::Cancelled:
+            return false;
+        case ChunkResult::NotFound:
+            break;
+        }
+        if (endOfFile || !keepGoing())
+            return false;
+        offset += static_cast<off_t>(advance);
+    }
+}
+
+// Looks at every occurrence that ends before end, overlapping ones included, until one passes.
+FileScanner::ChunkResult FileScanner::scanChunk(const char* from, const char* end, const char* fileStart)
+{
+    for (const char* occurrence = Finder.find(from, end); occurrence != nullptr;
+         occurrence = Finder.find(occurrence + 1, end)) {
+        if (isAccepted(occurrence, fileStart))
+            return ChunkResult::Accepted;
+        if (!keepGoing())
+            return ChunkResult::Cancelled;
+    }
+    return ChunkResult::NotFound;
+}
+
+// An absent neighbour (start or end of the file) and the buffer's terminating zero are both
+// non-word bytes, so only the start of the file needs a case of its own.
+bool FileScanner::isAccepted(const char* occurrence, const char* fileStart) const
+{
+    const auto boundedBefore = [&] {
+        return occurrence == fileStart || !isWordChar(static_cast<unsigned char>(occurrence[-1]));
+    };
+    const auto boundedAfter = [&] { return !isWordChar(static_cast<unsigned char>(occurrence[TextLength])); };
+    switch (Type) {
+    case SearchType::AnyOccurrence:
+        return true;
+    case SearchType::WholeWord:
+        return boundedBefore() && boundedAfter();
+    case SearchType::StartsWith:
+        return boundedBefore();
+    case SearchType::EndsWith:
+        return boundedAfter();
+    }
+    return false;
+}
+
+bool FileScanner::keepGoing() const
+{
+    return !KeepGoing || KeepGoing();
+}
+
+void FileScanner::report(ScanProblem problem, const std::string& fileName) const
+{
+    if (OnProblem)
+        OnProblem(problem, fileName);
+}

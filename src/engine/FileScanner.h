@@ -1,0 +1,49 @@
+#pragma once
+
+#include "engine/SearchBuffers.h"
+#include "engine/SearchType.h"
+#include "engine/TextFinder.h"
+
+#include <cstddef>
+#include <functional>
+#include <string>
+#include <string_view>
+
+enum class ScanProblem { Open, Close };
+
+// Decides whether one file holds the search text under the search type, reading it in
+// overlapping chunks into the one file buffer of the search.
+class FileScanner {
+public:
+    static constexpr std::size_t ChunkSize = FileDataBufferSize - 1; // the last byte stays zero
+
+    explicit FileScanner(SearchBuffers& buffers);
+
+    // The text as typed (at most 255 characters); folded a-z -> A-Z into SearchTextBuf unless
+    // caseSensitive.
+    void setSearch(std::string_view text, SearchType type, bool caseSensitive);
+
+    // Called between chunks and after each rejected occurrence: the owner pumps its events and
+    // answers whether to go on (false = cancelled).
+    std::function<bool()> KeepGoing;
+    std::function<void(ScanProblem, const std::string& fileName)> OnProblem; // never thrown
+
+    // True when the file counts as found.
+    bool containsText(const std::string& fileName);
+
+private:
+    enum class ChunkResult { Accepted, NotFound, Cancelled };
+
+    int openRegularFile(const std::string& fileName);
+    bool scanOpenFile(int fileHandle);
+    ChunkResult scanChunk(const char* from, const char* end, const char* fileStart);
+    bool isAccepted(const char* occurrence, const char* fileStart) const;
+    bool keepGoing() const;
+    void report(ScanProblem problem, const std::string& fileName) const;
+
+    SearchBuffers& Buffers;
+    TextFinder Finder;
+    std::size_t TextLength = 0;
+    SearchType Type = SearchType::AnyOccurrence;
+    bool CaseSensitive = false;
+};

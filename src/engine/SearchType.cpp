@@ -1,0 +1,15 @@
+#include "engine/SearchType.h"
+
+SearchType searchTypeFromIndex(int index)
+{
+    switch (index) {
+    case 0:
+        return SearchType::AnyOccurrence;
+    case 1:
+        return SearchType::WholeWord;
+    case 2:
+        return SearchType::StartsWith;
+    default:
+        return SearchType::EndsWith;
+    }
+}

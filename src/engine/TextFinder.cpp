@@ -1,0 +1,123 @@
+#include "engine/TextFinder.h"
+
+#include <array>
+#include <cstdint>
+#include <cstring>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
+namespace {
+
+// How often each byte value occurs per million bytes, measured on a half-and-half mix of
+// C headers and shared libraries. Only the order matters: it picks the bytes to filter on.
+constexpr std::array<std::uint32_t, 256> ByteFrequency{
+    189270, 11421, 6069, 5208, 4825, 3446, 1338, 1295, 4857, 2041, 13279, 718, 1009, 713, 2528, 5706,
+    2618, 725, 846, 349, 744, 628, 352, 360, 1617, 303, 352, 346, 936, 310, 286, 1560,
+    73432, 453, 1282, 3357, 7276, 862, 764, 763, 9691, 8964, 7143, 624, 6460, 1610, 2876, 3306,
+    5399, 5119, 2381, 1566, 1198, 2814, 1058, 948, 1651, 2932, 1428, 2774, 1590, 1191, 1330, 255,
+    1399, 10303, 3485, 8439, 6353, 14114, 3356, 3546, 11948, 9742, 669, 2000, 10389, 4074, 9198, 9442,
+    7623, 738, 8154, 16668, 10909, 3081, 1686, 730, 3688, 1665, 654, 947, 1120, 869, 371, 40177,
+    633, 14259, 3423, 14458, 11938, 34438, 10847, 4750, 6926, 18529, 561, 6643, 10937, 5526, 20550, 15659,
+    10528, 583, 15922, 22153, 26258, 7551, 2825, 1965, 3655, 4760, 757, 846, 828, 852, 307, 339,
+    1014, 409, 251, 2288, 1848, 2143, 399, 320, 667, 6011, 167, 4125, 373, 2680, 299, 245,
+    803, 156, 217, 180, 296, 198, 173, 164, 375, 161, 153, 152, 209, 152, 142, 151,
+    443, 140, 144, 197, 208, 142, 144, 138, 354, 140, 165, 161, 209, 176, 136, 208,
+    404, 146, 140, 157, 252, 155, 437, 254, 548, 297, 421, 215, 283, 209, 528, 318,
+    2015, 809, 502, 905, 667, 445, 563, 946, 458, 461, 250, 182, 232, 197, 205, 194,
+    649, 302, 527, 233, 215, 251, 235, 202, 447, 206, 225, 313, 195, 187, 271, 668,
+    612, 242, 319, 196, 286, 205, 306, 374, 3086, 1367, 319, 527, 475, 354, 340, 716,
+    578, 223, 417, 664, 244, 259, 619, 451, 1012, 556, 695, 729, 1385, 803, 1134, 15269,
+};
+
+std::uint32_t frequencyOf(char c, LetterCase letterCase)
+{
+    const auto byte = static_cast<unsigned char>(c);
+    std::uint32_t frequency = ByteFrequency[byte];
+    if (letterCase == LetterCase::Folded && byte >= 'A' && byte <= 'Z')
+        frequency += ByteFrequency[byte + ('a' - 'A')];
+    return frequency;
+}
+
+} // namespace
+
+void TextFinder::setText(const char* text, std::size_t length, LetterCase letterCase)
+{
+    Text = text;
+    Length = length;
+    RareOffset = 0;
+    PairOffset = 0;
+    if (length < 2)
+        return;
+    for (std::size_t i = 1; i < length; ++i) {
+        if (frequencyOf(text[i], letterCase) < frequencyOf(text[RareOffset], letterCase))
+            RareOffset = i;
+    }
+    // A second byte of another value filters better than a repeat of the rarest one.
+    const auto isBetterPair = [&](std::size_t offset, std::size_t current) {
+        const bool distinct = text[offset] != text[RareOffset];
+        if (distinct != (text[current] != text[RareOffset]))
+            return distinct;
+        return frequencyOf(text[offset], letterCase) < frequencyOf(text[current], letterCase);
+    };
+    PairOffset = RareOffset == 0 ? 1 : 0;
+    for (std::size_t i = PairOffset + 1; i < length; ++i) {
+        if (i != RareOffset && isBetterPair(i, PairOffset))
+            PairOffset = i;
+    }
+}
+
+const char* TextFinder::find(const char* from, const char* end) const
+{
+    if (Length == 0 || end - from < static_cast<std::ptrdiff_t>(Length))
+        return nullptr;
+    if (Length == 1)
+        return findSingleByte(from, end);
+    return findPair(from, end);
+}
+
+const char* TextFinder::findSingleByte(const char* from, const char* end) const
+{
+    return static_cast<const char*>(std::memchr(from, Text[0], end - from));
+}
+
+bool TextFinder::matchesAt(const char* candidate) const
+{
+    return std::memcmp(candidate, Text, Length) == 0;
+}
+
+// Candidates are the starts from..last; the bytes at RareOffset and PairOffset of a candidate
+// are compared first, sixteen candidates at a time where SSE2 is there.
+const char* TextFinder::findPair(const char* from, const char* end) const
+{
+    const char* const last = end - Length;
+    const char rare = Text[RareOffset];
+    const char pair = Text[PairOffset];
+    const char* candidate = from;
+#if defined(__SSE2__)
+    const __m128i rareBytes = _mm_set1_epi8(rare);
+    const __m128i pairBytes = _mm_set1_epi8(pair);
+    // A block of sixteen candidates reads at most up to last + Length - 1, the last byte.
+    for (; last - candidate >= 15; candidate += 16) {
+        const __m128i atRare = _mm_loadu_si128(reinterpret_cast<const __m128i*>(candidate + RareOffset));
+        const __m128i atPair = _mm_loadu_si128(reinterpret_cast<const __m128i*>(candidate + PairOffset));
+        auto hits = static_cast<unsigned>(_mm_movemask_epi8(
+            _mm_and_si128(_mm_cmpeq_epi8(atRare, rareBytes), _mm_cmpeq_epi8(atPair, pairBytes))));
+        for (; hits != 0; hits &= hits - 1) {
+            const char* hit = candidate + __builtin_ctz(hits);
+            if (matchesAt(hit))
+                return hit;
+        }
+    }
+#endif
+    for (; candidate <= last; ++candidate) {
+        const void* rareHit = std::memchr(candidate + RareOffset, rare, last - candidate + 1);
+        if (rareHit == nullptr)
+            return nullptr;
+        candidate = static_cast<const char*>(rareHit) - RareOffset;
+        if (candidate[PairOffset] == pair && matchesAt(candidate))
+            return candidate;
+    }
+    return nullptr;
+}

@@ -1,0 +1,27 @@
+#pragma once
+
+#include <cstddef>
+
+// Whether the searched bytes were folded to upper case, which makes an upper-case letter of the
+// text as common as both of its cases together.
+enum class LetterCase { Folded, AsStored };
+
+// Finds a byte string in memory. Candidates are filtered on the two rarest bytes of the text, so
+// a rare text is found at memory speed and a common one is not verified at every byte.
+class TextFinder {
+public:
+    // The text is not copied: it must outlive every find().
+    void setText(const char* text, std::size_t length, LetterCase letterCase);
+    // The first occurrence that starts at or after from and ends at or before end, else null.
+    const char* find(const char* from, const char* end) const;
+
+private:
+    const char* findSingleByte(const char* from, const char* end) const;
+    const char* findPair(const char* from, const char* end) const;
+    bool matchesAt(const char* candidate) const;
+
+    const char* Text = nullptr;
+    std::size_t Length = 0;
+    std::size_t RareOffset = 0;
+    std::size_t PairOffset = 0;
+};

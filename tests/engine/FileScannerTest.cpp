@@ -1,0 +1,248 @@
+#include "engine/FileScanner.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include <sys/stat.h>
+
+namespace {
+
+constexpr std::size_t Chunk = FileScanner::ChunkSize;
+
+// Where chunk 1 starts for a text of the given length.
+constexpr std::size_t secondChunkStart(std::size_t textLength)
+{
+    return Chunk - (textLength + 2);
+}
+
+// A file of '.' (a non-word byte) with the text at offset and chosen bytes just around it.
+std::string textAt(std::size_t size, std::size_t offset, const std::string& text, char before = '.',
+    char after = '.')
+{
+    std::string content(size, '.');
+    content.replace(offset, text.size(), text);
+    if (offset > 0)
+        content[offset - 1] = before;
+    if (offset + text.size() < size)
+        content[offset + text.size()] = after;
+    return content;
+}
+
+class TemporaryDirectory {
+public:
+    TemporaryDirectory()
+    {
+        std::string pattern = (std::filesystem::temp_directory_path() / "scanner-XXXXXX").string();
+        Path = mkdtemp(pattern.data());
+    }
+    ~TemporaryDirectory() { std::filesystem::remove_all(Path); }
+
+    std::string write(const std::string& name, const std::string& content) const
+    {
+        const std::string fileName = (Path / name).string();
+        std::ofstream(fileName, std::ios::binary) << content;
+        return fileName;
+    }
+    std::string path(const std::string& name) const { return (Path / name).string(); }
+
+private:
+    std::filesystem::path Path;
+};
+
+class ScannerTest : public ::testing::Test {
+protected:
+    bool scan(const std::string& content, const std::string& text, SearchType type,
+        bool caseSensitive = true)
+    {
+        scanner.setSearch(text, type, caseSensitive);
+        return scanner.containsText(directory.write("file", content));
+    }
+
+    TemporaryDirectory directory;
+    SearchBuffers buffers = SearchBuffers::allocate();
+    FileScanner scanner{buffers};
+    std::vector<std::pair<ScanProblem, std::string>> problems;
+};
+
+struct ScanCase {
+    const char* name;
+    std::string content;
+    std::string text;
+    SearchType type;
+    bool caseSensitive;
+    bool found;
+};
+
+void PrintTo(const ScanCase& scanCase, std::ostream* out)
+{
+    *out << scanCase.name;
+}
+
+class ScanTableTest : public ScannerTest, public ::testing::WithParamInterface<ScanCase> {
+};
+
+TEST_P(ScanTableTest, DecidesAsTheSearchTypeSays)
+{
+    const ScanCase& c = GetParam();
+    EXPECT_EQ(scan(c.content, c.text, c.type, c.caseSensitive), c.found);
+}
+
+using enum SearchType;
+constexpr bool Matched = true;
+constexpr bool Ignored = false;
+
+INSTANTIATE_TEST_SUITE_P(Cases, ScanTableTest, ::testing::Values(
+    ScanCase{"WholeWordBySecondOccurrence", "concat cat.", "cat", WholeWord, Matched, true},
+    ScanCase{"WholeWordNotInsideWord", "concat", "cat", WholeWord, Matched, false},
+    ScanCase{"WholeWordNotPrefixOfWord", "cats", "cat", WholeWord, Matched, false},
+    ScanCase{"StartsWithAtWordStart", "catalog", "cat", StartsWith, Matched, true},
+    ScanCase{"StartsWithNotAtWordEnd", "concat", "cat", StartsWith, Matched, false},
+    ScanCase{"EndsWithAtWordEnd", "concat", "cat", EndsWith, Matched, true},
+    ScanCase{"EndsWithNotAtWordStart", "catalog", "cat", EndsWith, Matched, false},
+    ScanCase{"UnderscoreIsNoWordChar", "my_id_x", "id", WholeWord, Matched, true},
+    ScanCase{"DigitsAreWordChars", "x100", "10", WholeWord, Matched, false},
+    ScanCase{"BoundedByStartAndEndOfFile", "cat", "cat", WholeWord, Matched, true},
+    ScanCase{"EndsWithExaminesOverlaps", "aaa", "aa", EndsWith, Matched, true},
+    ScanCase{"StartsWithAfterRejectedOverlap", "xaaaa", "aaa", StartsWith, Matched, false},
+    ScanCase{"IgnoreCaseFoldsLetters", "a cat", "CAT", AnyOccurrence, Ignored, true},
+    ScanCase{"MatchCaseKeepsLetters", "a cat", "CAT", AnyOccurrence, Matched, false},
+    ScanCase{"AccentedBytesNotFolded", "caf\xC3\xA9", "CAF\xC3\x89", AnyOccurrence, Ignored, false},
+    ScanCase{"AccentedBytesAsStored", "CAF\xC3\xA9", "caf\xC3\xA9", AnyOccurrence, Ignored, true},
+    ScanCase{"AccentedByteIsNoWordChar", "\xC3\xA9" "cat\xC3\xA9", "cat", WholeWord, Matched, true},
+    ScanCase{"TextAfterZeroByte", std::string("ab\0cd cat", 9), "cat", AnyOccurrence, Matched, true},
+    ScanCase{"ZeroByteIsNoWordChar", std::string("\0cat\0", 5), "cat", WholeWord, Matched, true},
+    ScanCase{"EmptyFile", "", "cat", AnyOccurrence, Matched, false},
+    ScanCase{"TextCrossingFirstChunkEnd", textAt(40000, Chunk - 6, "0123456789"), "0123456789",
+        AnyOccurrence, Matched, true},
+    ScanCase{"WordBeforeFirstByteOfSecondChunk", textAt(40000, secondChunkStart(3), "cat", 'x'), "cat",
+        StartsWith, Matched, false},
+    ScanCase{"BlankBeforeFirstByteOfSecondChunk", textAt(40000, secondChunkStart(3), "cat", ' '), "cat",
+        StartsWith, Matched, true},
+    ScanCase{"WordAfterLastByteOfFullChunk", textAt(40000, Chunk - 3, "cat", '.', 'x'), "cat", EndsWith,
+        Matched, false},
+    ScanCase{"BlankAfterLastByteOfFullChunk", textAt(40000, Chunk - 3, "cat", '.', ' '), "cat", EndsWith,
+        Matched, true},
+    ScanCase{"TextEndingAFileOfOneFullChunk", textAt(Chunk, Chunk - 3, "cat", 'x'), "cat", EndsWith,
+        Matched, true},
+    ScanCase{"TextEndingAFileOfManyChunks", textAt(5 * Chunk, 5 * Chunk - 3, "cat", 'x'), "cat", EndsWith,
+        Matched, true},
+    ScanCase{"TextOnlyInThirdChunk", textAt(3 * Chunk, 2 * Chunk + 100, "cat", ' ', ' '), "cat",
+        WholeWord, Matched, true}),
+    [](const ::testing::TestParamInfo<ScanCase>& info) { return std::string(info.param.name); });
+
+// Every position around the first two chunk boundaries, with word and non-word neighbours,
+// gives the answer the whole file gives when searched in one piece.
+TEST_F(ScannerTest, ResultDoesNotDependOnChunkBoundaries)
+{
+    const std::string text = "ab";
+    const std::size_t boundaries[] = {secondChunkStart(text.size()), Chunk,
+        2 * secondChunkStart(text.size()), secondChunkStart(text.size()) + Chunk};
+    for (std::size_t boundary : boundaries) {
+        for (std::size_t offset = boundary - 4; offset <= boundary + 4; ++offset) {
+            for (char before : {'x', ' '}) {
+                for (char after : {'x', ' '}) {
+                    const std::string content = textAt(3 * Chunk, offset, text, before, after);
+                    const bool boundedBefore = before == ' ';
+                    const bool boundedAfter = after == ' ';
+                    SCOPED_TRACE(testing::Message() << "offset " << offset << " before '" << before
+                                                    << "' after '" << after << "'");
+                    EXPECT_TRUE(scan(content, text, AnyOccurrence));
+                    EXPECT_EQ(scan(content, text, WholeWord), boundedBefore && boundedAfter);
+                    EXPECT_EQ(scan(content, text, StartsWith), boundedBefore);
+                    EXPECT_EQ(scan(content, text, EndsWith), boundedAfter);
+                }
+            }
+        }
+    }
+}
+
+TEST_F(ScannerTest, FoldsTheTextIntoTheSearchBufferWhenIgnoringCase)
+{
+    scanner.setSearch("ab\xC3\xA9z_9", AnyOccurrence, Ignored);
+    EXPECT_STREQ(buffers.SearchTextBuf.get(), "AB\xC3\xA9Z_9");
+    scanner.setSearch("ab", AnyOccurrence, Matched);
+    EXPECT_STREQ(buffers.SearchTextBuf.get(), "ab");
+}
+
+TEST_F(ScannerTest, EmptyTextIsFoundWithoutOpeningTheFile)
+{
+    scanner.OnProblem = [this](ScanProblem problem, const std::string& name) { problems.emplace_back(problem, name); };
+    scanner.setSearch("", WholeWord, Matched);
+    EXPECT_TRUE(scanner.containsText(directory.path("missing")));
+    EXPECT_TRUE(problems.empty());
+}
+
+TEST_F(ScannerTest, MissingBufferCountsAsNotFound)
+{
+    const std::string fileName = directory.write("file", "cat");
+    for (SearchBufferKind missing : {SearchBufferKind::FileName, SearchBufferKind::SearchText,
+             SearchBufferKind::FileData}) {
+        SearchBuffers partial = SearchBuffers::allocate([missing](SearchBufferKind kind, std::size_t size) {
+            return kind == missing ? nullptr : std::make_unique<char[]>(size);
+        });
+        FileScanner partialScanner(partial);
+        partialScanner.OnProblem = [this](ScanProblem problem, const std::string& name) {
+            problems.emplace_back(problem, name);
+        };
+        partialScanner.setSearch("cat", AnyOccurrence, Matched);
+        EXPECT_FALSE(partialScanner.containsText(fileName)) << static_cast<int>(missing);
+    }
+    EXPECT_TRUE(problems.empty());
+}
+
+TEST_F(ScannerTest, FileThatCannotBeOpenedIsReportedAndNotFound)
+{
+    const std::string fifo = directory.path("fifo");
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    const std::string subdirectory = directory.path("subdirectory");
+    std::filesystem::create_directory(subdirectory);
+    scanner.OnProblem = [this](ScanProblem problem, const std::string& name) { problems.emplace_back(problem, name); };
+    scanner.setSearch("cat", AnyOccurrence, Matched);
+
+    for (const std::string& name : {directory.path("missing"), fifo, subdirectory}) {
+        problems.clear();
+        EXPECT_FALSE(scanner.containsText(name)) << name;
+        EXPECT_EQ(problems, (std::vector<std::pair<ScanProblem, std::string>>{{ScanProblem::Open, name}}));
+    }
+}
+
+TEST_F(ScannerTest, CancelBetweenChunksStopsReading)
+{
+    const std::string fileName = directory.write("big", textAt(10 * Chunk, 10 * Chunk - 3, "cat"));
+    int checks = 0;
+    scanner.KeepGoing = [&checks] { return ++checks < 3; };
+    scanner.setSearch("cat", AnyOccurrence, Matched);
+    EXPECT_FALSE(scanner.containsText(fileName));
+    EXPECT_EQ(checks, 3);
+}
+
+TEST_F(ScannerTest, CancelAfterRejectedOccurrenceStopsTheScan)
+{
+    const std::string fileName = directory.write("file", "xcat xcat cat");
+    int checks = 0;
+    scanner.KeepGoing = [&checks] { return ++checks < 2; };
+    scanner.setSearch("cat", StartsWith, Matched);
+    EXPECT_FALSE(scanner.containsText(fileName));
+    EXPECT_EQ(checks, 2);
+
+    scanner.KeepGoing = [] { return true; };
+    EXPECT_TRUE(scanner.containsText(fileName));
+}
+
+TEST(SearchTypeTest, FromDropDownIndex)
+{
+    EXPECT_EQ(searchTypeFromIndex(0), SearchType::AnyOccurrence);
+    EXPECT_EQ(searchTypeFromIndex(1), SearchType::WholeWord);
+    EXPECT_EQ(searchTypeFromIndex(2), SearchType::StartsWith);
+    EXPECT_EQ(searchTypeFromIndex(3), SearchType::EndsWith);
+    EXPECT_EQ(searchTypeFromIndex(-1), SearchType::EndsWith);
+    EXPECT_EQ(searchTypeFromIndex(7), SearchType::EndsWith);
+}
+
+} // namespace
