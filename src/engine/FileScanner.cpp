@@ -17,13 +17,24 @@ constexpr bool isWordChar(unsigned char byte)
     return (byte >= '0' && byte <= '9') || (byte >= 'A' && byte <= 'Z') || (byte >= 'a' && byte <= 'z');
 }
 
-// A plain loop over bytes the compiler turns into vector code: a-z to A-Z, nothing else.
+char foldedToUpper(char c)
+{
+    const auto distanceFromA = static_cast<unsigned char>(c - 'a');
+    return distanceFromA < 26 ? static_cast<char>(c - ('a' - 'A')) : c;
+}
+
+// Plain loops the compiler turns into vector code, also at -O2: the inner loop has a fixed
+// count, so no vector epilogue is needed for it. Only a-z change.
 void foldToUpper(char* bytes, std::size_t count)
 {
-    for (std::size_t i = 0; i < count; ++i) {
-        const auto byte = static_cast<unsigned char>(bytes[i]);
-        bytes[i] = static_cast<char>(static_cast<unsigned>(byte - 'a') < 26u ? byte - ('a' - 'A') : byte);
+    constexpr std::size_t Block = 32;
+    std::size_t i = 0;
+    for (; i + Block <= count; i += Block) {
+        for (std::size_t j = 0; j < Block; ++j)
+            bytes[i + j] = foldedToUpper(bytes[i + j]);
     }
+    for (; i < count; ++i)
+        bytes[i] = foldedToUpper(bytes[i]);
 }
 
 ssize_t readAt(int fileHandle, char* buffer, std::size_t count, off_t offset)
