@@ -1,0 +1,50 @@
+#include "engine/TextHistory.h"
+
+#include "engine/IniFile.h"
+
+#include <algorithm>
+#include <utility>
+
+namespace {
+
+constexpr auto HistorySection = "History";
+constexpr std::int32_t SmallestHistorySize = 2;
+constexpr std::int32_t LargestHistorySize = 99;
+
+} // namespace
+
+std::string historyKey(int index)
+{
+    auto digits = std::to_string(index);
+    if (digits.size() < 2)
+        digits.insert(0, 2 - digits.size(), '0');
+    return "Text" + digits;
+}
+
+std::vector<std::string> loadHistory(const IniFile& ini, int historySize)
+{
+    std::vector<std::string> history;
+    for (int index = 0; index <= historySize; ++index) {
+        auto text = ini.readString(HistorySection, historyKey(index), "");
+        if (text.empty())
+            break;
+        history.push_back(std::move(text));
+    }
+    return history;
+}
+
+void saveHistory(IniFile& ini, const std::vector<std::string>& history, int historySize)
+{
+    std::vector<std::pair<std::string, std::string>> keyValues;
+    for (int index = 0; index <= historySize; ++index) {
+        const auto position = static_cast<std::size_t>(index);
+        keyValues.emplace_back(historyKey(index),
+                               position < history.size() ? history[position] : std::string());
+    }
+    ini.writeStrings(HistorySection, keyValues);
+}
+
+int historySizeFrom(std::int32_t storedValue)
+{
+    return std::clamp(storedValue, SmallestHistorySize, LargestHistorySize);
+}

@@ -1,0 +1,267 @@
+#include "engine/IniFile.h"
+#include "engine/IniWriteError.h"
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <set>
+#include <string>
+
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+class IniFileWrite : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        auto pattern = (std::filesystem::temp_directory_path() / "ini-write-XXXXXX").string();
+        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
+        directory = pattern;
+        fileName = (directory / "rummagew.INI").string();
+    }
+
+    void TearDown() override
+    {
+        std::filesystem::permissions(directory, std::filesystem::perms::owner_all,
+                                     std::filesystem::perm_options::add);
+        std::filesystem::remove_all(directory);
+    }
+
+    void store(const std::string& text) const
+    {
+        std::ofstream(fileName, std::ios::binary) << text;
+    }
+
+    std::string stored() const
+    {
+        std::ifstream file(fileName, std::ios::binary);
+        return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+    }
+
+    std::set<std::string> namesInDirectory() const
+    {
+        std::set<std::string> names;
+        for (const auto& entry : std::filesystem::directory_iterator(directory))
+            names.insert(entry.path().filename().string());
+        return names;
+    }
+
+    static void expectWriteError(IniFile& ini)
+    {
+        try {
+            ini.writeString("Search", "Text", std::string(4096, 'n'));
+            ADD_FAILURE() << "the write did not fail";
+        } catch (const IniWriteError& error) {
+            EXPECT_EQ(error.path(), ini.fileName());
+            EXPECT_EQ(std::string(error.what()), "Unable to write to " + ini.fileName());
+        }
+    }
+
+    static bool isRoot() { return ::geteuid() == 0; }
+
+    std::filesystem::path directory;
+    std::string fileName;
+};
+
+struct WriteCase {
+    const char* name;
+    const char* before; // nullptr: no file yet
+    const char* value;
+    const char* after;
+};
+
+class IniFileWriteLayout : public IniFileWrite, public ::testing::WithParamInterface<WriteCase> {};
+
+TEST_P(IniFileWriteLayout, ChangesOnlyWhatMustChange)
+{
+    if (GetParam().before)
+        store(GetParam().before);
+    IniFile ini(fileName);
+    ini.writeString("Search", "Text", GetParam().value);
+    EXPECT_EQ(stored(), GetParam().after);
+    EXPECT_EQ(namesInDirectory(), std::set<std::string>{"rummagew.INI"});
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, IniFileWriteLayout, ::testing::Values(
+    WriteCase{"NoFile", nullptr, "abc", "[Search]\nText=abc\n"},
+    WriteCase{"EmptyFile", "", "abc", "[Search]\nText=abc\n"},
+    WriteCase{"ReplaceKeepsEverythingElse",
+              "; comment\n[Search]\nIgnoreCase=1\nText=old\nUnknown=x\n\n[Other]\nText=keep\n",
+              "new",
+              "; comment\n[Search]\nIgnoreCase=1\nText=new\nUnknown=x\n\n[Other]\nText=keep\n"},
+    WriteCase{"ReplaceKeepsKeySpellingAndBlanks", "[ search ]\n  TEXT = old \n", "new",
+              "[ search ]\n  TEXT = new\n"},
+    WriteCase{"ReplaceEmptyValue", "[Search]\nText=\nNext=1\n", "abc",
+              "[Search]\nText=abc\nNext=1\n"},
+    WriteCase{"NewKeyAfterLastKeyLine",
+              "[Search]\nIgnoreCase=1\n; about print\n\n[Print]\nHeadings=1\n", "abc",
+              "[Search]\nIgnoreCase=1\nText=abc\n; about print\n\n[Print]\nHeadings=1\n"},
+    WriteCase{"NewKeyInSectionWithoutKeys", "[Search]\n\n[Print]\n", "abc",
+              "[Search]\nText=abc\n\n[Print]\n"},
+    WriteCase{"NewKeyAfterLastLineWithoutNewline", "[Search]\nIgnoreCase=1", "abc",
+              "[Search]\nIgnoreCase=1\nText=abc\n"},
+    WriteCase{"NewKeyAfterHeaderWithoutNewline", "[Search]", "abc", "[Search]\nText=abc\n"},
+    WriteCase{"NewKeyAfterLoneCarriageReturn", "[Search]\nA=1\r", "abc",
+              "[Search]\nA=1\r\nText=abc\n"},
+    WriteCase{"NewSectionAtEnd", "[Print]\nHeadings=1\n", "abc",
+              "[Print]\nHeadings=1\n\n[Search]\nText=abc\n"},
+    WriteCase{"NewSectionAfterLineWithoutNewline", "[Print]\nHeadings=1", "abc",
+              "[Print]\nHeadings=1\n\n[Search]\nText=abc\n"},
+    WriteCase{"CrlfReplace", "[Search]\r\nText=old\r\nA=1\r\n", "abc",
+              "[Search]\r\nText=abc\r\nA=1\r\n"},
+    WriteCase{"CrlfNewKey", "[Search]\r\nIgnoreCase=1\r\n", "abc",
+              "[Search]\r\nIgnoreCase=1\r\nText=abc\r\n"},
+    WriteCase{"CrlfNewSection", "[Print]\r\nHeadings=1", "abc",
+              "[Print]\r\nHeadings=1\r\n\r\n[Search]\r\nText=abc\r\n"},
+    WriteCase{"FirstLineDecidesLineEnd", "[Search]\nA=1\r\n", "abc",
+              "[Search]\nA=1\r\nText=abc\n"},
+    WriteCase{"SectionTwiceWritesFirst", "[Search]\nA=1\n[Print]\n[Search]\nText=second\n", "abc",
+              "[Search]\nA=1\nText=abc\n[Print]\n[Search]\nText=second\n"},
+    WriteCase{"KeyTwiceWritesFirst", "[Search]\nText=1\nText=2\n", "abc",
+              "[Search]\nText=abc\nText=2\n"},
+    WriteCase{"LineBreaksInValueBecomeBlanks", "[Search]\nText=old\n", "a\r\n[Print]\nb",
+              "[Search]\nText=a  [Print] b\n"},
+    WriteCase{"ValueWithEquals", nullptr, "=a=b", "[Search]\nText==a=b\n"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(IniFileWrite, WrittenValuesReadBack)
+{
+    IniFile ini(fileName);
+    ini.writeInteger("Print", "LeftMargin", -5);
+    ini.writeBool("Print", "Headings", true);
+    ini.writeBool("Print", "Footers", false);
+    ini.writeInteger("EditorPreferences", "FontColor", INT32_MIN);
+    ini.writeString("Search", "Text", "=a=b");
+    EXPECT_EQ(stored(), "[Print]\nLeftMargin=-5\nHeadings=1\nFooters=0\n\n"
+                        "[EditorPreferences]\nFontColor=-2147483648\n\n[Search]\nText==a=b\n");
+    EXPECT_EQ(ini.readInteger("Print", "LeftMargin", 100), -5);
+    EXPECT_TRUE(ini.readBool("Print", "Headings", false));
+    EXPECT_FALSE(ini.readBool("Print", "Footers", true));
+    EXPECT_EQ(ini.readInteger("EditorPreferences", "FontColor", -9), INT32_MIN);
+    EXPECT_EQ(ini.readString("Search", "Text", ""), "=a=b");
+}
+
+TEST_F(IniFileWrite, WriteStringsAppliesEveryKeyInOrder)
+{
+    store("[History]\nText01=old\n");
+    IniFile ini(fileName);
+    ini.writeStrings("History", {{"Text00", "a"}, {"Text01", "b"}, {"Text02", ""}});
+    EXPECT_EQ(stored(), "[History]\nText01=b\nText00=a\nText02=\n");
+}
+
+TEST_F(IniFileWrite, KeepsPermissionBitsOfTheOldFile)
+{
+    store("[Search]\nText=old\n");
+    std::filesystem::permissions(fileName, std::filesystem::perms::owner_read
+                                               | std::filesystem::perms::owner_write);
+    IniFile(fileName).writeString("Search", "Text", "new");
+    EXPECT_EQ(std::filesystem::status(fileName).permissions(),
+              std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+}
+
+TEST_F(IniFileWrite, NewFileGetsOrdinaryPermissionsLessTheUmask)
+{
+    const auto oldUmask = ::umask(027);
+    IniFile(fileName).writeString("Search", "Text", "abc");
+    ::umask(oldUmask);
+    struct stat status {};
+    ASSERT_EQ(::stat(fileName.c_str(), &status), 0);
+    EXPECT_EQ(status.st_mode & 07777, 0640u);
+}
+
+TEST_F(IniFileWrite, WriteThroughSymbolicLinkKeepsTheLink)
+{
+    const auto target = directory / "real.INI";
+    std::ofstream(target) << "[Search]\nText=old\n";
+    std::filesystem::create_symlink(target, fileName);
+    IniFile(fileName).writeString("Search", "Text", "new");
+    EXPECT_TRUE(std::filesystem::is_symlink(fileName));
+    EXPECT_EQ(stored(), "[Search]\nText=new\n");
+}
+
+TEST_F(IniFileWrite, UnchangedValueLeavesTheFileAlone)
+{
+    store("[Search]\nText=same\n");
+    struct stat before {};
+    ASSERT_EQ(::stat(fileName.c_str(), &before), 0);
+    IniFile(fileName).writeString("search", "TEXT", "same");
+    struct stat after {};
+    ASSERT_EQ(::stat(fileName.c_str(), &after), 0);
+    EXPECT_EQ(after.st_ino, before.st_ino);
+}
+
+TEST_F(IniFileWrite, FailsWhenTheDirectoryIsMissing)
+{
+    IniFile ini((directory / "missing" / "rummagew.INI").string());
+    expectWriteError(ini);
+    EXPECT_TRUE(namesInDirectory().empty());
+}
+
+TEST_F(IniFileWrite, FailsWhenTheDirectoryIsAFile)
+{
+    store("not a directory");
+    IniFile ini(fileName + "/rummagew.INI");
+    expectWriteError(ini);
+    EXPECT_EQ(stored(), "not a directory");
+}
+
+TEST_F(IniFileWrite, FailsWhenTheFileIsADirectory)
+{
+    std::filesystem::create_directory(fileName);
+    IniFile ini(fileName);
+    expectWriteError(ini);
+    EXPECT_TRUE(std::filesystem::is_directory(fileName));
+    EXPECT_EQ(namesInDirectory(), std::set<std::string>{"rummagew.INI"});
+}
+
+// The file size limit fails the write half-way, after the temporary file exists, also for root.
+TEST_F(IniFileWrite, FailedWriteLeavesOldFileAndNoTemporaryFile)
+{
+    store("[Search]\nText=old\n");
+    rlimit oldLimit {};
+    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &oldLimit), 0);
+    const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit smallLimit = oldLimit;
+    smallLimit.rlim_cur = 1024;
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &smallLimit), 0);
+    IniFile ini(fileName);
+    expectWriteError(ini);
+    ::setrlimit(RLIMIT_FSIZE, &oldLimit);
+    std::signal(SIGXFSZ, oldHandler);
+
+    EXPECT_EQ(stored(), "[Search]\nText=old\n");
+    EXPECT_EQ(namesInDirectory(), std::set<std::string>{"rummagew.INI"});
+}
+
+TEST_F(IniFileWrite, ReadOnlyDirectoryLeavesOldFileAndNoTemporaryFile)
+{
+    store("[Search]\nText=old\n");
+    std::filesystem::permissions(directory, std::filesystem::perms::owner_read
+                                                | std::filesystem::perms::owner_exec);
+    if (isRoot() && ::access(directory.c_str(), W_OK) == 0)
+        GTEST_SKIP() << "root may write into a read-only directory";
+    IniFile ini(fileName);
+    expectWriteError(ini);
+    EXPECT_EQ(stored(), "[Search]\nText=old\n");
+    EXPECT_EQ(namesInDirectory(), std::set<std::string>{"rummagew.INI"});
+}
+
+TEST_F(IniFileWrite, ReadOnlyFileStaysUnchanged)
+{
+    store("[Search]\nText=old\n");
+    std::filesystem::permissions(fileName, std::filesystem::perms::owner_read);
+    if (isRoot() && ::access(fileName.c_str(), W_OK) == 0)
+        GTEST_SKIP() << "root may write to a read-only file";
+    IniFile ini(fileName);
+    expectWriteError(ini);
+    EXPECT_EQ(stored(), "[Search]\nText=old\n");
+    EXPECT_EQ(namesInDirectory(), std::set<std::string>{"rummagew.INI"});
+}
+
+} // namespace
