@@ -1,0 +1,88 @@
+#include "app/SingleInstance.h"
+
+#include <QByteArray>
+#include <QCryptographicHash>
+#include <QDir>
+#include <QLocalServer>
+#include <QLocalSocket>
+#include <QLockFile>
+
+#include <unistd.h>
+
+namespace {
+
+const QByteArray ActivateRequest = QByteArrayLiteral("activate\n");
+constexpr int ConnectTimeoutMs = 1000;
+constexpr int WriteTimeoutMs = 1000;
+constexpr int HashLength = 12;
+constexpr int StartLockTimeoutMs = 5000;
+
+} // namespace
+
+SingleInstance::SingleInstance(const QString& settingsFileName, QObject* parent)
+    : QObject(parent)
+    , name(serverNameFor(settingsFileName))
+{
+}
+
+SingleInstance::~SingleInstance() = default;
+
+QString SingleInstance::serverNameFor(const QString& settingsFileName)
+{
+    const QByteArray hash = QCryptographicHash::hash(settingsFileName.toUtf8(), QCryptographicHash::Sha256).toHex();
+    return QStringLiteral("rummagew-%1-%2").arg(getuid()).arg(QString::fromLatin1(hash.left(HashLength)));
+}
+
+bool SingleInstance::isAnotherInstanceRunning()
+{
+    // Two copies started together must not both find no server and both listen: the check and
+    // the listen happen under one lock. A lock that cannot be had in time does not stop the start.
+    QLockFile lock(QDir::temp().filePath(name + QStringLiteral(".lock")));
+    lock.tryLock(StartLockTimeoutMs);
+    if (askRunningInstanceToActivate())
+        return true;
+    // A copy that cannot listen still runs; later starts just cannot find it.
+    listen();
+    return false;
+}
+
+bool SingleInstance::askRunningInstanceToActivate() const
+{
+    QLocalSocket socket;
+    socket.connectToServer(name);
+    if (!socket.waitForConnected(ConnectTimeoutMs))
+        return false;
+    socket.write(ActivateRequest);
+    socket.waitForBytesWritten(WriteTimeoutMs);
+    socket.disconnectFromServer();
+    return true;
+}
+
+void SingleInstance::listen()
+{
+    server = new QLocalServer(this);
+    server->setSocketOptions(QLocalServer::UserAccessOption);
+    connect(server, &QLocalServer::newConnection, this, &SingleInstance::acceptConnections);
+    if (server->listen(name))
+        return;
+    // Nobody answered on the name, so a socket file left there belongs to a copy that crashed.
+    QLocalServer::removeServer(name);
+    server->listen(name);
+}
+
+void SingleInstance::acceptConnections()
+{
+    while (QLocalSocket* socket = server->nextPendingConnection()) {
+        connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
+        connect(socket, &QLocalSocket::readyRead, this, [this, socket] { readRequests(socket); });
+        readRequests(socket);
+    }
+}
+
+void SingleInstance::readRequests(QLocalSocket* socket)
+{
+    while (socket->canReadLine()) {
+        if (socket->readLine() == ActivateRequest)
+            emit activationRequested();
+    }
+}
