@@ -5,7 +5,6 @@
 
 #include <cerrno>
 #include <charconv>
-#include <climits>
 #include <cstdlib>
 #include <fstream>
 #include <optional>
@@ -60,10 +59,8 @@ struct Line {
 Line lineAt(std::string_view text, std::size_t begin)
 {
     const auto newline = text.find('\n', begin);
-    Line line;
-    line.begin = begin;
-    line.contentEnd = newline == npos ? text.size() : newline;
-    line.end = newline == npos ? text.size() : newline + 1;
+    Line line{begin, newline == npos ? text.size() : newline,
+              newline == npos ? text.size() : newline + 1};
     if (line.contentEnd > begin && text[line.contentEnd - 1] == '\r')
         --line.contentEnd;
     return line;
