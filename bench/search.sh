@@ -1,0 +1,78 @@
+#!/usr/bin/env bash
+# Warm-cache search times of rummage beside rg -j1, GNU grep and ugrep, and rummage's peak memory.
+#
+#   bench/search.sh [BUILD_DIR]          (default: build; the program is built there if missing)
+#
+# Environment: TREES (default "/usr/include /usr"), RARE and COMMON (the two texts), RUNS
+# (hyperfine runs per command, default 10), OUT (folder for the tables, default a new one in /tmp).
+# Output goes to a pipe (--output=pipe): grep and ugrep stop at the first match when their
+# output is /dev/null, which would measure something else.
+set -euo pipefail
+here=$(cd "$(dirname "$0")" && pwd)
+build=${1:-build}
+rummage=${RUMMAGE:-$build/src/rummage}
+trees=${TREES:-/usr/include /usr}
+rare=${RARE:-qZx7Rummage}
+common=${COMMON:-the}
+runs=${RUNS:-10}
+out=${OUT:-$(mktemp -d /tmp/rummage-bench-XXXXXX)}
+
+for tool in hyperfine rg grep ugrep /usr/bin/time; do
+    command -v "$tool" >/dev/null || { echo "missing: $tool (install hyperfine ripgrep ugrep grep time)"; exit 1; }
+done
+if [ ! -x "$rummage" ]; then
+    cmake -S "$here/.." -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+    cmake --build "$build" --target rummage >/dev/null
+fi
+mkdir -p "$out"
+
+echo "# Search benchmark, $(date -u +%Y-%m-%d)"
+echo
+echo "Machine: $(lscpu | sed -n 's/^Model name: *//p' | head -1), $(nproc) CPUs," \
+     "$(free -g | awk '/^Mem:/ {print $2}') GB RAM, Linux $(uname -r), $(. /etc/os-release && echo "$PRETTY_NAME")"
+echo "Versions: $("$rummage" --version), $(rg --version | head -1), $(grep --version | head -1)," \
+     "$(ugrep --version | head -1 | cut -d' ' -f1-2), $(hyperfine --version)"
+echo
+
+# One hyperfine run per tree, text and letter-case rule, the four tools side by side.
+for tree in $trees; do
+    for text in "$rare" "$common"; do
+        for letters in match ignore; do
+            if [ "$letters" = match ]; then rummageCase=-c; otherCase=; else rummageCase=; otherCase=-i; fi
+            name="$(basename "$tree")-$text-$letters"
+            echo "## $tree, text \"$text\", $letters case"
+            echo
+            hyperfine --warmup 2 --runs "$runs" --output=pipe --ignore-failure --style=none \
+                --export-markdown "$out/$name.md" \
+                -n rummage "$rummage $rummageCase -m '*.*' '$text' '$tree'" \
+                -n rg "rg -j1 -a -l -F -s $otherCase --no-ignore '$text' '$tree'" \
+                -n grep "grep -r -l -F -a $otherCase --exclude='.*' --exclude-dir='.*' '$text' '$tree'" \
+                -n ugrep "ugrep -r -l -F -a -J1 $otherCase '$text' '$tree'" >"$out/$name.log"
+            cat "$out/$name.md"
+            echo
+        done
+    done
+done
+
+# Peak memory of one rummage run, in MB.
+peak() {
+    /usr/bin/time -f %M "$@" 2>&1 >/dev/null | tail -1 | awk '{printf "%.1f", $1 / 1024}'
+}
+
+echo "## Peak memory of rummage (maximum resident set)"
+echo
+echo "| run | peak MB |"
+echo "|---|---|"
+for tree in $trees; do
+    for text in "$rare" "$common"; do
+        echo "| \`rummage -c -m '*.*' $text $tree\` | $(peak "$rummage" -c -m '*.*' "$text" "$tree") |"
+    done
+    echo "| \`rummage '' $tree\` (every file listed) | $(peak "$rummage" '' "$tree") |"
+done
+big=$(mktemp -d /tmp/rummage-bigfile-XXXXXX)
+fallocate -l 2G "$big/big.bin" 2>/dev/null || truncate -s 2G "$big/big.bin"
+echo "x $rare" >"$big/small.txt"
+echo "| \`rummage -c $rare\` on a 2 GB file and a small one | $(peak "$rummage" -c "$rare" "$big") |"
+rm -rf "$big"
+echo
+echo "Tables and hyperfine logs: $out"
