@@ -1,0 +1,63 @@
+#include "search/ResultListModel.h"
+
+#include "engine/ResultOrder.h"
+
+#include <QFile>
+
+#include <algorithm>
+
+int ResultListModel::rowCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : count();
+}
+
+QVariant ResultListModel::data(const QModelIndex& index, int role) const
+{
+    if (!index.isValid() || index.row() >= count() || role != Qt::DisplayRole)
+        return {};
+    return displayText(index.row());
+}
+
+QString ResultListModel::displayText(int row) const
+{
+    const std::string& path = entry(row);
+    return QFile::decodeName(QByteArray(path.data(), static_cast<qsizetype>(path.size())));
+}
+
+void ResultListModel::clear()
+{
+    beginResetModel();
+    entries.clear();
+    pending.clear();
+    endResetModel();
+}
+
+void ResultListModel::addPlaceholder()
+{
+    const int row = count();
+    beginInsertRows({}, row, row);
+    entries.emplace_back(Placeholder);
+    endInsertRows();
+}
+
+void ResultListModel::addFound(std::string path)
+{
+    pending.push_back(std::move(path));
+}
+
+void ResultListModel::mergePending()
+{
+    if (pending.empty())
+        return;
+    const auto precedes = [](const std::string& a, const std::string& b) {
+        return resultPrecedes(a, b);
+    };
+    std::stable_sort(pending.begin(), pending.end(), precedes);
+    beginResetModel();
+    const auto oldSize = static_cast<std::ptrdiff_t>(entries.size());
+    entries.insert(entries.end(), std::make_move_iterator(pending.begin()),
+        std::make_move_iterator(pending.end()));
+    std::inplace_merge(entries.begin(), entries.begin() + oldSize, entries.end(), precedes);
+    pending.clear();
+    endResetModel();
+}

@@ -1,0 +1,32 @@
+#pragma once
+
+#include <QAbstractListModel>
+
+#include <string>
+#include <vector>
+
+// The result list: found paths as the file system spells them (bytes, not necessarily UTF-8),
+// kept in result order. Found paths are collected and merged in one step, because inserting
+// one row per event-loop turn would stall the window on a large result.
+class ResultListModel : public QAbstractListModel {
+public:
+    static constexpr const char* Placeholder = "<none>";
+
+    using QAbstractListModel::QAbstractListModel;
+
+    int rowCount(const QModelIndex& parent = {}) const override;
+    QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
+
+    void clear();
+    void addPlaceholder();
+    void addFound(std::string path);
+    void mergePending();
+
+    int count() const { return static_cast<int>(entries.size()); }
+    const std::string& entry(int row) const { return entries[static_cast<std::size_t>(row)]; }
+    QString displayText(int row) const;
+
+private:
+    std::vector<std::string> entries;
+    std::vector<std::string> pending;
+};

@@ -1,0 +1,168 @@
+#include "search/SearchLocation.h"
+
+#include "engine/MaskList.h"
+#include "engine/MaskMatcher.h"
+#include "engine/VolumeFilter.h"
+
+#include <QComboBox>
+#include <QDir>
+#include <QFileInfo>
+#include <QFileSystemModel>
+#include <QLabel>
+#include <QListWidget>
+#include <QSignalBlocker>
+#include <QStorageInfo>
+#include <QTreeView>
+
+#include <algorithm>
+
+namespace {
+
+QString withoutTrailingSlash(QString path)
+{
+    while (path.size() > 1 && path.endsWith(QLatin1Char('/')))
+        path.chop(1);
+    return path;
+}
+
+bool isInside(const QString& path, const QString& root)
+{
+    if (root == QLatin1String("/"))
+        return true;
+    return path == root || path.startsWith(root + QLatin1Char('/'));
+}
+
+} // namespace
+
+SearchLocation::SearchLocation(QComboBox* drives, QTreeView* directories, QLabel* directoryLabel,
+    QListWidget* files, std::function<void()> directoryChanged)
+    : QObject(directories)
+    , drives(drives)
+    , directories(directories)
+    , directoryLabel(directoryLabel)
+    , files(files)
+    , model(new QFileSystemModel(this))
+    , directoryChanged(std::move(directoryChanged))
+{
+    model->setFilter(QDir::AllDirs | QDir::NoDotAndDotDot | QDir::Drives);
+    model->setRootPath(QStringLiteral("/"));
+    directories->setModel(model);
+    for (int column = 1; column < model->columnCount(); ++column)
+        directories->hideColumn(column);
+    directories->setHeaderHidden(true);
+    fillDrives();
+
+    connect(directories->selectionModel(), &QItemSelectionModel::currentChanged, this,
+        [this](const QModelIndex& current) {
+            if (current.isValid())
+                directoryChosen(model->filePath(current));
+        });
+    connect(drives, &QComboBox::activated, this, &SearchLocation::driveChosen);
+
+    if (!selectDirectory(QDir::currentPath()))
+        selectDirectory(QStringLiteral("/"));
+}
+
+void SearchLocation::fillDrives()
+{
+    std::vector<QStorageInfo> volumes;
+    for (const QStorageInfo& volume : QStorageInfo::mountedVolumes()) {
+        if (volume.isValid() && isSearchableVolume(volume.rootPath().toStdString(),
+                volume.device().toStdString(), volume.fileSystemType().toStdString()))
+            volumes.push_back(volume);
+    }
+    std::sort(volumes.begin(), volumes.end(), [](const QStorageInfo& a, const QStorageInfo& b) {
+        return a.rootPath() < b.rootPath(); // "/" sorts first
+    });
+    if (volumes.empty() || volumes.front().rootPath() != QLatin1String("/"))
+        volumes.insert(volumes.begin(), QStorageInfo(QStringLiteral("/")));
+    for (const QStorageInfo& volume : volumes) {
+        const QString root = volume.rootPath();
+        const QString name = volume.displayName();
+        drives->addItem(name.isEmpty() || name == root ? root : root + QStringLiteral("  [") + name + QLatin1Char(']'), root);
+    }
+}
+
+int SearchLocation::driveIndexFor(const QString& path) const
+{
+    int best = 0;
+    qsizetype bestLength = -1;
+    for (int i = 0; i < drives->count(); ++i) {
+        const QString root = drives->itemData(i).toString();
+        if (isInside(path, root) && root.size() > bestLength) {
+            best = i;
+            bestLength = root.size();
+        }
+    }
+    return best;
+}
+
+bool SearchLocation::selectDirectory(const QString& path)
+{
+    const QFileInfo info(path);
+    if (path.isEmpty() || !info.isDir() || !info.isAbsolute())
+        return false;
+    const QString directory = withoutTrailingSlash(QDir::cleanPath(info.absoluteFilePath()));
+    const QModelIndex index = model->index(directory);
+    if (!index.isValid())
+        return false;
+    {
+        const QSignalBlocker blocker(drives);
+        drives->setCurrentIndex(driveIndexFor(directory));
+    }
+    directories->setCurrentIndex(index);
+    directories->scrollTo(index);
+    if (currentDirectory != directory)
+        directoryChosen(directory);
+    return true;
+}
+
+void SearchLocation::driveChosen(int index)
+{
+    const QString root = drives->itemData(index).toString();
+    const auto remembered = lastDirectoryOnDrive.find(root);
+    if (remembered != lastDirectoryOnDrive.end() && selectDirectory(remembered->second))
+        return;
+    selectDirectory(root);
+}
+
+void SearchLocation::directoryChosen(const QString& path)
+{
+    currentDirectory = withoutTrailingSlash(path);
+    lastDirectoryOnDrive[drives->currentData().toString()] = currentDirectory;
+    refreshDirectoryLabel();
+    fillFileList();
+    if (directoryChanged)
+        directoryChanged();
+}
+
+void SearchLocation::refreshDirectoryLabel()
+{
+    const int width = std::max(directories->width(), 1);
+    directoryLabel->setText(
+        directoryLabel->fontMetrics().elidedText(currentDirectory, Qt::ElideMiddle, width));
+}
+
+void SearchLocation::setFileMasks(const std::string& maskText)
+{
+    masks = splitMaskText(maskText);
+    fillFileList();
+}
+
+void SearchLocation::fillFileList()
+{
+    std::vector<MaskMatcher> matchers(masks.begin(), masks.end());
+    files->clear();
+    const QDir directory(currentDirectory);
+    const QStringList names = directory.entryList(
+        QDir::Files | QDir::Hidden | QDir::System, QDir::Name | QDir::IgnoreCase);
+    QStringList shown;
+    for (const QString& name : names) {
+        const QByteArray bytes = QFile::encodeName(name);
+        const std::string_view view(bytes.constData(), static_cast<std::size_t>(bytes.size()));
+        if (std::any_of(matchers.begin(), matchers.end(),
+                [&](const MaskMatcher& matcher) { return matcher.matches(view); }))
+            shown.append(name);
+    }
+    files->addItems(shown);
+}

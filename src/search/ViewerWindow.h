@@ -1,0 +1,20 @@
+#pragma once
+
+// What the main window asks of the file viewer before it searches or closes.
+class ViewerWindow {
+public:
+    virtual ~ViewerWindow() = default;
+    // False only when the user cancels the question about unsaved changes.
+    virtual bool QuerySaveChanges() = 0;
+    // Closes the viewer, asking QuerySaveChanges first; the viewer stays open when it answers false.
+    virtual void closeViewer() = 0;
+    virtual bool isViewerVisible() const = 0;
+};
+
+// Stands in while the program has no viewer: nothing is ever unsaved.
+class AbsentViewer final : public ViewerWindow {
+public:
+    bool QuerySaveChanges() override { return true; }
+    void closeViewer() override {}
+    bool isViewerVisible() const override { return false; }
+};

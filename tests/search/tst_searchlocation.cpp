@@ -1,0 +1,164 @@
+#include "engine/IniFile.h"
+#include "search/TfrmRummageW.h"
+#include "support/ScriptedMessageBoxes.h"
+#include "support/TestFiles.h"
+
+#include <QComboBox>
+#include <QDir>
+#include <QFileSystemModel>
+#include <QTreeView>
+#include <QGroupBox>
+#include <QLabel>
+#include <QListWidget>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <memory>
+
+namespace {
+
+struct Session {
+    QTemporaryDir settings;
+    QTemporaryDir tree;
+    ScriptedMessageBoxes boxes;
+    std::unique_ptr<TfrmRummageW> window;
+
+    IniFile ini() const { return IniFile(settings.filePath(QStringLiteral("rummagew.INI")).toStdString()); }
+    void start() { window = std::make_unique<TfrmRummageW>(ini().fileName(), boxes); }
+    template <typename T> T* control(const char* name) const
+    {
+        return window->findChild<T*>(QString::fromLatin1(name));
+    }
+    QStringList listedFiles() const
+    {
+        QStringList names;
+        auto* files = control<QListWidget>("FileListBox1");
+        for (int i = 0; i < files->count(); ++i)
+            names.append(files->item(i)->text());
+        return names;
+    }
+};
+
+// The directory label shows a long path shortened in the middle to the tree's width.
+bool showsDirectory(const QString& shown, const QString& path)
+{
+    if (shown == path)
+        return true;
+    const QChar ellipsis(0x2026);
+    return shown.count(ellipsis) == 1 && path.startsWith(shown.section(ellipsis, 0, 0))
+        && path.endsWith(shown.section(ellipsis, 1));
+}
+
+} // namespace
+
+class SearchLocationTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void tenFileTypesInTableOrder();
+    void fileTypeFiltersTheFileList();
+    void storedIndexAndDirectoryAreRestoredAndWritten();
+    void storedIndexOutsideTheListSelectsAllFiles();
+    void vanishedDirectoryIsReportedAndStartUpGoesOn();
+    void rootVolumeComesFirst();
+};
+
+void SearchLocationTest::tenFileTypesInTableOrder()
+{
+    Session session;
+    session.start();
+    auto* types = session.control<QComboBox>("FileMask1");
+    const QStringList expected{"All files (*.*)", "Delphi source (*.pas,*.dpr)",
+        "Delphi forms (*.dfm)", "Pascal source (*.pas)", "C/C++ files (*.c,*.cpp,*.h)",
+        "C/C++ source (*.c,*.cpp)", "C/C++ header files (*.h)", "Assembler source (*.asm)",
+        "Text files (*.txt)", "System files (*.bat;*.sys;*.ini)"};
+    QStringList shown;
+    for (int i = 0; i < types->count(); ++i)
+        shown.append(types->itemText(i));
+    QCOMPARE(shown, expected);
+    QCOMPARE(types->currentIndex(), 0);
+}
+
+void SearchLocationTest::fileTypeFiltersTheFileList()
+{
+    Session session;
+    for (const char* name : {"a.c", "B.CPP", "c.h", "d.txt", ".hidden.c", "noext"})
+        writeTestFile(session.tree.path(), QString::fromLatin1(name));
+    makeTestDirectory(session.tree.path(), QStringLiteral("sub.c"));
+    session.ini().writeString("StartLocation", "Directory", session.tree.path().toStdString());
+    session.start();
+
+    QCOMPARE(session.listedFiles(),
+        (QStringList{".hidden.c", "a.c", "B.CPP", "c.h", "d.txt", "noext"}));
+    session.control<QComboBox>("FileMask1")->setCurrentIndex(4);
+    QCOMPARE(session.listedFiles(), (QStringList{".hidden.c", "a.c", "B.CPP", "c.h"}));
+    session.control<QComboBox>("FileMask1")->setCurrentIndex(8);
+    QCOMPARE(session.listedFiles(), QStringList{"d.txt"});
+    QCOMPARE(session.control<QGroupBox>("grpSearchFrom")->title(),
+        QStringLiteral("Search from: ") + session.control<QLabel>("lblDirInfo")->text());
+    QVERIFY(!session.control<QLabel>("lblDirInfo")->isVisibleTo(session.window.get()));
+}
+
+void SearchLocationTest::storedIndexAndDirectoryAreRestoredAndWritten()
+{
+    Session session;
+    makeTestDirectory(session.tree.path(), QStringLiteral("first"));
+    makeTestDirectory(session.tree.path(), QStringLiteral("second"));
+    const QString first = session.tree.filePath(QStringLiteral("first"));
+    session.ini().writeInteger("FileMask", "Index", 6);
+    session.ini().writeString("StartLocation", "Directory", first.toStdString());
+    session.start();
+    QCOMPARE(session.control<QComboBox>("FileMask1")->currentIndex(), 6);
+    auto* label = session.control<QLabel>("lblDirInfo");
+    QVERIFY2(showsDirectory(label->text(), first), qPrintable(label->text()));
+    QVERIFY(label->fontMetrics().horizontalAdvance(label->text())
+        <= session.control<QTreeView>("DirectoryListBox1")->width());
+    QCOMPARE(session.control<QGroupBox>("grpSearchFrom")->title(), QStringLiteral("Search from: ") + label->text());
+
+    session.control<QComboBox>("FileMask1")->setCurrentIndex(8);
+    auto* tree = session.control<QTreeView>("DirectoryListBox1");
+    auto* model = static_cast<QFileSystemModel*>(tree->model());
+    const QString second = session.tree.filePath(QStringLiteral("second"));
+    tree->setCurrentIndex(model->index(second));
+    QVERIFY(showsDirectory(label->text(), second));
+    QCOMPARE(session.control<QGroupBox>("grpSearchFrom")->title(), QStringLiteral("Search from: ") + label->text());
+    session.window.reset();
+    QCOMPARE(session.ini().readInteger("FileMask", "Index", -1), 8);
+    QCOMPARE(session.ini().readPath("StartLocation", "Directory", ""), second.toStdString());
+}
+
+void SearchLocationTest::storedIndexOutsideTheListSelectsAllFiles()
+{
+    Session session;
+    session.ini().writeInteger("FileMask", "Index", 12);
+    session.start();
+    QCOMPARE(session.control<QComboBox>("FileMask1")->currentIndex(), 0);
+    QVERIFY(session.boxes.shown.empty());
+}
+
+void SearchLocationTest::vanishedDirectoryIsReportedAndStartUpGoesOn()
+{
+    Session session;
+    const QString gone = session.tree.filePath(QStringLiteral("gone"));
+    session.ini().writeString("StartLocation", "Directory", gone.toStdString());
+    session.start();
+    QCOMPARE(session.boxes.texts(), QStringList{QStringLiteral("Couldn't change to directory: ") + gone});
+    QCOMPARE(session.boxes.shown.front().kind, MessageKind::Error);
+    const QString shown = session.control<QLabel>("lblDirInfo")->text();
+    QVERIFY2(showsDirectory(shown, QDir::currentPath()), qPrintable(shown));
+    QCOMPARE(session.control<QGroupBox>("grpSearchFrom")->title(), QStringLiteral("Search from: ") + shown);
+}
+
+void SearchLocationTest::rootVolumeComesFirst()
+{
+    Session session;
+    session.start();
+    auto* drives = session.control<QComboBox>("DriveComboBox1");
+    QVERIFY(drives->count() >= 1);
+    QCOMPARE(drives->itemData(0).toString(), QStringLiteral("/"));
+    for (int i = 0; i < drives->count(); ++i)
+        QVERIFY2(!drives->itemData(i).toString().startsWith(QLatin1String("/proc")), qPrintable(drives->itemText(i)));
+}
+
+QTEST_MAIN(SearchLocationTest)
+#include "tst_searchlocation.moc"
