@@ -4,8 +4,8 @@
 #include <cstdint>
 #include <cstring>
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
+#if defined(__x86_64__)
+#include <immintrin.h>
 #endif
 
 namespace {
@@ -40,12 +40,84 @@ std::uint32_t frequencyOf(char c, LetterCase letterCase)
     return frequency;
 }
 
+// The bytes of the text at the two filter offsets, and the text to verify a candidate with.
+struct PairFilter {
+    const char* text;
+    std::size_t length;
+    std::size_t rareOffset;
+    std::size_t pairOffset;
+
+    bool matchesAt(const char* candidate) const { return std::memcmp(candidate, text, length) == 0; }
+};
+
+#if defined(__x86_64__)
+// Each block function tests whole blocks of candidates from candidate on, leaves candidate at
+// the first one it did not test and returns the first match, else null.
+
+const char* findInBlocksSse2(const PairFilter& filter, const char*& candidate, const char* last)
+{
+    const __m128i rareBytes = _mm_set1_epi8(filter.text[filter.rareOffset]);
+    const __m128i pairBytes = _mm_set1_epi8(filter.text[filter.pairOffset]);
+    for (; last - candidate >= 15; candidate += 16) {
+        const auto* atRare = reinterpret_cast<const __m128i*>(candidate + filter.rareOffset);
+        const auto* atPair = reinterpret_cast<const __m128i*>(candidate + filter.pairOffset);
+        auto hits = static_cast<unsigned>(_mm_movemask_epi8(_mm_and_si128(
+            _mm_cmpeq_epi8(_mm_loadu_si128(atRare), rareBytes), _mm_cmpeq_epi8(_mm_loadu_si128(atPair), pairBytes))));
+        for (; hits != 0; hits &= hits - 1) {
+            const char* hit = candidate + __builtin_ctz(hits);
+            if (filter.matchesAt(hit))
+                return hit;
+        }
+    }
+    return nullptr;
+}
+
+__attribute__((target("avx2"))) const char* findInBlocksAvx2(
+    const PairFilter& filter, const char*& candidate, const char* last)
+{
+    const __m256i rareBytes = _mm256_set1_epi8(filter.text[filter.rareOffset]);
+    const __m256i pairBytes = _mm256_set1_epi8(filter.text[filter.pairOffset]);
+    for (; last - candidate >= 31; candidate += 32) {
+        const auto* atRare = reinterpret_cast<const __m256i*>(candidate + filter.rareOffset);
+        const auto* atPair = reinterpret_cast<const __m256i*>(candidate + filter.pairOffset);
+        auto hits = static_cast<unsigned>(_mm256_movemask_epi8(_mm256_and_si256(
+            _mm256_cmpeq_epi8(_mm256_loadu_si256(atRare), rareBytes),
+            _mm256_cmpeq_epi8(_mm256_loadu_si256(atPair), pairBytes))));
+        for (; hits != 0; hits &= hits - 1) {
+            const char* hit = candidate + __builtin_ctz(hits);
+            if (filter.matchesAt(hit))
+                return hit;
+        }
+    }
+    return nullptr;
+}
+#endif
+
+// The candidates one at a time, skipping to the next rare byte with memchr.
+const char* findOneByOne(const PairFilter& filter, const char* candidate, const char* last)
+{
+    const char rare = filter.text[filter.rareOffset];
+    const char pair = filter.text[filter.pairOffset];
+    for (; candidate <= last; ++candidate) {
+        const void* rareHit = std::memchr(candidate + filter.rareOffset, rare, last - candidate + 1);
+        if (rareHit == nullptr)
+            return nullptr;
+        candidate = static_cast<const char*>(rareHit) - filter.rareOffset;
+        if (candidate[filter.pairOffset] == pair && filter.matchesAt(candidate))
+            return candidate;
+    }
+    return nullptr;
+}
+
 } // namespace
 
 void TextFinder::setText(const char* text, std::size_t length, LetterCase letterCase)
 {
     Text = text;
     Length = length;
+#if defined(__x86_64__)
+    HasAvx2 = __builtin_cpu_supports("avx2");
+#endif
     RareOffset = 0;
     PairOffset = 0;
     if (length < 2)
@@ -82,42 +154,16 @@ const char* TextFinder::findSingleByte(const char* from, const char* end) const
     return static_cast<const char*>(std::memchr(from, Text[0], end - from));
 }
 
-bool TextFinder::matchesAt(const char* candidate) const
-{
-    return std::memcmp(candidate, Text, Length) == 0;
-}
-
-// Candidates are the starts from..last; the bytes at RareOffset and PairOffset of a candidate
-// are compared first, sixteen candidates at a time where SSE2 is there.
 const char* TextFinder::findPair(const char* from, const char* end) const
 {
+    const PairFilter filter{Text, Length, RareOffset, PairOffset};
     const char* const last = end - Length;
-    const char rare = Text[RareOffset];
-    const char pair = Text[PairOffset];
     const char* candidate = from;
-#if defined(__SSE2__)
-    const __m128i rareBytes = _mm_set1_epi8(rare);
-    const __m128i pairBytes = _mm_set1_epi8(pair);
-    // A block of sixteen candidates reads at most up to last + Length - 1, the last byte.
-    for (; last - candidate >= 15; candidate += 16) {
-        const __m128i atRare = _mm_loadu_si128(reinterpret_cast<const __m128i*>(candidate + RareOffset));
-        const __m128i atPair = _mm_loadu_si128(reinterpret_cast<const __m128i*>(candidate + PairOffset));
-        auto hits = static_cast<unsigned>(_mm_movemask_epi8(
-            _mm_and_si128(_mm_cmpeq_epi8(atRare, rareBytes), _mm_cmpeq_epi8(atPair, pairBytes))));
-        for (; hits != 0; hits &= hits - 1) {
-            const char* hit = candidate + __builtin_ctz(hits);
-            if (matchesAt(hit))
-                return hit;
-        }
-    }
+#if defined(__x86_64__)
+    const char* const hit = HasAvx2 ? findInBlocksAvx2(filter, candidate, last)
+                                    : findInBlocksSse2(filter, candidate, last);
+    if (hit != nullptr)
+        return hit;
 #endif
-    for (; candidate <= last; ++candidate) {
-        const void* rareHit = std::memchr(candidate + RareOffset, rare, last - candidate + 1);
-        if (rareHit == nullptr)
-            return nullptr;
-        candidate = static_cast<const char*>(rareHit) - RareOffset;
-        if (candidate[PairOffset] == pair && matchesAt(candidate))
-            return candidate;
-    }
-    return nullptr;
+    return findOneByOne(filter, candidate, last);
 }

@@ -18,10 +18,10 @@ public:
 private:
     const char* findSingleByte(const char* from, const char* end) const;
     const char* findPair(const char* from, const char* end) const;
-    bool matchesAt(const char* candidate) const;
 
     const char* Text = nullptr;
     std::size_t Length = 0;
     std::size_t RareOffset = 0;
     std::size_t PairOffset = 0;
+    bool HasAvx2 = false;
 };
