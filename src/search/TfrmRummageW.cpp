@@ -156,7 +156,13 @@ void TfrmRummageW::FormCreate(const BufferAllocator& allocator)
     scanner->OnProblem = [this](ScanProblem problem, const std::string& fileName) {
         reportScanProblem(problem, fileName);
     };
-    cmbTextChange();
+    // The empty-text rule starts with the first edit, so a restored empty text can still list
+    // every file of the chosen type.
+    if (!buffers.isComplete()) {
+        SearchImpossible = true;
+        ui->btnStartSearch->setEnabled(false);
+        ui->FileFind->setEnabled(false);
+    }
     DirectoryListBox1Change();
 }
 
@@ -287,7 +293,7 @@ void TfrmRummageW::FileExitClick()
 
 void TfrmRummageW::cmbTextChange()
 {
-    ui->btnStartSearch->setEnabled(!ui->cmbText->currentText().isEmpty() && buffers.isComplete());
+    ui->btnStartSearch->setEnabled(!ui->cmbText->currentText().isEmpty() && !SearchImpossible);
     ui->FileFind->setEnabled(ui->btnStartSearch->isEnabled());
 }
 

@@ -109,6 +109,7 @@ private:
     int FilesGap = 0;
     int FoundGap = 0;
     SearchBuffers buffers;
+    bool SearchImpossible = false; // a buffer could not be had: Find stays off until the end
     std::unique_ptr<FileScanner> scanner;
     TFileIterator FileIterator1;
     std::vector<TFileMaskTextObject> fileTypes;

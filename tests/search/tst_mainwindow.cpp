@@ -9,6 +9,7 @@
 #include <QGuiApplication>
 #include <QHelpEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListView>
 #include <QMenu>
 #include <QPushButton>
@@ -21,7 +22,7 @@
 
 namespace {
 
-const char* const Absent = "\x01absent";
+const char* const Absent = "\x01" "absent";
 
 // A main window over a settings file in a temporary directory.
 struct Session {
@@ -305,6 +306,8 @@ void MainWindowTest::showHintsSwitchesToolTips()
         QApplication::sendEvent(find, &event);
         const bool visible = QToolTip::isVisible();
         QToolTip::hideText();
+        if (!QTest::qWaitFor([] { return !QToolTip::isVisible(); }))
+            qWarning("tool tip stayed up");
         return visible;
     };
     QVERIFY(tipShownFor());

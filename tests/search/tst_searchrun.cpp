@@ -9,7 +9,9 @@
 #include <QComboBox>
 #include <QDir>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListView>
+#include <QMenu>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -157,7 +159,7 @@ void SearchRunTest::runWithoutHitsShowsPlaceholder()
     QCOMPARE(session.listed(), QStringList{"<none>"});
     QVERIFY(!session.control<QListView>("ListBox1")->isEnabled());
     QVERIFY(!session.control<QPushButton>("btnPrint")->isVisibleTo(session.window.get()));
-    QCOMPARE(session.window->focusWidget(), session.control<QComboBox>("cmbText")->lineEdit());
+    QCOMPARE(session.window->focusWidget(), session.control<QComboBox>("cmbText"));
     QCOMPARE(session.counters(), QStringLiteral("4/5/0"));
     QVERIFY(session.isIdle());
 }
@@ -225,6 +227,7 @@ void SearchRunTest::emptyTextListsEveryFileAndStaysOutOfTheHistory()
 {
     Session session;
     session.start();
+    QVERIFY(session.control<QPushButton>("btnStartSearch")->isEnabled());
     session.find("");
     QCOMPARE(session.listed().size(), 5);
     QCOMPARE(session.window->GetTotalFound(), session.window->GetTotalFiles());

@@ -3,6 +3,7 @@
 #include "dialogs/MessageBoxes.h"
 
 #include <QString>
+#include <QStringList>
 
 #include <deque>
 #include <functional>
