@@ -1,0 +1,127 @@
+#include "engine/MaskMatcher.h"
+
+#include <algorithm>
+#include <cstddef>
+
+namespace {
+
+char foldAscii(char byte)
+{
+    return byte >= 'A' && byte <= 'Z' ? static_cast<char>(byte - 'A' + 'a') : byte;
+}
+
+bool equalFolded(std::string_view folded, std::string_view text)
+{
+    return folded.size() == text.size()
+        && std::equal(folded.begin(), folded.end(), text.begin(),
+            [](char maskByte, char textByte) { return maskByte == foldAscii(textByte); });
+}
+
+bool isContinuationByte(char byte)
+{
+    return (static_cast<unsigned char>(byte) & 0xC0) == 0x80;
+}
+
+// Bytes in the character that starts at position: a lead byte with the continuation bytes it
+// announces; a byte that leads nothing valid is a character of its own, so any byte string
+// splits into characters.
+std::size_t characterLength(std::string_view text, std::size_t position)
+{
+    const auto lead = static_cast<unsigned char>(text[position]);
+    std::size_t expected = 1;
+    if (lead >= 0xF0 && lead <= 0xF7)
+        expected = 4;
+    else if (lead >= 0xE0)
+        expected = lead <= 0xEF ? 3 : 1;
+    else if (lead >= 0xC0)
+        expected = 2;
+    std::size_t length = 1;
+    while (length < expected && position + length < text.size()
+        && isContinuationByte(text[position + length]))
+        ++length;
+    return length;
+}
+
+bool hasWildcard(std::string_view text)
+{
+    return text.find_first_of("*?") != std::string_view::npos;
+}
+
+} // namespace
+
+MaskMatcher::MaskMatcher(std::string_view mask)
+{
+    if (mask.empty())
+        return;
+    Folded.resize(mask.size());
+    std::transform(mask.begin(), mask.end(), Folded.begin(), foldAscii);
+    if (Folded == "*.*" || Folded.find_first_not_of('*') == std::string::npos) {
+        Kind = Shape::Everything;
+    } else if (!hasWildcard(Folded)) {
+        Kind = Shape::Literal;
+    } else if (Folded.front() == '*' && !hasWildcard(std::string_view(Folded).substr(1))) {
+        Folded.erase(0, 1);
+        Kind = Shape::Suffix;
+    } else {
+        Kind = Shape::Pattern;
+    }
+}
+
+bool MaskMatcher::matches(std::string_view name) const
+{
+    switch (Kind) {
+    case Shape::Nothing:
+        return false;
+    case Shape::Everything:
+        return true;
+    case Shape::Literal:
+        return equalFolded(Folded, name);
+    case Shape::Suffix:
+        return name.size() >= Folded.size()
+            && equalFolded(Folded, name.substr(name.size() - Folded.size()));
+    case Shape::Pattern:
+        return matchesPattern(name);
+    }
+    return false;
+}
+
+// Greedy matching with one resumption point: on a mismatch the latest "*" takes one more
+// character and the rest is tried again. Earlier stars never need to move, so this is exact.
+bool MaskMatcher::matchesPattern(std::string_view name) const
+{
+    const std::string_view mask = Folded;
+    std::size_t maskAt = 0;
+    std::size_t nameAt = 0;
+    std::size_t starMaskAt = std::string_view::npos;
+    std::size_t starNameAt = 0;
+    while (nameAt < name.size()) {
+        if (maskAt < mask.size() && mask[maskAt] == '*') {
+            starMaskAt = ++maskAt;
+            starNameAt = nameAt;
+            continue;
+        }
+        if (maskAt < mask.size() && mask[maskAt] == '?') {
+            ++maskAt;
+            nameAt += characterLength(name, nameAt);
+            continue;
+        }
+        if (maskAt < mask.size() && mask[maskAt] == foldAscii(name[nameAt])) {
+            ++maskAt;
+            ++nameAt;
+            continue;
+        }
+        if (starMaskAt == std::string_view::npos)
+            return false;
+        starNameAt += characterLength(name, starNameAt);
+        maskAt = starMaskAt;
+        nameAt = starNameAt;
+    }
+    while (maskAt < mask.size() && mask[maskAt] == '*')
+        ++maskAt;
+    return maskAt == mask.size();
+}
+
+bool maskMatches(std::string_view mask, std::string_view name)
+{
+    return MaskMatcher(mask).matches(name);
+}

@@ -1,0 +1,123 @@
+#include "walk/DirListing.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstddef>
+#include <cstring>
+
+namespace {
+
+// Room for many records per call; getdents64 fails when not even one fits.
+constexpr std::size_t MinimumRoom = 32 * 1024;
+
+constexpr std::size_t LengthOffset = offsetof(struct dirent64, d_reclen);
+constexpr std::size_t TypeOffset = offsetof(struct dirent64, d_type);
+constexpr std::size_t NameOffset = offsetof(struct dirent64, d_name);
+
+unsigned short recordLength(const char* record)
+{
+    unsigned short length = 0;
+    std::memcpy(&length, record + LengthOffset, sizeof length);
+    return length;
+}
+
+unsigned char typeFromMode(mode_t mode)
+{
+    if (S_ISREG(mode))
+        return DT_REG;
+    if (S_ISDIR(mode))
+        return DT_DIR;
+    return DT_UNKNOWN;
+}
+
+class DirectoryHandle {
+public:
+    explicit DirectoryHandle(const std::string& path)
+        : Descriptor(::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC))
+    {
+    }
+    ~DirectoryHandle()
+    {
+        if (Descriptor >= 0)
+            ::close(Descriptor);
+    }
+    DirectoryHandle(const DirectoryHandle&) = delete;
+    DirectoryHandle& operator=(const DirectoryHandle&) = delete;
+
+    int Descriptor;
+};
+
+} // namespace
+
+DirListing::Entry DirListing::Iterator::operator*() const
+{
+    const char* name = Record + NameOffset;
+    return {std::string_view(name),
+        static_cast<unsigned char>(Record[TypeOffset]) == DT_DIR ? EntryKind::Directory
+                                                                 : EntryKind::File};
+}
+
+DirListing::Iterator& DirListing::Iterator::operator++()
+{
+    Record += recordLength(Record);
+    return *this;
+}
+
+DirListing::Iterator DirListing::Iterator::operator++(int)
+{
+    Iterator before = *this;
+    ++*this;
+    return before;
+}
+
+bool DirListing::read(const std::string& path)
+{
+    Used = 0;
+    const DirectoryHandle directory(path);
+    if (directory.Descriptor < 0)
+        return false;
+    for (;;) {
+        if (Buffer.size() - Used < MinimumRoom)
+            Buffer.resize(Buffer.size() * 2 + MinimumRoom);
+        const ssize_t got =
+            ::getdents64(directory.Descriptor, Buffer.data() + Used, Buffer.size() - Used);
+        if (got == 0)
+            return true;
+        if (got < 0) {
+            Used = 0;
+            return false;
+        }
+        Used = keepWanted(directory.Descriptor, Used, Used + static_cast<std::size_t>(got));
+    }
+}
+
+// Moves the wanted records of [from, to) down to from, fixing their type; returns their end.
+std::size_t DirListing::keepWanted(int directory, std::size_t from, std::size_t to)
+{
+    std::size_t kept = from;
+    for (std::size_t at = from; at < to;) {
+        char* record = Buffer.data() + at;
+        const unsigned short length = recordLength(record);
+        at += length;
+        const char* name = record + NameOffset;
+        if (name[0] == '.')
+            continue;
+        auto type = static_cast<unsigned char>(record[TypeOffset]);
+        if (type == DT_UNKNOWN) {
+            struct stat status {};
+            if (::fstatat(directory, name, &status, AT_SYMLINK_NOFOLLOW) != 0)
+                continue;
+            type = typeFromMode(status.st_mode);
+            record[TypeOffset] = static_cast<char>(type);
+        }
+        if (type != DT_REG && type != DT_DIR)
+            continue;
+        if (kept != static_cast<std::size_t>(record - Buffer.data()))
+            std::memmove(Buffer.data() + kept, record, length);
+        kept += length;
+    }
+    return kept;
+}

@@ -1,0 +1,63 @@
+#pragma once
+
+#include "engine/MaskMatcher.h"
+#include "walk/DirListing.h"
+#include "walk/DirStr.h"
+#include "walk/TBigStack.h"
+#include "walk/TSearchRec.h"
+#include "walk/TShortStack.h"
+
+#include <functional>
+#include <string>
+#include <string_view>
+
+using TFoundFileEvent = std::function<void(const std::string& FileName, const TSearchRec& SR)>;
+using TFoundDirEvent = std::function<void(const std::string& DirName)>;
+
+// Walks a directory tree for one file mask, depth-first in pre-order: each directory is
+// reported, then its matching regular files in listing order, then each subdirectory in
+// listing order with its whole subtree. Hidden entries, symbolic links and anything that is
+// neither a regular file nor a directory are neither reported nor entered. The pending
+// subdirectories wait in DirStack, so the call stack does not grow with the depth of the tree.
+class TRunDirs {
+public:
+    TRunDirs();
+    virtual ~TRunDirs();
+    TRunDirs(const TRunDirs&) = delete;
+    TRunDirs& operator=(const TRunDirs&) = delete;
+
+    // Mask is a name mask, optionally behind a directory part that is relative to StartDir (or
+    // absolute). Throws std::system_error, before any event, when StartDir cannot be opened
+    // for reading. Does not change the process's current directory.
+    void Run(std::string_view Mask, std::string_view StartDir);
+
+    TFoundFileEvent OnFoundFile;
+    TFoundDirEvent OnProcessDir;
+    // Lets the owner's pending work run; called after every reported file, so a handler run
+    // from it can cancel the walk.
+    std::function<void()> ProcessMessages;
+
+    // The directory being processed, or the last one processed; ends in "/".
+    const std::string& CurDir() const { return FCurDir; }
+
+protected:
+    virtual void FoundFile(const std::string& FileName, const TSearchRec& SR);
+    // SearchPath is CurDir followed by the name mask.
+    virtual void ProcessDir(const std::string& SearchPath);
+    void NewLevel();
+
+    bool FCancelSearch = false;
+    bool FIterateSubDirs = true;
+
+private:
+    void walkFrom(std::string_view Mask, const std::string& StartDir);
+
+    std::string NameMask;
+    DirStr FCurDir;
+    TBigStack DirStack;
+    TShortStack SubDirQueue;
+    MaskMatcher Matcher{""};
+    DirListing Listing; // the directory ProcessDir read last; its subdirectories are queued from it
+    TSearchRec FoundRec; // reused for every file, so reporting one allocates nothing
+    std::string SearchPath;
+};
