@@ -49,10 +49,12 @@ TEST_F(WalkOrder, IsDepthFirstPreOrderInListingOrder)
             dirs.push_back(event.substr(2));
     }
     const auto top = tree.listing("S");
-    const bool aFirst = std::find(top.begin(), top.end(), "A") < std::find(top.begin(), top.end(), "B");
-    const std::vector<std::string> aThenB{tree.path("S/"), tree.path("S/A/"), tree.path("S/A/A1/"), tree.path("S/B/")};
-    const std::vector<std::string> bThenA{tree.path("S/"), tree.path("S/B/"), tree.path("S/A/"), tree.path("S/A/A1/")};
-    EXPECT_EQ(dirs, aFirst ? aThenB : bThenA);
+    const bool aFirst =
+        std::find(top.begin(), top.end(), "A") < std::find(top.begin(), top.end(), "B");
+    const std::string s = tree.path("S/"), a = tree.path("S/A/"), a1 = tree.path("S/A/A1/"),
+                      b = tree.path("S/B/");
+    using Dirs = std::vector<std::string>;
+    EXPECT_EQ(dirs, aFirst ? Dirs({s, a, a1, b}) : Dirs({s, b, a, a1}));
     EXPECT_EQ(walker.CurDir(), dirs.back());
 }
 
@@ -71,7 +73,7 @@ TEST_F(WalkOrder, WithoutSubdirectoriesOnlyTheStartDirectory)
     makeNestedTree(tree);
     walker.SetIterateSubDirs(false);
     walker.Run("*.c", tree.path("S"));
-    EXPECT_EQ(events, tree.expectedEvents("S", "*.c", false));
+    EXPECT_EQ(events, tree.expectedEvents("S", "*.c", Subdirs::Excluded));
     EXPECT_EQ(std::count_if(events.begin(), events.end(),
                   [](const std::string& event) { return event.starts_with("D "); }),
         1);
@@ -97,7 +99,8 @@ struct DirectoryMaskCase {
     const char* nameMask;
 };
 
-class WalkDirectoryMask : public WalkOrder, public ::testing::WithParamInterface<DirectoryMaskCase> {};
+class WalkDirectoryMask : public WalkOrder,
+                          public ::testing::WithParamInterface<DirectoryMaskCase> {};
 
 TEST_P(WalkDirectoryMask, WalksFromThatDirectory)
 {
@@ -347,7 +350,8 @@ TEST_F(WalkOrder, SearchRecordDescribesTheFile)
     };
     walker.Run("*.c", tree.path("S"));
     std::sort(records.begin(), records.end());
-    EXPECT_EQ(records, (std::vector<std::string>{"gone.c 32 0", "readonly.c 33 2", "written.c 32 5"}));
+    EXPECT_EQ(records,
+        (std::vector<std::string>{"gone.c 32 0", "readonly.c 33 2", "written.c 32 5"}));
 }
 
 } // namespace

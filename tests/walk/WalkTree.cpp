@@ -75,7 +75,7 @@ std::vector<std::string> WalkTree::listing(std::string_view relative) const
 }
 
 std::vector<std::string> WalkTree::expectedEvents(
-    std::string_view relative, std::string_view mask, bool subdirs) const
+    std::string_view relative, std::string_view mask, Subdirs subdirs) const
 {
     std::string dir = path(relative);
     if (dir.back() != '/')
@@ -85,7 +85,7 @@ std::vector<std::string> WalkTree::expectedEvents(
     return events;
 }
 
-void WalkTree::addExpected(const std::string& dir, std::string_view mask, bool subdirs,
+void WalkTree::addExpected(const std::string& dir, std::string_view mask, Subdirs subdirs,
     std::vector<std::string>& events) const
 {
     events.push_back("D " + dir);
@@ -95,7 +95,7 @@ void WalkTree::addExpected(const std::string& dir, std::string_view mask, bool s
         if (S_ISREG(entryStatus(dir + name).st_mode) && maskMatches(mask, name))
             events.push_back("F " + dir + name);
     }
-    if (!subdirs)
+    if (subdirs == Subdirs::Excluded)
         return;
     for (const std::string& name : names) {
         if (S_ISDIR(entryStatus(dir + name).st_mode))
@@ -105,7 +105,9 @@ void WalkTree::addExpected(const std::string& dir, std::string_view mask, bool s
 
 void recordEvents(TRunDirs& walker, std::vector<std::string>& events)
 {
-    walker.OnProcessDir = [&events](const std::string& DirName) { events.push_back("D " + DirName); };
+    walker.OnProcessDir = [&events](const std::string& DirName) {
+        events.push_back("D " + DirName);
+    };
     walker.OnFoundFile = [&events](const std::string& FileName, const TSearchRec&) {
         events.push_back("F " + FileName);
     };

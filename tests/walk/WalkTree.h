@@ -6,6 +6,8 @@
 
 class TRunDirs;
 
+enum class Subdirs { Included, Excluded };
+
 // A temporary directory tree for walk tests, removed again at destruction, and the events a
 // walk over it must give, worked out independently with a recursive readdir.
 class WalkTree {
@@ -30,10 +32,11 @@ public:
     // "D <dir>/" for each directory entered and "F <path>" for each reported file, in walk
     // order, for a walk of the directory (relative to the root) with a name mask.
     std::vector<std::string> expectedEvents(
-        std::string_view relative, std::string_view mask, bool subdirs = true) const;
+        std::string_view relative, std::string_view mask,
+        Subdirs subdirs = Subdirs::Included) const;
 
 private:
-    void addExpected(const std::string& dir, std::string_view mask, bool subdirs,
+    void addExpected(const std::string& dir, std::string_view mask, Subdirs subdirs,
         std::vector<std::string>& events) const;
 
     std::string Root;
