@@ -6,12 +6,16 @@
 
 #include <QComboBox>
 #include <QDir>
+#include <QEvent>
 #include <QFileInfo>
 #include <QFileSystemModel>
+#include <QHeaderView>
 #include <QLabel>
 #include <QListWidget>
+#include <QScrollBar>
 #include <QSignalBlocker>
 #include <QStorageInfo>
+#include <QTimer>
 #include <QTreeView>
 
 #include <algorithm>
@@ -42,11 +46,15 @@ SearchLocation::SearchLocation(QComboBox* drives, QTreeView* directories, QLabel
     , directoryLabel(directoryLabel)
     , files(files)
     , model(new QFileSystemModel(this))
+    , keepInView(new QTimer(this))
     , directoryChanged(std::move(directoryChanged))
 {
     model->setFilter(QDir::AllDirs | QDir::NoDotAndDotDot | QDir::Drives);
     model->setRootPath(QStringLiteral("/"));
     directories->setModel(model);
+    directories->setIndentation(12);
+    directories->header()->setStretchLastSection(false);
+    directories->header()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
     for (int column = 1; column < model->columnCount(); ++column)
         directories->hideColumn(column);
     directories->setHeaderHidden(true);
@@ -58,6 +66,20 @@ SearchLocation::SearchLocation(QComboBox* drives, QTreeView* directories, QLabel
                 directoryChosen(model->filePath(current));
         });
     connect(drives, &QComboBox::activated, this, &SearchLocation::driveChosen);
+    directories->installEventFilter(this);
+    // The tree fills in the background; keep the chosen directory in view as its parents load.
+    // The tree fills and sorts in the background, moving rows under a scrolled view: while a
+    // newly chosen directory's parents load, bring it back into view after each change.
+    keepInView->setSingleShot(true);
+    keepInView->setInterval(20);
+    connect(keepInView, &QTimer::timeout, this, &SearchLocation::showCurrentDirectory);
+    const auto followChanges = [this] {
+        if (sinceChosen.isValid() && sinceChosen.elapsed() < FollowMilliseconds)
+            keepInView->start();
+    };
+    connect(model, &QAbstractItemModel::rowsInserted, this, followChanges);
+    connect(model, &QAbstractItemModel::layoutChanged, this, followChanges);
+    connect(model, &QFileSystemModel::directoryLoaded, this, followChanges);
 
     if (!selectDirectory(QDir::currentPath()))
         selectDirectory(QStringLiteral("/"));
@@ -111,10 +133,31 @@ bool SearchLocation::selectDirectory(const QString& path)
         drives->setCurrentIndex(driveIndexFor(directory));
     }
     directories->setCurrentIndex(index);
-    directories->scrollTo(index);
+    showCurrentDirectory();
     if (currentDirectory != directory)
         directoryChosen(directory);
     return true;
+}
+
+bool SearchLocation::eventFilter(QObject* watched, QEvent* event)
+{
+    // A hidden tree cannot scroll; bring the directory into view once the window shows.
+    if (watched == directories && event->type() == QEvent::Show)
+        keepInView->start();
+    return false;
+}
+
+void SearchLocation::showCurrentDirectory()
+{
+    const QModelIndex current = model->index(currentDirectory);
+    for (QModelIndex parent = current.parent(); parent.isValid(); parent = parent.parent())
+        directories->expand(parent);
+    directories->scrollTo(current, QAbstractItemView::PositionAtCenter);
+    const QRect shown = directories->visualRect(current);
+    if (shown.left() < 0 || shown.right() > directories->viewport()->width()) {
+        QScrollBar* across = directories->horizontalScrollBar();
+        across->setValue(across->value() + shown.left() - directories->indentation());
+    }
 }
 
 void SearchLocation::driveChosen(int index)
@@ -128,6 +171,7 @@ void SearchLocation::driveChosen(int index)
 
 void SearchLocation::directoryChosen(const QString& path)
 {
+    sinceChosen.start();
     currentDirectory = withoutTrailingSlash(path);
     lastDirectoryOnDrive[drives->currentData().toString()] = currentDirectory;
     refreshDirectoryLabel();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QElapsedTimer>
 #include <QObject>
 #include <QString>
 
@@ -12,6 +13,7 @@ class QComboBox;
 class QFileSystemModel;
 class QLabel;
 class QListWidget;
+class QTimer;
 class QTreeView;
 
 // Keeps the drive box, the directory tree, the hidden directory label and the file list of the
@@ -29,18 +31,26 @@ public:
     void setFileMasks(const std::string& maskText);
     void refreshDirectoryLabel();
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     void fillDrives();
     int driveIndexFor(const QString& path) const;
     void driveChosen(int index);
     void directoryChosen(const QString& path);
     void fillFileList();
+    void showCurrentDirectory();
 
     QComboBox* drives;
     QTreeView* directories;
     QLabel* directoryLabel;
     QListWidget* files;
+    static constexpr qint64 FollowMilliseconds = 3000;
+
     QFileSystemModel* model;
+    QTimer* keepInView;
+    QElapsedTimer sinceChosen;
     std::function<void()> directoryChanged;
     QString currentDirectory;
     std::vector<std::string> masks;

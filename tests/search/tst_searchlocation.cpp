@@ -61,6 +61,7 @@ private slots:
     void storedIndexOutsideTheListSelectsAllFiles();
     void vanishedDirectoryIsReportedAndStartUpGoesOn();
     void rootVolumeComesFirst();
+    void chosenDirectoryIsInViewInTheTree();
 };
 
 void SearchLocationTest::tenFileTypesInTableOrder()
@@ -158,6 +159,26 @@ void SearchLocationTest::rootVolumeComesFirst()
     QCOMPARE(drives->itemData(0).toString(), QStringLiteral("/"));
     for (int i = 0; i < drives->count(); ++i)
         QVERIFY2(!drives->itemData(i).toString().startsWith(QLatin1String("/proc")), qPrintable(drives->itemText(i)));
+}
+
+void SearchLocationTest::chosenDirectoryIsInViewInTheTree()
+{
+    Session session;
+    makeTestDirectory(session.tree.path(), QStringLiteral("a/b/c"));
+    const QString deep = session.tree.filePath(QStringLiteral("a/b/c"));
+    session.ini().writeString("StartLocation", "Directory", deep.toStdString());
+    session.start();
+    session.window->show();
+    auto* tree = session.control<QTreeView>("DirectoryListBox1");
+    const auto inView = [&] {
+        const QModelIndex current = tree->currentIndex();
+        // The item's row runs to the end of the column; its start, where the name is, must show.
+        const QRect row = tree->visualRect(current);
+        return current.isValid() && tree->viewport()->rect().contains(row.topLeft() + QPoint(1, 0))
+            && tree->viewport()->rect().contains(row.bottomLeft() + QPoint(1, 0));
+    };
+    QTRY_VERIFY_WITH_TIMEOUT(inView(), 3000);
+    QCOMPARE(static_cast<QFileSystemModel*>(tree->model())->filePath(tree->currentIndex()), deep);
 }
 
 QTEST_MAIN(SearchLocationTest)
