@@ -1,0 +1,8 @@
+#!/usr/bin/env bash
+# Runs every benchmark against the programs built in BUILD_DIR (default: build).
+set -euo pipefail
+here=$(cd "$(dirname "$0")" && pwd)
+build=${1:-build}
+"$here/walk.sh" "$build"
+"$here/search.sh" "$build"
+"$here/compare_lists.sh" "$build"
