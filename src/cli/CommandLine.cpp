@@ -1,0 +1,150 @@
+#include "cli/CommandLine.h"
+
+#include "cli/UsageError.h"
+#include "engine/FileTypes.h"
+#include "engine/TextLimit.h"
+
+#include <charconv>
+#include <filesystem>
+#include <optional>
+#include <string_view>
+
+#include <getopt.h>
+
+namespace {
+
+enum LongOnlyOption { TotalsOption = 1000 };
+
+constexpr option LongOptions[] = {
+    {"type", required_argument, nullptr, 't'},
+    {"masks", required_argument, nullptr, 'm'},
+    {"search-type", required_argument, nullptr, 's'},
+    {"match-case", no_argument, nullptr, 'c'},
+    {"no-subdirs", no_argument, nullptr, 'n'},
+    {"totals", no_argument, nullptr, TotalsOption},
+    {"null", no_argument, nullptr, '0'},
+    {"help", no_argument, nullptr, 'h'},
+    {"version", no_argument, nullptr, 'V'},
+    {nullptr, 0, nullptr, 0},
+};
+
+std::size_t fileTypeIndex(std::string_view value)
+{
+    std::size_t index = 0;
+    const auto [end, error] = std::from_chars(value.data(), value.data() + value.size(), index);
+    if (value.empty() || error != std::errc() || end != value.data() + value.size() || index >= FileTypeCount)
+        throw UsageError("invalid file type '" + std::string(value) + "' (expected 0 to 9)");
+    return index;
+}
+
+SearchType searchTypeNamed(std::string_view name)
+{
+    if (name == "any")
+        return SearchType::AnyOccurrence;
+    if (name == "word")
+        return SearchType::WholeWord;
+    if (name == "starts")
+        return SearchType::StartsWith;
+    if (name == "ends")
+        return SearchType::EndsWith;
+    throw UsageError("invalid search type '" + std::string(name) + "' (expected any, word, starts or ends)");
+}
+
+// The option as the user wrote it: a long one from its argument, a short one from its letter,
+// since a short one may share its argument with others ("-cx").
+std::string optionName(char** argv)
+{
+    const std::string_view argument = argv[optind - 1];
+    if (argument.starts_with("--"))
+        return std::string(argument.substr(0, argument.find('=')));
+    return std::string("-") + static_cast<char>(optopt);
+}
+
+// The directory as the window holds it: absolute and without a trailing "/", except "/".
+std::string windowDirectory(std::string_view directory)
+{
+    if (directory.empty())
+        return {};
+    std::string path = std::filesystem::absolute(directory).lexically_normal().string();
+    while (path.size() > 1 && path.back() == '/')
+        path.pop_back();
+    return path;
+}
+
+} // namespace
+
+CommandLine CommandLine::parse(int argc, char** argv)
+{
+    CommandLine commandLine;
+    std::optional<std::size_t> typeIndex;
+    std::optional<std::string> masks;
+    opterr = 0;
+    optind = 1;
+    for (int option; (option = getopt_long(argc, argv, ":t:m:s:cn0hV", LongOptions, nullptr)) != -1;) {
+        switch (option) {
+        case 't':
+            typeIndex = fileTypeIndex(optarg);
+            break;
+        case 'm':
+            masks = optarg;
+            break;
+        case 's':
+            commandLine.type = searchTypeNamed(optarg);
+            break;
+        case 'c':
+            commandLine.caseSensitive = true;
+            break;
+        case 'n':
+            commandLine.searchSubdirs = false;
+            break;
+        case TotalsOption:
+            commandLine.showTotals = true;
+            break;
+        case '0':
+            commandLine.nameTerminator = '\0';
+            break;
+        case 'h':
+            commandLine.action = CommandAction::ShowHelp;
+            return commandLine;
+        case 'V':
+            commandLine.action = CommandAction::ShowVersion;
+            return commandLine;
+        case ':':
+            throw UsageError("option '" + optionName(argv) + "' needs a value");
+        default:
+            throw UsageError("unknown option '" + optionName(argv) + "'");
+        }
+    }
+    const int operands = argc - optind;
+    if (operands < 1)
+        throw UsageError("no text to search for (see --help)");
+    if (operands > 2)
+        throw UsageError(std::string("unexpected argument '") + argv[optind + 2] + "'");
+    commandLine.searchText = argv[optind];
+    if (cutText(commandLine.searchText).size() != commandLine.searchText.size())
+        throw UsageError("the text is longer than " + std::to_string(TextLimit) + " characters");
+    commandLine.startDirectory = windowDirectory(operands == 2 ? argv[optind + 1] : ".");
+    commandLine.maskText = masks ? *masks : builtInFileTypes()[typeIndex.value_or(0)].MaskText;
+    return commandLine;
+}
+
+const char* CommandLine::helpText()
+{
+    return "Usage: rummage [OPTION]... TEXT [DIRECTORY]\n"
+           "List the files under DIRECTORY (the current directory by default) that contain TEXT,\n"
+           "as the Rummage window lists them.\n"
+           "\n"
+           "  -t, --type=N            file type 0-9 of the window's table (default 0, \"All files (*.*)\")\n"
+           "  -m, --masks=MASKTEXT    masks joined by \";\" as the window splits them (overrides --type)\n"
+           "  -s, --search-type=TYPE  any (default), word, starts, ends\n"
+           "  -c, --match-case        match letter case (default: ignore the case of a-z)\n"
+           "  -n, --no-subdirs        search DIRECTORY only\n"
+           "      --totals            after the list, write \"Total Dirs: N\", \"Total Files: N\" and\n"
+           "                          \"Total Found: N\" to standard error, one a line\n"
+           "  -0, --null              end each name with a zero byte instead of a newline\n"
+           "  -h, --help              show this help and exit\n"
+           "  -V, --version           show the version and exit\n"
+           "\n"
+           "Exit status: 0 when a file was found, 1 when none was, 2 on a usage error or when the\n"
+           "search could not start.\n";
+}

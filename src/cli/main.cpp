@@ -1,0 +1,53 @@
+#include "cli/CommandLine.h"
+#include "cli/SearchCommand.h"
+#include "cli/UsageError.h"
+#include "search/AppInfo.h"
+
+#include <cstdio>
+#include <exception>
+
+namespace {
+
+constexpr int FoundStatus = 0;
+constexpr int NothingFoundStatus = 1;
+constexpr int TroubleStatus = 2;
+
+int fail(const char* message)
+{
+    std::fflush(stdout);
+    std::fprintf(stderr, "rummage: %s\n", message);
+    return TroubleStatus;
+}
+
+// A full pipe or disk shows only when the buffered output is written out.
+int finish(int status)
+{
+    if (std::fflush(stdout) != 0 || std::ferror(stdout))
+        return fail("error writing the list");
+    return status;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    // One large buffer: names go out in blocks, never one write per name.
+    std::setvbuf(stdout, nullptr, _IOFBF, 1 << 16);
+    try {
+        const CommandLine commandLine = CommandLine::parse(argc, argv);
+        switch (commandLine.action) {
+        case CommandAction::ShowHelp:
+            std::fputs(CommandLine::helpText(), stdout);
+            return finish(FoundStatus);
+        case CommandAction::ShowVersion:
+            std::printf("rummage %s\n", AppInfo::VersionNumber);
+            return finish(FoundStatus);
+        case CommandAction::Search:
+            break;
+        }
+        SearchCommand search(commandLine, stdout, stderr);
+        return finish(search.run() ? FoundStatus : NothingFoundStatus);
+    } catch (const std::exception& error) {
+        return fail(error.what());
+    }
+}

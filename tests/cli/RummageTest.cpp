@@ -1,0 +1,228 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace {
+
+struct Outcome {
+    int status = -1;
+    std::string output;
+    std::string messages;
+};
+
+std::string contentOf(const std::filesystem::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), {}};
+}
+
+// A fresh tree per test:
+//   a.c "int cat;"   b.txt "catalog"   c.h "the CAT sat"   .hidden "cat"
+//   sub/d.cpp "cat"  sub/e.txt "concat"
+class RummageTest : public ::testing::Test {
+protected:
+    RummageTest()
+    {
+        std::string pattern = (std::filesystem::temp_directory_path() / "rummage-cli-XXXXXX").string();
+        Root = mkdtemp(pattern.data());
+        Tree = Root / "tree";
+        std::filesystem::create_directories(Tree / "sub");
+        write("a.c", "int cat;");
+        write("b.txt", "catalog");
+        write("c.h", "the CAT sat");
+        write(".hidden", "cat");
+        write("sub/d.cpp", "cat");
+        write("sub/e.txt", "concat");
+    }
+    ~RummageTest() override { std::filesystem::remove_all(Root); }
+
+    void write(const std::string& name, const std::string& content) const
+    {
+        std::ofstream(Tree / name, std::ios::binary) << content;
+    }
+
+    Outcome run(std::vector<std::string> arguments, const std::filesystem::path& directory = {}) const
+    {
+        arguments.insert(arguments.begin(), RUMMAGE_PATH);
+        std::vector<char*> argv;
+        for (std::string& argument : arguments)
+            argv.push_back(argument.data());
+        argv.push_back(nullptr);
+        const std::string outputFile = (Root / "stdout").string();
+        const std::string messagesFile = (Root / "stderr").string();
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_addopen(&actions, 1, outputFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        posix_spawn_file_actions_addopen(&actions, 2, messagesFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        if (!directory.empty())
+            posix_spawn_file_actions_addchdir_np(&actions, directory.c_str());
+        pid_t child = 0;
+        Outcome outcome;
+        if (posix_spawn(&child, RUMMAGE_PATH, &actions, nullptr, argv.data(), environ) == 0) {
+            int waitStatus = 0;
+            waitpid(child, &waitStatus, 0);
+            outcome.status = WIFEXITED(waitStatus) ? WEXITSTATUS(waitStatus) : -1;
+        }
+        posix_spawn_file_actions_destroy(&actions);
+        outcome.output = contentOf(outputFile);
+        outcome.messages = contentOf(messagesFile);
+        return outcome;
+    }
+
+    std::string listOf(const std::vector<std::string>& names, char terminator = '\n') const
+    {
+        std::string list;
+        for (const std::string& name : names)
+            list += (Tree / name).string() + terminator;
+        return list;
+    }
+
+    std::filesystem::path Root;
+    std::filesystem::path Tree;
+};
+
+struct RunCase {
+    const char* name;
+    std::vector<std::string> options;
+    std::vector<std::string> found;
+};
+
+void PrintTo(const RunCase& runCase, std::ostream* out)
+{
+    *out << runCase.name;
+}
+
+class RummageRunTest : public RummageTest, public ::testing::WithParamInterface<RunCase> {
+};
+
+TEST_P(RummageRunTest, ListsWhatTheWindowWouldList)
+{
+    std::vector<std::string> arguments = GetParam().options;
+    arguments.push_back("cat");
+    arguments.push_back(Tree.string());
+    const Outcome outcome = run(arguments);
+    EXPECT_EQ(outcome.output, listOf(GetParam().found));
+    EXPECT_EQ(outcome.messages, "");
+    EXPECT_EQ(outcome.status, GetParam().found.empty() ? 1 : 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Runs, RummageRunTest, ::testing::Values(
+    RunCase{"AllFilesIgnoringCase", {}, {"a.c", "b.txt", "c.h", "sub/d.cpp", "sub/e.txt"}},
+    RunCase{"MatchCase", {"-c"}, {"a.c", "b.txt", "sub/d.cpp", "sub/e.txt"}},
+    RunCase{"FileTypeOfTheTable", {"--type=4"}, {"a.c", "c.h", "sub/d.cpp"}},
+    RunCase{"MasksOverrideType", {"-t", "4", "-m", "*.txt"}, {"b.txt", "sub/e.txt"}},
+    RunCase{"FileMatchingTwoMasksListedTwice", {"--masks=*.c;a.*"}, {"a.c", "a.c"}},
+    RunCase{"WholeWord", {"-s", "word"}, {"a.c", "c.h", "sub/d.cpp"}},
+    RunCase{"StartsWith", {"--search-type=starts"}, {"a.c", "b.txt", "c.h", "sub/d.cpp"}},
+    RunCase{"EndsWith", {"-s", "ends"}, {"a.c", "c.h", "sub/d.cpp", "sub/e.txt"}},
+    RunCase{"NoSubdirs", {"-n"}, {"a.c", "b.txt", "c.h"}},
+    RunCase{"NothingFound", {"-c", "-s", "word", "-m", "*.txt"}, {}}),
+    [](const ::testing::TestParamInfo<RunCase>& info) { return std::string(info.param.name); });
+
+TEST_F(RummageTest, TotalsCountADirectoryOncePerMask)
+{
+    const Outcome outcome = run({"--totals", "-t", "4", "cat", Tree.string()});
+    EXPECT_EQ(outcome.output, listOf({"a.c", "c.h", "sub/d.cpp"}));
+    EXPECT_EQ(outcome.messages, "Total Dirs: 6\nTotal Files: 3\nTotal Found: 3\n");
+}
+
+TEST_F(RummageTest, EmptyTextListsEveryFileWithoutReadingIt)
+{
+    const Outcome outcome = run({"--totals", "-m", "*.txt", "", Tree.string()});
+    EXPECT_EQ(outcome.output, listOf({"b.txt", "sub/e.txt"}));
+    EXPECT_EQ(outcome.messages, "Total Dirs: 2\nTotal Files: 2\nTotal Found: 2\n");
+}
+
+TEST_F(RummageTest, NullEndsEachName)
+{
+    EXPECT_EQ(run({"-0", "-n", "-c", "cat", Tree.string()}).output, listOf({"a.c", "b.txt"}, '\0'));
+}
+
+TEST_F(RummageTest, DirectoryIsMadeAbsoluteAndDefaultsToTheCurrentOne)
+{
+    EXPECT_EQ(run({"-m", "*.txt", "cat"}, Tree).output, listOf({"b.txt", "sub/e.txt"}));
+    EXPECT_EQ(run({"-m", "*.txt", "cat", "tree/sub/../"}, Root).output, listOf({"b.txt", "sub/e.txt"}));
+}
+
+TEST_F(RummageTest, NamesKeepTheirCaseAndSortIgnoringIt)
+{
+    write("B.txt", "cat");
+    write("a.TXT", "cat");
+    EXPECT_EQ(run({"-n", "-m", "*.txt", "cat", Tree.string()}).output, listOf({"a.TXT", "B.txt", "b.txt"}));
+}
+
+struct UsageCase {
+    const char* name;
+    std::vector<std::string> arguments;
+};
+
+void PrintTo(const UsageCase& usageCase, std::ostream* out)
+{
+    *out << usageCase.name;
+}
+
+class RummageUsageTest : public RummageTest, public ::testing::WithParamInterface<UsageCase> {
+};
+
+TEST_P(RummageUsageTest, RefusesWithOneLineAndStatusTwo)
+{
+    std::vector<std::string> arguments = GetParam().arguments;
+    for (std::string& argument : arguments) {
+        if (argument == "TREE")
+            argument = Tree.string();
+    }
+    const Outcome outcome = run(arguments);
+    EXPECT_EQ(outcome.status, 2);
+    EXPECT_EQ(outcome.output, "");
+    EXPECT_TRUE(outcome.messages.starts_with("rummage: ")) << outcome.messages;
+    EXPECT_EQ(std::count(outcome.messages.begin(), outcome.messages.end(), '\n'), 1) << outcome.messages;
+}
+
+std::string repeated(const std::string& piece, int times)
+{
+    std::string text;
+    for (int i = 0; i < times; ++i)
+        text += piece;
+    return text;
+}
+
+INSTANTIATE_TEST_SUITE_P(Errors, RummageUsageTest, ::testing::Values(
+    UsageCase{"MissingText", {}},
+    UsageCase{"UnknownOption", {"-x", "cat", "TREE"}},
+    UsageCase{"UnknownLongOption", {"--colour", "cat", "TREE"}},
+    UsageCase{"TypeOutOfRange", {"-t", "10", "cat", "TREE"}},
+    UsageCase{"TypeNotANumber", {"--type=one", "cat", "TREE"}},
+    UsageCase{"TypeWithoutValue", {"cat", "TREE", "-t"}},
+    UsageCase{"BadSearchType", {"-s", "whole", "cat", "TREE"}},
+    UsageCase{"TooManyOperands", {"cat", "TREE", "TREE"}},
+    UsageCase{"TextOf256Characters", {repeated("\xC3\xA9", 256), "TREE"}},
+    UsageCase{"MissingDirectory", {"cat", "/nonexistent/rummage-test"}}),
+    [](const ::testing::TestParamInfo<UsageCase>& info) { return std::string(info.param.name); });
+
+TEST_F(RummageTest, TextOf255CharactersIsAccepted)
+{
+    EXPECT_EQ(run({repeated("\xC3\xA9", 255), Tree.string()}).status, 1);
+}
+
+TEST_F(RummageTest, HelpAndVersion)
+{
+    const Outcome help = run({"--help"});
+    EXPECT_EQ(help.status, 0);
+    EXPECT_TRUE(help.output.starts_with("Usage: rummage [OPTION]... TEXT [DIRECTORY]\n")) << help.output;
+    const Outcome version = run({"-V"});
+    EXPECT_EQ(version.status, 0);
+    EXPECT_EQ(version.output, "rummage 3.0\n");
+}
+
+} // namespace
