@@ -49,31 +49,31 @@ ssize_t readAt(int fileHandle, char* buffer, std::size_t count, off_t offset)
 } // namespace
 
 FileScanner::FileScanner(SearchBuffers& buffers)
-    : Buffers(buffers)
+    : buffers(buffers)
 {
 }
 
 void FileScanner::setSearch(std::string_view text, SearchType type, bool caseSensitive)
 {
-    Type = type;
-    CaseSensitive = caseSensitive;
+    searchType = type;
+    matchCase = caseSensitive;
     text = text.substr(0, cutText(text).size());
-    TextLength = std::min(text.size(), SearchTextBufferSize - 1);
-    char* const textBuffer = Buffers.SearchTextBuf.get();
+    textLength = std::min(text.size(), SearchTextBufferSize - 1);
+    char* const textBuffer = buffers.SearchTextBuf.get();
     if (textBuffer == nullptr)
         return;
-    std::memcpy(textBuffer, text.data(), TextLength);
-    textBuffer[TextLength] = '\0';
+    std::memcpy(textBuffer, text.data(), textLength);
+    textBuffer[textLength] = '\0';
     if (!caseSensitive)
-        foldToUpper(textBuffer, TextLength);
-    Finder.setText(textBuffer, TextLength, caseSensitive ? LetterCase::AsStored : LetterCase::Folded);
+        foldToUpper(textBuffer, textLength);
+    finder.setText(textBuffer, textLength, caseSensitive ? LetterCase::AsStored : LetterCase::Folded);
 }
 
 bool FileScanner::containsText(const std::string& fileName)
 {
-    if (TextLength == 0)
+    if (textLength == 0)
         return true;
-    if (!Buffers.isComplete())
+    if (!buffers.isComplete())
         return false;
     const int fileHandle = openRegularFile(fileName);
     if (fileHandle < 0) {
@@ -92,7 +92,7 @@ int FileScanner::openRegularFile(const std::string& fileName)
 {
     if (fileName.size() >= FileNameBufferSize)
         return -1;
-    char* const nameBuffer = Buffers.FileNameBuf.get();
+    char* const nameBuffer = buffers.FileNameBuf.get();
     std::memcpy(nameBuffer, fileName.c_str(), fileName.size() + 1);
     const int fileHandle = open(nameBuffer, O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (fileHandle < 0)
@@ -112,8 +112,8 @@ int FileScanner::openRegularFile(const std::string& fileName)
 // chunk starts at index 2 and always finds the true byte before an occurrence in the buffer.
 bool FileScanner::scanOpenFile(int fileHandle)
 {
-    char* const buffer = Buffers.FileBuffer.get();
-    const std::size_t advance = ChunkSize - (TextLength + 2);
+    char* const buffer = buffers.FileBuffer.get();
+    const std::size_t advance = ChunkSize - (textLength + 2);
     off_t offset = 0;
     for (;;) {
         const ssize_t bytesRead = readAt(fileHandle, buffer, ChunkSize, offset);
@@ -122,8 +122,7 @@ bool FileScanner::scanOpenFile(int fileHandle)
         const auto count = static_cast<std::size_t>(bytesRead);
         const bool endOfFile = count != ChunkSize;
         buffer[count] = '\0';
-        if (!CaseSensitive)
-            foldToUpper(buffer, count);
+        foldedEnd = matchCase ? buffer + count : buffer;
         const char* const fileStart = offset == 0 ? buffer : nullptr;
         const char* const from = offset == 0 ? buffer : buffer + std::min<std::size_t>(2, count);
         const char* const end = endOfFile ? buffer + count : buffer + count - 1;
@@ -144,14 +143,34 @@ bool FileScanner::scanOpenFile(int fileHandle)
 // Looks at every occurrence that ends before end, overlapping ones included, until one passes.
 FileScanner::ChunkResult FileScanner::scanChunk(const char* from, const char* end, const char* fileStart)
 {
-    for (const char* occurrence = Finder.find(from, end); occurrence != nullptr;
-         occurrence = Finder.find(occurrence + 1, end)) {
+    for (const char* occurrence = nextOccurrence(from, end); occurrence != nullptr;
+         occurrence = nextOccurrence(occurrence + 1, end)) {
         if (isAccepted(occurrence, fileStart))
             return ChunkResult::Accepted;
         if (!keepGoing())
             return ChunkResult::Cancelled;
     }
     return ChunkResult::NotFound;
+}
+
+// When case is ignored the chunk is folded a window at a time just ahead of the search, so a
+// file whose text turns up early is not folded to its end. The bytes around an occurrence need
+// no folding: being a word character does not depend on letter case.
+const char* FileScanner::nextOccurrence(const char* from, const char* end)
+{
+    constexpr std::size_t FoldWindow = 4096;
+    for (;;) {
+        const char* const occurrence = finder.find(from, std::min<const char*>(foldedEnd, end));
+        if (occurrence != nullptr || foldedEnd >= end)
+            return occurrence;
+        // Every start up to the last textLength - 1 folded bytes has been tried.
+        const auto triedLength = static_cast<std::ptrdiff_t>(textLength - 1);
+        if (foldedEnd - from > triedLength)
+            from = foldedEnd - triedLength;
+        const std::size_t window = std::min<std::size_t>(FoldWindow, end - foldedEnd);
+        foldToUpper(foldedEnd, window);
+        foldedEnd += window;
+    }
 }
 
 // An absent neighbour (start or end of the file) and the buffer's terminating zero are both
@@ -161,8 +180,8 @@ bool FileScanner::isAccepted(const char* occurrence, const char* fileStart) cons
     const auto boundedBefore = [&] {
         return occurrence == fileStart || !isWordChar(static_cast<unsigned char>(occurrence[-1]));
     };
-    const auto boundedAfter = [&] { return !isWordChar(static_cast<unsigned char>(occurrence[TextLength])); };
-    switch (Type) {
+    const auto boundedAfter = [&] { return !isWordChar(static_cast<unsigned char>(occurrence[textLength])); };
+    switch (searchType) {
     case SearchType::AnyOccurrence:
         return true;
     case SearchType::WholeWord:

@@ -37,13 +37,15 @@ private:
     int openRegularFile(const std::string& fileName);
     bool scanOpenFile(int fileHandle);
     ChunkResult scanChunk(const char* from, const char* end, const char* fileStart);
+    const char* nextOccurrence(const char* from, const char* end);
     bool isAccepted(const char* occurrence, const char* fileStart) const;
     bool keepGoing() const;
     void report(ScanProblem problem, const std::string& fileName) const;
 
-    SearchBuffers& Buffers;
-    TextFinder Finder;
-    std::size_t TextLength = 0;
-    SearchType Type = SearchType::AnyOccurrence;
-    bool CaseSensitive = false;
+    SearchBuffers& buffers;
+    TextFinder finder;
+    std::size_t textLength = 0;
+    SearchType searchType = SearchType::AnyOccurrence;
+    bool matchCase = false;
+    char* foldedEnd = nullptr; // the bytes of the chunk before it are folded already
 };

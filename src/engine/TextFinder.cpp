@@ -111,56 +111,56 @@ const char* findOneByOne(const PairFilter& filter, const char* candidate, const 
 
 } // namespace
 
-void TextFinder::setText(const char* text, std::size_t length, LetterCase letterCase)
+void TextFinder::setText(const char* newText, std::size_t newLength, LetterCase letterCase)
 {
-    Text = text;
-    Length = length;
+    text = newText;
+    length = newLength;
 #if defined(__x86_64__)
-    HasAvx2 = __builtin_cpu_supports("avx2");
+    hasAvx2 = __builtin_cpu_supports("avx2");
 #endif
-    RareOffset = 0;
-    PairOffset = 0;
+    rareOffset = 0;
+    pairOffset = 0;
     if (length < 2)
         return;
     for (std::size_t i = 1; i < length; ++i) {
-        if (frequencyOf(text[i], letterCase) < frequencyOf(text[RareOffset], letterCase))
-            RareOffset = i;
+        if (frequencyOf(text[i], letterCase) < frequencyOf(text[rareOffset], letterCase))
+            rareOffset = i;
     }
     // A second byte of another value filters better than a repeat of the rarest one.
     const auto isBetterPair = [&](std::size_t offset, std::size_t current) {
-        const bool distinct = text[offset] != text[RareOffset];
-        if (distinct != (text[current] != text[RareOffset]))
+        const bool distinct = text[offset] != text[rareOffset];
+        if (distinct != (text[current] != text[rareOffset]))
             return distinct;
         return frequencyOf(text[offset], letterCase) < frequencyOf(text[current], letterCase);
     };
-    PairOffset = RareOffset == 0 ? 1 : 0;
-    for (std::size_t i = PairOffset + 1; i < length; ++i) {
-        if (i != RareOffset && isBetterPair(i, PairOffset))
-            PairOffset = i;
+    pairOffset = rareOffset == 0 ? 1 : 0;
+    for (std::size_t i = pairOffset + 1; i < length; ++i) {
+        if (i != rareOffset && isBetterPair(i, pairOffset))
+            pairOffset = i;
     }
 }
 
 const char* TextFinder::find(const char* from, const char* end) const
 {
-    if (Length == 0 || end - from < static_cast<std::ptrdiff_t>(Length))
+    if (length == 0 || end - from < static_cast<std::ptrdiff_t>(length))
         return nullptr;
-    if (Length == 1)
+    if (length == 1)
         return findSingleByte(from, end);
     return findPair(from, end);
 }
 
 const char* TextFinder::findSingleByte(const char* from, const char* end) const
 {
-    return static_cast<const char*>(std::memchr(from, Text[0], end - from));
+    return static_cast<const char*>(std::memchr(from, text[0], end - from));
 }
 
 const char* TextFinder::findPair(const char* from, const char* end) const
 {
-    const PairFilter filter{Text, Length, RareOffset, PairOffset};
-    const char* const last = end - Length;
+    const PairFilter filter{text, length, rareOffset, pairOffset};
+    const char* const last = end - length;
     const char* candidate = from;
 #if defined(__x86_64__)
-    const char* const hit = HasAvx2 ? findInBlocksAvx2(filter, candidate, last)
+    const char* const hit = hasAvx2 ? findInBlocksAvx2(filter, candidate, last)
                                     : findInBlocksSse2(filter, candidate, last);
     if (hit != nullptr)
         return hit;

@@ -19,9 +19,9 @@ private:
     const char* findSingleByte(const char* from, const char* end) const;
     const char* findPair(const char* from, const char* end) const;
 
-    const char* Text = nullptr;
-    std::size_t Length = 0;
-    std::size_t RareOffset = 0;
-    std::size_t PairOffset = 0;
-    bool HasAvx2 = false;
+    const char* text = nullptr;
+    std::size_t length = 0;
+    std::size_t rareOffset = 0;
+    std::size_t pairOffset = 0;
+    bool hasAvx2 = false;
 };

@@ -136,15 +136,16 @@ INSTANTIATE_TEST_SUITE_P(Cases, ScanTableTest, ::testing::Values(
         WholeWord, Matched, true}),
     [](const ::testing::TestParamInfo<ScanCase>& info) { return std::string(info.param.name); });
 
-// Every position around the first two chunk boundaries, with word and non-word neighbours,
-// gives the answer the whole file gives when searched in one piece.
-TEST_F(ScannerTest, ResultDoesNotDependOnChunkBoundaries)
+// Every position around the first two chunk boundaries and a few places inside a chunk, with
+// word and non-word neighbours, gives the answer the whole file gives when searched in one
+// piece, matching case or not.
+TEST_F(ScannerTest, ResultDoesNotDependOnWhereInTheFileTheTextIs)
 {
     const std::string text = "ab";
-    const std::size_t boundaries[] = {secondChunkStart(text.size()), Chunk,
+    const std::size_t places[] = {4096, 8192, secondChunkStart(text.size()), Chunk,
         2 * secondChunkStart(text.size()), secondChunkStart(text.size()) + Chunk};
-    for (std::size_t boundary : boundaries) {
-        for (std::size_t offset = boundary - 4; offset <= boundary + 4; ++offset) {
+    for (std::size_t place : places) {
+        for (std::size_t offset = place - 4; offset <= place + 4; ++offset) {
             for (char before : {'x', ' '}) {
                 for (char after : {'x', ' '}) {
                     const std::string content = textAt(3 * Chunk, offset, text, before, after);
@@ -152,10 +153,13 @@ TEST_F(ScannerTest, ResultDoesNotDependOnChunkBoundaries)
                     const bool boundedAfter = after == ' ';
                     SCOPED_TRACE(testing::Message() << "offset " << offset << " before '" << before
                                                     << "' after '" << after << "'");
-                    EXPECT_TRUE(scan(content, text, AnyOccurrence));
-                    EXPECT_EQ(scan(content, text, WholeWord), boundedBefore && boundedAfter);
-                    EXPECT_EQ(scan(content, text, StartsWith), boundedBefore);
-                    EXPECT_EQ(scan(content, text, EndsWith), boundedAfter);
+                    for (const bool caseSensitive : {Matched, Ignored}) {
+                        const std::string typed = caseSensitive ? text : "AB";
+                        EXPECT_TRUE(scan(content, typed, AnyOccurrence, caseSensitive));
+                        EXPECT_EQ(scan(content, typed, WholeWord, caseSensitive), boundedBefore && boundedAfter);
+                        EXPECT_EQ(scan(content, typed, StartsWith, caseSensitive), boundedBefore);
+                        EXPECT_EQ(scan(content, typed, EndsWith, caseSensitive), boundedAfter);
+                    }
                 }
             }
         }
