@@ -3,12 +3,15 @@
 # any-occurrence search, under one set of rules:
 #   - hidden names (a leading ".") are neither listed nor entered: rummage's rule, rg's default,
 #     ugrep's default, and grep with --exclude='.*' --exclude-dir='.*';
-#   - symbolic links are neither listed nor entered: rummage's rule, and the default of rg,
-#     grep -r and ugrep -r for links met inside the tree;
+#   - symbolic links are neither listed nor entered: rummage's rule, and the default of rg and
+#     grep -r for links met inside the tree; ugrep -r (3.11) reads links to files met in the
+#     tree, so it is told -p (--no-dereference);
 #   - only regular files are read: rummage and rg skip devices, FIFOs and sockets, grep -r
 #     skips devices (-D skip is its default when recursing), ugrep is told -D skip;
 #   - every file is searched as bytes (-a), no ignore files (rg --no-ignore; ugrep reads none
-#     unless told).
+#     unless told); rg is told -E none so that it does not transcode files that begin with a
+#     UTF-16 byte-order mark. ugrep has no such switch: files that begin with a UTF-16 or UTF-32
+#     byte-order mark are left out of its comparison and counted.
 #
 #   bench/compare_lists.sh [BUILD_DIR]   environment: TREES, RARE, COMMON as for search.sh
 set -euo pipefail
@@ -20,25 +23,47 @@ work=$(mktemp -d /tmp/rummage-lists-XXXXXX)
 trap 'rm -rf "$work"' EXIT
 export LC_ALL=C
 
+# True when the file begins with a UTF-16 or UTF-32 byte-order mark.
+hasWideBom() {
+    case "$(head -c 4 -- "$1" | od -An -tx1 | tr -d ' \n')" in
+        fffe* | feff* | 0000feff) return 0 ;;
+        *) return 1 ;;
+    esac
+}
+
+# The names of $2 that are not in $1 or the other way round, one a line.
+differences() {
+    comm -z -3 "$1" "$2" | tr -d '\t' | tr '\0' '\n'
+}
+
 status=0
 for tree in $trees; do
     for text in "${texts[@]}"; do
         "$rummage" -c -0 -m '*.*' "$text" "$tree" 2>/dev/null | sort -z >"$work/rummage" || true
-        rg -j1 -a -l -F -s --no-ignore -0 -- "$text" "$tree" 2>/dev/null | sort -z >"$work/rg" || true
+        rg -j1 -E none -a -l -F -s --no-ignore -0 -- "$text" "$tree" 2>/dev/null | sort -z >"$work/rg" || true
         grep -r -l -F -a -Z --exclude='.*' --exclude-dir='.*' -- "$text" "$tree" 2>/dev/null \
             | sort -z >"$work/grep" || true
-        ugrep -r -l -F -a -J1 -D skip -0 -- "$text" "$tree" 2>/dev/null | sort -z >"$work/ugrep" || true
+        ugrep -r -p -l -F -a -J1 -D skip -0 -- "$text" "$tree" 2>/dev/null | sort -z >"$work/ugrep" || true
         count=$(tr -cd '\0' <"$work/rummage" | wc -c)
         line="$tree \"$text\": rummage $count files"
         for tool in rg grep ugrep; do
-            if cmp -s "$work/rummage" "$work/$tool"; then
+            unexplained=()
+            widened=0
+            while IFS= read -r name; do
+                if [ "$tool" = ugrep ] && hasWideBom "$name"; then
+                    widened=$((widened + 1))
+                else
+                    unexplained+=("$name")
+                fi
+            done < <(differences "$work/rummage" "$work/$tool")
+            if [ ${#unexplained[@]} -eq 0 ]; then
                 line+=", $tool same"
             else
-                line+=", $tool DIFFERS"
+                line+=", $tool DIFFERS in ${#unexplained[@]}"
                 status=1
-                diff <(tr '\0' '\n' <"$work/rummage") <(tr '\0' '\n' <"$work/$tool") \
-                    | head -10 | sed "s/^/    rummage vs $tool: /" >&2 || true
+                printf '    rummage vs %s: %s\n' "$tool" "${unexplained[@]:0:10}" >&2
             fi
+            [ $widened -eq 0 ] || line+=" (and $widened UTF-16/32 files only ugrep reads as text)"
         done
         echo "$line"
     done
