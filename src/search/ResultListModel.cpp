@@ -2,7 +2,7 @@
 
 #include "engine/ResultOrder.h"
 
-#include <QFile>
+#include "search/PathText.h"
 
 #include <algorithm>
 
@@ -20,8 +20,7 @@ QVariant ResultListModel::data(const QModelIndex& index, int role) const
 
 QString ResultListModel::displayText(int row) const
 {
-    const std::string& path = entry(row);
-    return QFile::decodeName(QByteArray(path.data(), static_cast<qsizetype>(path.size())));
+    return pathToText(entry(row));
 }
 
 void ResultListModel::clear()

@@ -14,13 +14,13 @@
 #include "search/AppInfo.h"
 #include "search/EventPump.h"
 #include "search/MainWindowLook.h"
+#include "search/PathText.h"
 #include "search/ResultListModel.h"
 #include "search/SearchLocation.h"
 #include "search/ViewerWindow.h"
 #include "ui_TfrmRummageW.h"
 
 #include <QCloseEvent>
-#include <QFile>
 
 #include <system_error>
 
@@ -28,16 +28,6 @@ namespace {
 
 constexpr int ClientWidth = 578;
 constexpr int ClientHeight = 347;
-
-std::string toBytes(const QString& text)
-{
-    return QFile::encodeName(text).toStdString();
-}
-
-QString fromBytes(const std::string& bytes)
-{
-    return QFile::decodeName(QByteArray(bytes.data(), static_cast<qsizetype>(bytes.size())));
-}
 
 } // namespace
 
@@ -180,8 +170,8 @@ void TfrmRummageW::restoreStartLocation(const std::string& storedDirectory)
 {
     if (storedDirectory.empty())
         return;
-    if (!location->selectDirectory(fromBytes(storedDirectory)))
-        boxes.showError(this, QStringLiteral("Couldn't change to directory: ") + fromBytes(storedDirectory));
+    if (!location->selectDirectory(pathToText(storedDirectory)))
+        boxes.showError(this, QStringLiteral("Couldn't change to directory: ") + pathToText(storedDirectory));
 }
 
 void TfrmRummageW::placeWindow(bool useStoredPosition, int top, int left)
@@ -248,7 +238,7 @@ MainWindowSettings TfrmRummageW::settingsNow() const
     for (int i = 0; i < ui->cmbText->count(); ++i)
         now.History.push_back(ui->cmbText->itemText(i).toStdString());
     now.ShowHints = hints->isOn();
-    now.StartDirectory = toBytes(location->directory());
+    now.StartDirectory = textToPath(location->directory());
     now.SearchType = ui->cmbSearchType->currentIndex();
     now.Top = pos().y();
     now.Left = pos().x();
@@ -364,7 +354,7 @@ void TfrmRummageW::setViewer(ViewerWindow* newViewer)
 }
 
 QString TfrmRummageW::GetSearchText() const { return ui->cmbText->currentText(); }
-QString TfrmRummageW::GetStartDirectory() const { return fromBytes(StartDir); }
+QString TfrmRummageW::GetStartDirectory() const { return pathToText(StartDir); }
 QString TfrmRummageW::GetTotalDirs() const { return ui->lblTotDirs->text(); }
 QString TfrmRummageW::GetTotalFiles() const { return ui->lblTotFiles->text(); }
 QString TfrmRummageW::GetTotalFound() const { return ui->lblFilesFound->text(); }
@@ -395,7 +385,7 @@ void TfrmRummageW::btnStartSearchClick()
     setCursor(Qt::WaitCursor);
     pump->pumpNow();
 
-    StartDir = toBytes(location->directory());
+    StartDir = textToPath(location->directory());
     CaseSensitive = !ui->chkIgnoreCase->isChecked();
     SearchTypeName = ui->cmbSearchType->currentText();
     scanner->setSearch(cutText(ui->cmbText->currentText().toStdString()), searchType, CaseSensitive);
@@ -521,5 +511,5 @@ void TfrmRummageW::reportScanProblem(ScanProblem problem, const std::string& fil
 {
     const QString text = problem == ScanProblem::Open ? QStringLiteral("Unable to open file : ")
                                                       : QStringLiteral("Unable to close file : ");
-    boxes.showMessage(this, text + fromBytes(fileName));
+    boxes.showMessage(this, text + pathToText(fileName));
 }
