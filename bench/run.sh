@@ -6,3 +6,4 @@ build=${1:-build}
 "$here/walk.sh" "$build"
 "$here/search.sh" "$build"
 "$here/compare_lists.sh" "$build"
+"$here/window.sh" "$build"

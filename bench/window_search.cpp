@@ -1,9 +1,11 @@
 // Times the main window's search: sets the text, the start directory and "All files (*.*)",
 // presses Find and waits until the window is idle again, RUNS times after one warm-up run.
 //
-//   QT_QPA_PLATFORM=offscreen window_search [--match-case] [--runs N] TEXT DIRECTORY
+//   QT_QPA_PLATFORM=offscreen window_search [--match-case] [--runs N] [--cancel-after MS] TEXT DIRECTORY
 //
-// Prints the mean and the fastest run in milliseconds and the window's three counters.
+// Prints the mean and the fastest run in milliseconds and the window's three counters. With
+// --cancel-after, each run presses Cancel MS milliseconds into the search and the figures are
+// the time from that click until the window is idle again.
 
 #include "dialogs/MessageBoxes.h"
 #include "engine/IniFile.h"
@@ -15,6 +17,7 @@
 #include <QElapsedTimer>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QTimer>
 
 #include <algorithm>
 #include <cstdio>
@@ -27,10 +30,13 @@ int main(int argc, char* argv[])
     QApplication application(argc, argv);
     bool matchCase = false;
     int runs = 5;
+    int cancelAfter = -1;
     std::vector<std::string> operands;
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--match-case") == 0)
             matchCase = true;
+        else if (std::strcmp(argv[i], "--cancel-after") == 0 && i + 1 < argc)
+            cancelAfter = std::max(0, std::atoi(argv[++i]));
         else if (std::strcmp(argv[i], "--runs") == 0 && i + 1 < argc)
             runs = std::max(1, std::atoi(argv[++i]));
         else
@@ -56,6 +62,12 @@ int main(int argc, char* argv[])
     for (int run = 0; run <= runs; ++run) {
         QElapsedTimer timer;
         timer.start();
+        if (cancelAfter >= 0) {
+            QTimer::singleShot(cancelAfter, find, [&] {
+                timer.restart();
+                find->click();
+            });
+        }
         find->click(); // the whole search runs inside the click, as when the user presses Find
         const double milliseconds = double(timer.nsecsElapsed()) / 1e6;
         if (run > 0)
