@@ -17,10 +17,12 @@
 #include "search/PathText.h"
 #include "search/ResultListModel.h"
 #include "search/SearchLocation.h"
+#include "search/TextHistoryCombo.h"
 #include "search/ViewerWindow.h"
 #include "ui_TfrmRummageW.h"
 
 #include <QCloseEvent>
+#include <QLineEdit>
 
 #include <system_error>
 
@@ -41,6 +43,8 @@ TfrmRummageW::TfrmRummageW(std::string iniFileName, MessageBoxes& messageBoxes, 
     , viewer(absentViewer.get())
 {
     ui->setupUi(this);
+    history = TextHistoryCombo(ui->cmbText);
+    ui->cmbText->lineEdit()->setMaxLength(static_cast<int>(TextLimit));
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint
         | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
     ui->centralwidget->setFixedSize(ClientWidth, ClientHeight);
@@ -109,10 +113,7 @@ void TfrmRummageW::FormCreate(const BufferAllocator& allocator)
     fillFileTypes(stored.FileMaskIndex);
     ui->cmbText->setEditText(QString::fromStdString(stored.SearchText));
     HistorySize = stored.HistorySize;
-    for (const std::string& entry : stored.History)
-        ui->cmbText->addItem(QString::fromStdString(entry));
-    ui->cmbText->setCurrentIndex(-1);
-    ui->cmbText->setEditText(QString::fromStdString(stored.SearchText));
+    history.load(stored.History);
     ui->chkIgnoreCase->setChecked(stored.IgnoreCase);
     ui->chkIncludeSubdirs->setChecked(stored.SearchSubdirs);
     hints->setOn(stored.ShowHints);
@@ -235,8 +236,7 @@ MainWindowSettings TfrmRummageW::settingsNow() const
     now.IgnoreCase = ui->chkIgnoreCase->isChecked();
     now.SearchSubdirs = ui->chkIncludeSubdirs->isChecked();
     now.HistorySize = HistorySize;
-    for (int i = 0; i < ui->cmbText->count(); ++i)
-        now.History.push_back(ui->cmbText->itemText(i).toStdString());
+    now.History = history.entries();
     now.ShowHints = hints->isOn();
     now.StartDirectory = textToPath(location->directory());
     now.SearchType = ui->cmbSearchType->currentIndex();
@@ -456,21 +456,8 @@ void TfrmRummageW::UpdateHistory()
 {
     const QString text = ui->cmbText->currentText();
     // An empty entry would end the history when it is next loaded, dropping all after it.
-    if (text.isEmpty() || IsInHistory(text))
-        return;
-    if (ui->cmbText->count() >= HistorySize)
-        ui->cmbText->removeItem(HistorySize - 1);
-    ui->cmbText->insertItem(0, text);
-    ui->cmbText->setEditText(text);
-}
-
-bool TfrmRummageW::IsInHistory(const QString& text) const
-{
-    for (int i = 0; i < ui->cmbText->count(); ++i) {
-        if (ui->cmbText->itemText(i) == text)
-            return true;
-    }
-    return false;
+    if (!text.isEmpty())
+        history.add(text, HistorySize);
 }
 
 void TfrmRummageW::BuildMaskList(std::vector<std::string>& masks) const

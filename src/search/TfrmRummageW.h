@@ -4,6 +4,7 @@
 #include "engine/SearchBuffers.h"
 #include "engine/SearchType.h"
 #include "engine/TFileMaskTextObject.h"
+#include "search/TextHistoryCombo.h"
 #include "walk/TFileIterator.h"
 
 #include <QMainWindow>
@@ -84,7 +85,6 @@ private:
     void measureGaps();
     MainWindowSettings settingsNow() const;
     void UpdateHistory();
-    bool IsInHistory(const QString& text) const;
     void BuildMaskList(std::vector<std::string>& masks) const;
     void SetSearchTypeFlags();
     void setSearchInputsEnabled(bool enabled);
@@ -94,6 +94,7 @@ private:
     std::string selectedMaskText() const;
 
     std::unique_ptr<Ui::TfrmRummageW> ui;
+    TextHistoryCombo history{nullptr};
     MessageBoxes& boxes;
     std::string IniFileName;
     std::string StartDir;

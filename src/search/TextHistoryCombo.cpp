@@ -1,0 +1,46 @@
+#include "search/TextHistoryCombo.h"
+
+#include <QComboBox>
+
+TextHistoryCombo::TextHistoryCombo(QComboBox* combo)
+    : combo(combo)
+{
+}
+
+void TextHistoryCombo::load(const std::vector<std::string>& entries)
+{
+    const QString editedText = combo->currentText();
+    for (const std::string& entry : entries)
+        combo->addItem(QString::fromStdString(entry));
+    combo->setCurrentIndex(-1);
+    combo->setEditText(editedText);
+}
+
+std::vector<std::string> TextHistoryCombo::entries() const
+{
+    std::vector<std::string> texts;
+    for (int i = 0; i < combo->count(); ++i)
+        texts.push_back(combo->itemText(i).toStdString());
+    return texts;
+}
+
+bool TextHistoryCombo::IsInHistory(const QString& text) const
+{
+    for (int i = 0; i < combo->count(); ++i) {
+        if (combo->itemText(i) == text)
+            return true;
+    }
+    return false;
+}
+
+void TextHistoryCombo::add(const QString& text, int maxEntries)
+{
+    if (IsInHistory(text))
+        return;
+    // Removing or inserting items moves the combo's current item, which would replace the text
+    // being searched for.
+    if (combo->count() >= maxEntries)
+        combo->removeItem(maxEntries - 1);
+    combo->insertItem(0, text);
+    combo->setEditText(text);
+}
