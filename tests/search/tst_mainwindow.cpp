@@ -1,6 +1,4 @@
-#include "engine/IniFile.h"
-#include "search/TfrmRummageW.h"
-#include "support/ScriptedMessageBoxes.h"
+#include "support/WindowSession.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -24,26 +22,7 @@ namespace {
 
 const char* const Absent = "\x01" "absent";
 
-// A main window over a settings file in a temporary directory.
-struct Session {
-    QTemporaryDir directory;
-    ScriptedMessageBoxes boxes;
-    std::unique_ptr<TfrmRummageW> window;
-
-    std::string iniPath() const { return directory.filePath(QStringLiteral("rummagew.INI")).toStdString(); }
-    IniFile ini() const { return IniFile(iniPath()); }
-    void start(const BufferAllocator& allocator = SearchBuffers::allocateWithoutThrowing)
-    {
-        window = std::make_unique<TfrmRummageW>(iniPath(), boxes, nullptr, allocator);
-    }
-    void stop() { window.reset(); }
-    template <typename T> T* control(const char* name) const
-    {
-        T* found = window->findChild<T*>(QString::fromLatin1(name));
-        if (!found)
-            qFatal("no control %s", name);
-        return found;
-    }
+struct Session : WindowSession {
     QAction* action(const char* name) const { return control<QAction>(name); }
 };
 
@@ -284,7 +263,7 @@ void MainWindowTest::unwritableSettingsFileIsReported()
     Session session;
     // A settings "file" inside a path whose directory is a regular file cannot be written, also
     // by root.
-    const QString blocker = session.directory.filePath(QStringLiteral("not-a-directory"));
+    const QString blocker = session.settings.filePath(QStringLiteral("not-a-directory"));
     QFile(blocker).open(QIODevice::WriteOnly);
     const std::string path = (blocker + QStringLiteral("/rummagew.INI")).toStdString();
     auto window = std::make_unique<TfrmRummageW>(path, session.boxes);

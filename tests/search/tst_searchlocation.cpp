@@ -1,6 +1,4 @@
-#include "engine/IniFile.h"
-#include "search/TfrmRummageW.h"
-#include "support/ScriptedMessageBoxes.h"
+#include "support/WindowSession.h"
 #include "support/TestFiles.h"
 
 #include <QComboBox>
@@ -17,18 +15,9 @@
 
 namespace {
 
-struct Session {
-    QTemporaryDir settings;
+struct Session : WindowSession {
     QTemporaryDir tree;
-    ScriptedMessageBoxes boxes;
-    std::unique_ptr<TfrmRummageW> window;
 
-    IniFile ini() const { return IniFile(settings.filePath(QStringLiteral("rummagew.INI")).toStdString()); }
-    void start() { window = std::make_unique<TfrmRummageW>(ini().fileName(), boxes); }
-    template <typename T> T* control(const char* name) const
-    {
-        return window->findChild<T*>(QString::fromLatin1(name));
-    }
     QStringList listedFiles() const
     {
         QStringList names;
@@ -123,7 +112,7 @@ void SearchLocationTest::storedIndexAndDirectoryAreRestoredAndWritten()
     tree->setCurrentIndex(model->index(second));
     QVERIFY(showsDirectory(label->text(), second));
     QCOMPARE(session.control<QGroupBox>("grpSearchFrom")->title(), QStringLiteral("Search from: ") + label->text());
-    session.window.reset();
+    session.stop();
     QCOMPARE(session.ini().readInteger("FileMask", "Index", -1), 8);
     QCOMPARE(session.ini().readPath("StartLocation", "Directory", ""), second.toStdString());
 }

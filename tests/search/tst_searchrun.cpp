@@ -1,8 +1,6 @@
-#include "engine/IniFile.h"
-#include "search/TfrmRummageW.h"
 #include "search/ViewerWindow.h"
-#include "support/ScriptedMessageBoxes.h"
 #include "support/TestFiles.h"
+#include "support/WindowSession.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -22,11 +20,8 @@
 namespace {
 
 // A window whose search starts in a small tree of four directories.
-struct Session {
-    QTemporaryDir settings;
+struct Session : WindowSession {
     QTemporaryDir tree;
-    ScriptedMessageBoxes boxes;
-    std::unique_ptr<TfrmRummageW> window;
 
     Session()
     {
@@ -36,15 +31,10 @@ struct Session {
         writeTestFile(tree.path(), "d1/sub/y.h", "#define NEEDLE 1\n");
         writeTestFile(tree.path(), "d2/z.h", "nothing\n");
     }
-    IniFile ini() const { return IniFile(settings.filePath("rummagew.INI").toStdString()); }
     void start()
     {
         ini().writeString("StartLocation", "Directory", tree.path().toStdString());
-        window = std::make_unique<TfrmRummageW>(ini().fileName(), boxes);
-    }
-    template <typename T> T* control(const char* name) const
-    {
-        return window->findChild<T*>(QString::fromLatin1(name));
+        WindowSession::start();
     }
     void find(const QString& text, int fileType = 0)
     {
@@ -232,7 +222,7 @@ void SearchRunTest::emptyTextListsEveryFileAndStaysOutOfTheHistory()
     QCOMPARE(session.listed().size(), 5);
     QCOMPARE(session.window->GetTotalFound(), session.window->GetTotalFiles());
     QVERIFY(session.history().isEmpty());
-    session.window.reset();
+    session.stop();
     QCOMPARE(session.ini().readString("History", "Text00", "absent"), std::string());
 }
 

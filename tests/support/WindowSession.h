@@ -1,0 +1,36 @@
+#pragma once
+
+#include "engine/IniFile.h"
+#include "engine/SearchBuffers.h"
+#include "search/TfrmRummageW.h"
+#include "support/ScriptedMessageBoxes.h"
+
+#include <QTemporaryDir>
+
+#include <memory>
+#include <string>
+
+// A main window over a settings file of its own in a temporary directory, its message boxes
+// answered by a script.
+struct WindowSession {
+    QTemporaryDir settings;
+    ScriptedMessageBoxes boxes;
+    std::unique_ptr<TfrmRummageW> window;
+
+    std::string iniPath() const { return settings.filePath(QStringLiteral("rummagew.INI")).toStdString(); }
+    IniFile ini() const { return IniFile(iniPath()); }
+    void start(const BufferAllocator& allocator = SearchBuffers::allocateWithoutThrowing)
+    {
+        window = std::make_unique<TfrmRummageW>(iniPath(), boxes, nullptr, allocator);
+    }
+    // Destroys the window, which writes its settings.
+    void stop() { window.reset(); }
+
+    template <typename T> T* control(const char* name) const
+    {
+        T* found = window->findChild<T*>(QString::fromLatin1(name));
+        if (!found)
+            qFatal("no control %s", name);
+        return found;
+    }
+};
