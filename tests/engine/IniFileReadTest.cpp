@@ -1,5 +1,7 @@
 #include "engine/IniFile.h"
 
+#include "support/TemporaryDirectory.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -12,23 +14,14 @@ namespace {
 
 class IniFileRead : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        auto pattern = (std::filesystem::temp_directory_path() / "ini-read-XXXXXX").string();
-        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-        directory = pattern;
-        fileName = (directory / "rummagew.INI").string();
-    }
-
-    void TearDown() override { std::filesystem::remove_all(directory); }
-
     void store(const std::string& text) const
     {
         std::ofstream(fileName, std::ios::binary) << text;
     }
 
-    std::filesystem::path directory;
-    std::string fileName;
+    TemporaryDirectory scratch{"ini-read"};
+    std::filesystem::path directory = scratch.path();
+    std::string fileName = (directory / "rummagew.INI").string();
 };
 
 struct ValueCase {

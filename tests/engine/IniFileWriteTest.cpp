@@ -1,6 +1,8 @@
 #include "engine/IniFile.h"
 #include "engine/IniWriteError.h"
 
+#include "support/TemporaryDirectory.h"
+
 #include <gtest/gtest.h>
 
 #include <csignal>
@@ -18,21 +20,6 @@ namespace {
 
 class IniFileWrite : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        auto pattern = (std::filesystem::temp_directory_path() / "ini-write-XXXXXX").string();
-        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-        directory = pattern;
-        fileName = (directory / "rummagew.INI").string();
-    }
-
-    void TearDown() override
-    {
-        std::filesystem::permissions(directory, std::filesystem::perms::owner_all,
-                                     std::filesystem::perm_options::add);
-        std::filesystem::remove_all(directory);
-    }
-
     void store(const std::string& text) const
     {
         std::ofstream(fileName, std::ios::binary) << text;
@@ -65,8 +52,9 @@ protected:
 
     static bool isRoot() { return ::geteuid() == 0; }
 
-    std::filesystem::path directory;
-    std::string fileName;
+    TemporaryDirectory scratch{"ini-write"};
+    std::filesystem::path directory = scratch.path();
+    std::string fileName = (directory / "rummagew.INI").string();
 };
 
 struct WriteCase {

@@ -1,5 +1,7 @@
 #include "engine/SettingsFileName.h"
 
+#include "support/TemporaryDirectory.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -34,23 +36,13 @@ INSTANTIATE_TEST_SUITE_P(Paths, SettingsFileBesideProgram, ::testing::Values(
 
 class SettingsFileFor : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        auto pattern = (std::filesystem::temp_directory_path() / "settings-name-XXXXXX").string();
-        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-        directory = pattern;
-        home = (directory / "home").string();
-        configHome = (directory / "config").string();
-    }
-
-    void TearDown() override { std::filesystem::remove_all(directory); }
-
     // A directory that does not exist is not writable, also for root.
     std::string unwritableProgram() const { return (directory / "missing" / "rummagew").string(); }
 
-    std::filesystem::path directory;
-    std::string home;
-    std::string configHome;
+    TemporaryDirectory scratch{"settings-name"};
+    std::filesystem::path directory = scratch.path();
+    std::string home = (directory / "home").string();
+    std::string configHome = (directory / "config").string();
 };
 
 TEST_F(SettingsFileFor, UsesTheProgramsDirectoryWhenWritable)

@@ -2,6 +2,8 @@
 #include "engine/ListIndex.h"
 #include "engine/TextHistory.h"
 
+#include "support/TemporaryDirectory.h"
+
 #include <gtest/gtest.h>
 
 #include <climits>
@@ -15,16 +17,6 @@ namespace {
 
 class TextHistory : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        auto pattern = (std::filesystem::temp_directory_path() / "history-XXXXXX").string();
-        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-        directory = pattern;
-        ini = IniFile((directory / "rummagew.INI").string());
-    }
-
-    void TearDown() override { std::filesystem::remove_all(directory); }
-
     void store(const std::string& text) const
     {
         std::ofstream(ini.fileName(), std::ios::binary) << text;
@@ -36,8 +28,8 @@ protected:
         return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
     }
 
-    std::filesystem::path directory;
-    IniFile ini{""};
+    TemporaryDirectory scratch{"history"};
+    IniFile ini{(scratch.path() / "rummagew.INI").string()};
 };
 
 TEST(HistoryKey, PadsToTwoDigits)

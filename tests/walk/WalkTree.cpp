@@ -24,19 +24,8 @@ struct stat entryStatus(const std::string& path)
 } // namespace
 
 WalkTree::WalkTree()
+    : Root(Scratch.path().string())
 {
-    auto pattern = (std::filesystem::temp_directory_path() / "walk-XXXXXX").string();
-    if (::mkdtemp(pattern.data()) == nullptr)
-        throw std::system_error(errno, std::generic_category(), pattern);
-    Root = pattern;
-}
-
-WalkTree::~WalkTree()
-{
-    std::error_code ignored;
-    std::filesystem::permissions(Root, std::filesystem::perms::owner_all,
-        std::filesystem::perm_options::add, ignored);
-    std::filesystem::remove_all(Root, ignored);
 }
 
 std::string WalkTree::path(std::string_view relative) const

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "support/TemporaryDirectory.h"
+
 #include <string>
 #include <string_view>
 #include <vector>
@@ -13,9 +15,6 @@ enum class Subdirs { Included, Excluded };
 class WalkTree {
 public:
     WalkTree();
-    ~WalkTree();
-    WalkTree(const WalkTree&) = delete;
-    WalkTree& operator=(const WalkTree&) = delete;
 
     // The tree's root, without a trailing "/".
     const std::string& root() const { return Root; }
@@ -39,6 +38,7 @@ private:
     void addExpected(const std::string& dir, std::string_view mask, Subdirs subdirs,
         std::vector<std::string>& events) const;
 
+    TemporaryDirectory Scratch{"walk"};
     std::string Root;
 };
 
