@@ -23,7 +23,7 @@ void NameList::add(std::string_view name)
     names.emplace_back(copy, name.size());
 }
 
-const std::vector<std::string_view>& NameList::sorted()
+const std::deque<std::string_view>& NameList::sorted()
 {
     std::sort(names.begin(), names.end(), resultPrecedes);
     return names;
