@@ -44,10 +44,10 @@ void ResultListModel::addFound(std::string path)
     pending.push_back(std::move(path));
 }
 
-void ResultListModel::mergePending()
+bool ResultListModel::mergePending()
 {
     if (pending.empty())
-        return;
+        return false;
     const auto precedes = [](const std::string& a, const std::string& b) {
         return resultPrecedes(a, b);
     };
@@ -59,4 +59,5 @@ void ResultListModel::mergePending()
     std::inplace_merge(entries.begin(), entries.begin() + oldSize, entries.end(), precedes);
     pending.clear();
     endResetModel();
+    return true;
 }

@@ -20,7 +20,8 @@ public:
     void clear();
     void addPlaceholder();
     void addFound(std::string path);
-    void mergePending();
+    // True when there was something to merge.
+    bool mergePending();
 
     int count() const { return static_cast<int>(entries.size()); }
     const std::string& entry(int row) const { return entries[static_cast<std::size_t>(row)]; }

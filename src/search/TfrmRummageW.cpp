@@ -59,7 +59,12 @@ TfrmRummageW::TfrmRummageW(std::string iniFileName, MessageBoxes& messageBoxes, 
     results = new ResultListModel(this);
     ui->ListBox1->setModel(results);
     hints = new HintSwitch(this);
-    pump = std::make_unique<EventPump>([this] { results->mergePending(); });
+    // Lay the list out before the pump paints it; a view that waits for its delayed layout
+    // would be painted empty between two merges.
+    pump = std::make_unique<EventPump>([this] {
+        if (results->mergePending())
+            ui->ListBox1->doItemsLayout();
+    });
 
     FileIterator1.SetUseFileList(false);
     FileIterator1.SetUseDirList(false);
@@ -134,7 +139,7 @@ void TfrmRummageW::FormCreate(const BufferAllocator& allocator)
     ApplyMainFont();
 
     location->setFileMasks(selectedMaskText());
-    ui->ListBox1->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    scrollListSideways();
 
     buffers = SearchBuffers::allocate(allocator);
     for (const std::string& message : buffers.failureMessages())
@@ -216,6 +221,15 @@ void TfrmRummageW::ApplyMainFont()
     placeAfter(ui->lblTotFilesHdg, ui->lblTotFiles, FilesGap);
     placeAfter(ui->lblFilesFoundHdg, ui->lblFilesFound, FoundGap);
     location->refreshDirectoryLabel();
+    scrollListSideways();
+}
+
+void TfrmRummageW::scrollListSideways()
+{
+    // Every row is twice the list's width, so long paths scroll instead of being cut short.
+    ui->ListBox1->setTextElideMode(Qt::ElideNone);
+    const int rowHeight = ui->ListBox1->fontMetrics().height() + 2;
+    ui->ListBox1->setGridSize(QSize(2 * ui->ListBox1->width(), rowHeight));
 }
 
 void TfrmRummageW::FormDestroy()

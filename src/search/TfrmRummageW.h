@@ -83,6 +83,7 @@ private:
     void restoreStartLocation(const std::string& storedDirectory);
     void placeWindow(bool useStoredPosition, int top, int left);
     void measureGaps();
+    void scrollListSideways();
     MainWindowSettings settingsNow() const;
     void UpdateHistory();
     void BuildMaskList(std::vector<std::string>& masks) const;

@@ -11,6 +11,7 @@
 #include <QListView>
 #include <QMenu>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QtTest>
@@ -139,6 +140,9 @@ void SearchRunTest::runWithHitsListsSortedPathsAndSelectsTheFirst()
     QVERIFY(session.window->GetIgnoreCase());
     QVERIFY(session.window->GetSearchSubdirs());
     QCOMPARE(session.history(), QStringList{"needle"});
+    session.window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(session.window.get()));
+    QVERIFY2(list->horizontalScrollBar()->maximum() >= list->viewport()->width(), "the list scrolls sideways");
 }
 
 void SearchRunTest::runWithoutHitsShowsPlaceholder()
