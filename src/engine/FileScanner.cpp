@@ -24,7 +24,11 @@ char foldedToUpper(char c)
 }
 
 // Plain loops the compiler turns into vector code, also at -O2: the inner loop has a fixed
-// count, so no vector epilogue is needed for it. Only a-z change.
+// count, so no vector epilogue is needed for it. Only a-z change. A second copy compiled for
+// AVX2 folds twice the bytes per step where the processor has it.
+#if defined(__x86_64__)
+__attribute__((target_clones("avx2", "default")))
+#endif
 void foldToUpper(char* bytes, std::size_t count)
 {
     constexpr std::size_t Block = 32;
