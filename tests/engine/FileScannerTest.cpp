@@ -1,8 +1,9 @@
 #include "engine/FileScanner.h"
 
+#include "support/TemporaryDirectory.h"
+
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -34,37 +35,25 @@ std::string textAt(std::size_t size, std::size_t offset, const std::string& text
     return content;
 }
 
-class TemporaryDirectory {
-public:
-    TemporaryDirectory()
-    {
-        std::string pattern = (std::filesystem::temp_directory_path() / "scanner-XXXXXX").string();
-        Path = mkdtemp(pattern.data());
-    }
-    ~TemporaryDirectory() { std::filesystem::remove_all(Path); }
-
-    std::string write(const std::string& name, const std::string& content) const
-    {
-        const std::string fileName = (Path / name).string();
-        std::ofstream(fileName, std::ios::binary) << content;
-        return fileName;
-    }
-    std::string path(const std::string& name) const { return (Path / name).string(); }
-
-private:
-    std::filesystem::path Path;
-};
-
 class ScannerTest : public ::testing::Test {
 protected:
     bool scan(const std::string& content, const std::string& text, SearchType type,
         bool caseSensitive = true)
     {
         scanner.setSearch(text, type, caseSensitive);
-        return scanner.containsText(directory.write("file", content));
+        return scanner.containsText(write("file", content));
     }
 
-    TemporaryDirectory directory;
+    std::string path(const std::string& name) const { return (directory.path() / name).string(); }
+
+    std::string write(const std::string& name, const std::string& content) const
+    {
+        const std::string fileName = path(name);
+        std::ofstream(fileName, std::ios::binary) << content;
+        return fileName;
+    }
+
+    TemporaryDirectory directory{"scanner"};
     SearchBuffers buffers = SearchBuffers::allocate();
     FileScanner scanner{buffers};
     std::vector<std::pair<ScanProblem, std::string>> problems;
@@ -178,13 +167,13 @@ TEST_F(ScannerTest, EmptyTextIsFoundWithoutOpeningTheFile)
 {
     scanner.OnProblem = [this](ScanProblem problem, const std::string& name) { problems.emplace_back(problem, name); };
     scanner.setSearch("", WholeWord, Matched);
-    EXPECT_TRUE(scanner.containsText(directory.path("missing")));
+    EXPECT_TRUE(scanner.containsText(path("missing")));
     EXPECT_TRUE(problems.empty());
 }
 
 TEST_F(ScannerTest, MissingBufferCountsAsNotFound)
 {
-    const std::string fileName = directory.write("file", "cat");
+    const std::string fileName = write("file", "cat");
     for (SearchBufferKind missing : {SearchBufferKind::FileName, SearchBufferKind::SearchText,
              SearchBufferKind::FileData}) {
         SearchBuffers partial = SearchBuffers::allocate([missing](SearchBufferKind kind, std::size_t size) {
@@ -202,14 +191,14 @@ TEST_F(ScannerTest, MissingBufferCountsAsNotFound)
 
 TEST_F(ScannerTest, FileThatCannotBeOpenedIsReportedAndNotFound)
 {
-    const std::string fifo = directory.path("fifo");
+    const std::string fifo = path("fifo");
     ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
-    const std::string subdirectory = directory.path("subdirectory");
+    const std::string subdirectory = path("subdirectory");
     std::filesystem::create_directory(subdirectory);
     scanner.OnProblem = [this](ScanProblem problem, const std::string& name) { problems.emplace_back(problem, name); };
     scanner.setSearch("cat", AnyOccurrence, Matched);
 
-    for (const std::string& name : {directory.path("missing"), fifo, subdirectory}) {
+    for (const std::string& name : {path("missing"), fifo, subdirectory}) {
         problems.clear();
         EXPECT_FALSE(scanner.containsText(name)) << name;
         EXPECT_EQ(problems, (std::vector<std::pair<ScanProblem, std::string>>{{ScanProblem::Open, name}}));
@@ -218,7 +207,7 @@ TEST_F(ScannerTest, FileThatCannotBeOpenedIsReportedAndNotFound)
 
 TEST_F(ScannerTest, CancelBetweenChunksStopsReading)
 {
-    const std::string fileName = directory.write("big", textAt(10 * Chunk, 10 * Chunk - 3, "cat"));
+    const std::string fileName = write("big", textAt(10 * Chunk, 10 * Chunk - 3, "cat"));
     int checks = 0;
     scanner.KeepGoing = [&checks] { return ++checks < 3; };
     scanner.setSearch("cat", AnyOccurrence, Matched);
@@ -228,7 +217,7 @@ TEST_F(ScannerTest, CancelBetweenChunksStopsReading)
 
 TEST_F(ScannerTest, CancelAfterRejectedOccurrenceStopsTheScan)
 {
-    const std::string fileName = directory.write("file", "xcat xcat cat");
+    const std::string fileName = write("file", "xcat xcat cat");
     int checks = 0;
     scanner.KeepGoing = [&checks] { return ++checks < 2; };
     scanner.setSearch("cat", StartsWith, Matched);
