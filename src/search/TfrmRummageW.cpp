@@ -152,8 +152,9 @@ void TfrmRummageW::FormCreate(const BufferAllocator& allocator)
     scanner->OnProblem = [this](ScanProblem problem, const std::string& fileName) {
         reportScanProblem(problem, fileName);
     };
-    // The empty-text rule starts with the first edit, so a restored empty text can still list
-    // every file of the chosen type.
+    // A missing buffer keeps Find off for good. Otherwise Find keeps its state: the empty-text
+    // rule follows edits of the text, so a restored empty text still lists every file of the
+    // chosen type.
     if (!buffers.isComplete()) {
         SearchImpossible = true;
         ui->btnStartSearch->setEnabled(false);
