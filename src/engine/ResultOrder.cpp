@@ -1,6 +1,8 @@
 #include "engine/ResultOrder.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <cstring>
 
 namespace {
 
@@ -10,10 +12,32 @@ unsigned char foldAscii(char c)
     return (byte >= 'A' && byte <= 'Z') ? byte + ('a' - 'A') : byte;
 }
 
+// The length of the byte-for-byte common start of two paths, eight bytes at a time: paths in
+// one directory share a long start, and equal bytes are equal under the folded order too.
+std::size_t commonStartLength(std::string_view left, std::string_view right)
+{
+    const std::size_t length = std::min(left.size(), right.size());
+    std::size_t i = 0;
+    for (; i + sizeof(std::uint64_t) <= length; i += sizeof(std::uint64_t)) {
+        std::uint64_t leftWord;
+        std::uint64_t rightWord;
+        std::memcpy(&leftWord, left.data() + i, sizeof leftWord);
+        std::memcpy(&rightWord, right.data() + i, sizeof rightWord);
+        if (leftWord != rightWord)
+            break;
+    }
+    while (i < length && left[i] == right[i])
+        ++i;
+    return i;
+}
+
 } // namespace
 
 bool resultPrecedes(std::string_view left, std::string_view right)
 {
+    const std::size_t common = commonStartLength(left, right);
+    left.remove_prefix(common);
+    right.remove_prefix(common);
     const auto [leftEnd, rightEnd] = std::mismatch(left.begin(), left.end(), right.begin(),
         right.end(), [](char a, char b) { return foldAscii(a) == foldAscii(b); });
     if (leftEnd == left.end() || rightEnd == right.end()) {
