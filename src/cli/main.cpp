@@ -1,7 +1,7 @@
 #include "cli/CommandLine.h"
 #include "cli/SearchCommand.h"
 #include "cli/UsageError.h"
-#include "search/AppInfo.h"
+#include "engine/AppInfo.h"
 
 #include <cstdio>
 #include <exception>

@@ -1,6 +1,6 @@
 #include "dialogs/MessageBoxes.h"
 
-#include "search/AppInfo.h"
+#include "engine/AppInfo.h"
 
 #include <QAbstractButton>
 #include <QMessageBox>

@@ -1,7 +1,7 @@
 #include "dialogs/TfrmAbout.h"
 
 #include "app/ProgramPicture.h"
-#include "search/AppInfo.h"
+#include "engine/AppInfo.h"
 #include "ui_TfrmAbout.h"
 
 #include <QPushButton>

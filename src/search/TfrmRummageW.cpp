@@ -11,7 +11,7 @@
 #include "engine/ListIndex.h"
 #include "engine/MaskList.h"
 #include "engine/TextLimit.h"
-#include "search/AppInfo.h"
+#include "engine/AppInfo.h"
 #include "search/EventPump.h"
 #include "search/MainWindowLook.h"
 #include "search/PathText.h"
