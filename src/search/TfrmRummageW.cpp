@@ -12,6 +12,7 @@
 #include "engine/MaskList.h"
 #include "engine/TextLimit.h"
 #include "engine/AppInfo.h"
+#include "search/CounterLabel.h"
 #include "search/EventPump.h"
 #include "search/MainWindowLook.h"
 #include "search/PathText.h"
@@ -44,6 +45,9 @@ TfrmRummageW::TfrmRummageW(std::string iniFileName, MessageBoxes& messageBoxes, 
 {
     ui->setupUi(this);
     history = TextHistoryCombo(ui->cmbText);
+    totalDirs = CounterLabel(ui->lblTotDirs);
+    totalFiles = CounterLabel(ui->lblTotFiles);
+    filesFound = CounterLabel(ui->lblFilesFound);
     ui->cmbText->lineEdit()->setMaxLength(static_cast<int>(TextLimit));
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint
         | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
@@ -59,12 +63,7 @@ TfrmRummageW::TfrmRummageW(std::string iniFileName, MessageBoxes& messageBoxes, 
     results = new ResultListModel(this);
     ui->ListBox1->setModel(results);
     hints = new HintSwitch(this);
-    // Lay the list out before the pump paints it; a view that waits for its delayed layout
-    // would be painted empty between two merges.
-    pump = std::make_unique<EventPump>([this] {
-        if (results->mergePending())
-            ui->ListBox1->doItemsLayout();
-    });
+    pump = std::make_unique<EventPump>([this] { showProgress(); });
 
     FileIterator1.SetUseFileList(false);
     FileIterator1.SetUseDirList(false);
@@ -393,8 +392,8 @@ void TfrmRummageW::btnStartSearchClick()
     ui->FileFind->setEnabled(false);
     UpdateHistory();
     setSearchInputsEnabled(false);
-    for (QLabel* counter : {ui->lblFilesFound, ui->lblTotFiles, ui->lblTotDirs})
-        counter->setText(QStringLiteral("0"));
+    for (CounterLabel* counter : {&filesFound, &totalFiles, &totalDirs})
+        counter->reset();
     const bool hadOwnCursor = testAttribute(Qt::WA_SetCursor);
     const QCursor previousCursor = cursor();
     setCursor(Qt::WaitCursor);
@@ -419,6 +418,8 @@ void TfrmRummageW::btnStartSearchClick()
 
     walkMasks(masks);
 
+    for (CounterLabel* counter : {&totalDirs, &totalFiles, &filesFound})
+        counter->show();
     ui->btnStartSearch->setEnabled(false);
     results->mergePending();
     if (results->count() > 0)
@@ -492,21 +493,31 @@ void TfrmRummageW::SetSearchTypeFlags()
 
 void TfrmRummageW::FileIterator1ProcessDir(const std::string&)
 {
-    advanceCounter(ui->lblTotDirs);
+    totalDirs.advance();
 }
 
 void TfrmRummageW::FileIterator1FoundFile(const std::string& FileName, const TSearchRec&)
 {
-    advanceCounter(ui->lblTotFiles);
+    totalFiles.advance();
     if (!scanner->containsText(FileName))
         return;
-    advanceCounter(ui->lblFilesFound);
+    filesFound.advance();
     results->addFound(FileName);
 }
 
-void TfrmRummageW::advanceCounter(QLabel* counter)
+void TfrmRummageW::showProgress()
 {
-    counter->setText(QString::number(counter->text().toLongLong() + 1));
+    for (CounterLabel* counter : {&totalDirs, &totalFiles, &filesFound})
+        counter->show();
+    // Merging costs the length of the list, so found files join it ten times a second rather
+    // than at every pump.
+    if (sinceFoundFilesShown.isValid() && sinceFoundFilesShown.elapsed() < FoundFilesIntervalMilliseconds)
+        return;
+    sinceFoundFilesShown.start();
+    // Lay the list out before the pump paints it: a view waiting for its delayed layout would
+    // be painted empty.
+    if (results->mergePending())
+        ui->ListBox1->doItemsLayout();
 }
 
 void TfrmRummageW::reportScanProblem(ScanProblem problem, const std::string& fileName)

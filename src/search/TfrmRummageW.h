@@ -4,9 +4,11 @@
 #include "engine/SearchBuffers.h"
 #include "engine/SearchType.h"
 #include "engine/TFileMaskTextObject.h"
+#include "search/CounterLabel.h"
 #include "search/TextHistoryCombo.h"
 #include "walk/TFileIterator.h"
 
+#include <QElapsedTimer>
 #include <QMainWindow>
 
 #include <memory>
@@ -18,7 +20,6 @@ class HintSwitch;
 struct MainWindowSettings;
 class MessageBoxes;
 class QAction;
-class QLabel;
 class ResultListModel;
 class SearchLocation;
 class ViewerWindow;
@@ -90,11 +91,14 @@ private:
     void SetSearchTypeFlags();
     void setSearchInputsEnabled(bool enabled);
     void walkMasks(const std::vector<std::string>& masks);
-    void advanceCounter(QLabel* counter);
+    void showProgress();
     void reportScanProblem(ScanProblem problem, const std::string& fileName);
     std::string selectedMaskText() const;
 
     std::unique_ptr<Ui::TfrmRummageW> ui;
+    CounterLabel totalDirs{nullptr};
+    CounterLabel totalFiles{nullptr};
+    CounterLabel filesFound{nullptr};
     TextHistoryCombo history{nullptr};
     MessageBoxes& boxes;
     std::string IniFileName;
@@ -119,6 +123,8 @@ private:
     SearchLocation* location = nullptr;
     HintSwitch* hints = nullptr;
     std::unique_ptr<EventPump> pump;
+    static constexpr qint64 FoundFilesIntervalMilliseconds = 100;
+    QElapsedTimer sinceFoundFilesShown;
     std::unique_ptr<ViewerWindow> absentViewer;
     ViewerWindow* viewer = nullptr;
     QAction* FileSeparator = nullptr;
