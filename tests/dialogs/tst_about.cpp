@@ -1,6 +1,6 @@
 #include "app/ProgramPicture.h"
 #include "dialogs/TfrmAbout.h"
-#include "search/AppInfo.h"
+#include "engine/AppInfo.h"
 
 #include <QApplication>
 #include <QFrame>
