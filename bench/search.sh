@@ -17,19 +17,14 @@ common=${COMMON:-the}
 runs=${RUNS:-10}
 out=${OUT:-$(mktemp -d /tmp/rummage-bench-XXXXXX)}
 
-for tool in hyperfine rg grep ugrep /usr/bin/time; do
-    command -v "$tool" >/dev/null || { echo "missing: $tool (install hyperfine ripgrep ugrep grep time)"; exit 1; }
-done
-if [ ! -x "$rummage" ]; then
-    cmake -S "$here/.." -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-    cmake --build "$build" --target rummage >/dev/null
-fi
+source "$here/common.sh"
+require_tools "install hyperfine ripgrep ugrep grep time" hyperfine rg grep ugrep /usr/bin/time
+build_if_missing "$rummage" rummage
 mkdir -p "$out"
 
 echo "# Search benchmark, $(date -u +%Y-%m-%d)"
 echo
-echo "Machine: $(lscpu | sed -n 's/^Model name: *//p' | head -1), $(nproc) CPUs," \
-     "$(free -g | awk '/^Mem:/ {print $2}') GB RAM, Linux $(uname -r), $(. /etc/os-release && echo "$PRETTY_NAME")"
+machine_line
 echo "Versions: $("$rummage" --version), $(rg --version | head -1), $(grep --version | head -1)," \
      "$(ugrep --version | head -1 | cut -d' ' -f1-2), $(hyperfine --version)"
 echo

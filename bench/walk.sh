@@ -15,19 +15,14 @@ trees=${TREES:-/usr}
 runs=${RUNS:-10}
 out=${OUT:-$(mktemp -d /tmp/rummage-walk-XXXXXX)}
 
-for tool in hyperfine find awk; do
-    command -v "$tool" >/dev/null || { echo "missing: $tool (install hyperfine findutils)"; exit 1; }
-done
-if [ ! -x "$walk_count" ]; then
-    cmake -S "$here/.." -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-    cmake --build "$build" --target walk_count >/dev/null
-fi
+source "$here/common.sh"
+require_tools "install hyperfine findutils" hyperfine find awk
+build_if_missing "$walk_count" walk_count
 mkdir -p "$out"
 
 echo "# Walk benchmark, $(date -u +%Y-%m-%d)"
 echo
-echo "Machine: $(lscpu | sed -n 's/^Model name: *//p' | head -1), $(nproc) CPUs," \
-     "Linux $(uname -r), $(. /etc/os-release && echo "$PRETTY_NAME")"
+machine_line
 echo "Versions: $(find --version | head -1), $(hyperfine --version), $(c++ --version | head -1)"
 echo
 

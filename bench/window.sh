@@ -7,6 +7,7 @@
 #
 # Environment: TREES (default "/usr/include /usr"), RARE, COMMON, RUNS (default 5).
 set -euo pipefail
+here=$(cd "$(dirname "$0")" && pwd)
 build=${1:-build}
 trees=${TREES:-/usr/include /usr}
 rare=${RARE:-qZx7Rummage}
@@ -15,9 +16,10 @@ runs=${RUNS:-5}
 window="$build/bench/window_search"
 rummage="$build/src/rummage"
 export QT_QPA_PLATFORM=offscreen
-for program in "$window" "$rummage"; do
-    [ -x "$program" ] || { echo "build first: cmake --build $build"; exit 1; }
-done
+source "$here/common.sh"
+require_tools "install hyperfine" hyperfine awk
+build_if_missing "$window" window_search
+build_if_missing "$rummage" rummage
 csv=$(mktemp)
 trap 'rm -f "$csv"; rm -rf "${big:-}"' EXIT
 
