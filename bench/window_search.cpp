@@ -7,7 +7,7 @@
 // --cancel-after, each run presses Cancel MS milliseconds into the search and the figures are
 // the time from that click until the window is idle again.
 
-#include "dialogs/MessageBoxes.h"
+#include "widgets/MessageBoxes.h"
 #include "engine/IniFile.h"
 #include "search/TfrmRummageW.h"
 

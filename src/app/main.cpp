@@ -1,6 +1,6 @@
-#include "app/ProgramPicture.h"
+#include "widgets/ProgramPicture.h"
 #include "app/SingleInstance.h"
-#include "dialogs/MessageBoxes.h"
+#include "widgets/MessageBoxes.h"
 #include "engine/SettingsFileName.h"
 #include "search/TfrmRummageW.h"
 

@@ -1,11 +1,11 @@
 #include "dialogs/TfrmAbout.h"
 
-#include "app/ProgramPicture.h"
+#include "widgets/ProgramPicture.h"
 #include "engine/AppInfo.h"
 #include "ui_TfrmAbout.h"
+#include "widgets/DesignedLook.h"
 
 #include <QPushButton>
-#include <QScreen>
 
 namespace {
 
@@ -13,6 +13,7 @@ constexpr int ClientWidth = 450;
 constexpr int ClientHeight = 328;
 constexpr int FormPixelSize = 13;
 constexpr int SmallPixelSize = 12;
+const QString Arial = QStringLiteral("Arial");
 
 // Ten lines as the program has always shown them, trailing blanks and spelling included.
 QString description()
@@ -29,23 +30,6 @@ QString description()
                "Any questions regarding this utility may be sent to:\n"
                "  ")
         + QString::fromUtf8(AppInfo::ContactAddress);
-}
-
-QFont arial(int pixelSize, QFont::Weight weight = QFont::Normal)
-{
-    QFont font(QStringLiteral("Arial"));
-    font.setPixelSize(pixelSize);
-    font.setWeight(weight);
-    return font;
-}
-
-void setTextColour(QWidget* widget, const QColor& colour)
-{
-    QPalette palette = widget->palette();
-    palette.setColor(QPalette::WindowText, colour);
-    palette.setColor(QPalette::Text, colour);
-    palette.setColor(QPalette::ButtonText, colour);
-    widget->setPalette(palette);
 }
 
 } // namespace
@@ -66,7 +50,7 @@ TfrmAbout::TfrmAbout(QWidget* parent)
     FormCreate();
 
     ui->btnOk->setFocus();
-    centreOnScreen();
+    centreOnScreen(*this);
 }
 
 TfrmAbout::~TfrmAbout() = default;
@@ -81,7 +65,7 @@ void TfrmAbout::showModal(QWidget* parent)
 void TfrmAbout::FormCreate()
 {
     ui->lblAppName->setText(QString::fromUtf8(AppInfo::WindowTitle));
-    ui->lblVersion->setText(QStringLiteral("Version ") + QString::fromUtf8(AppInfo::VersionNumber));
+    ui->lblVersion->setText(QString::fromStdString(AppInfo::versionText()));
     ui->lblCopyright->setText(QString::fromUtf8(AppInfo::AuthorLine));
 }
 
@@ -92,24 +76,12 @@ void TfrmAbout::btnOkClick()
 
 void TfrmAbout::applyDesignedFonts()
 {
-    // Pixel sizes, not points: the layout was drawn in pixels and must not grow with the dpi.
-    setFont(arial(FormPixelSize));
+    setFont(pixelFont(Arial, FormPixelSize));
     setTextColour(this, Qt::black);
 
-    ui->lblAppName->setFont(arial(FormPixelSize, QFont::Bold));
+    ui->lblAppName->setFont(pixelFont(Arial, FormPixelSize, true));
     setTextColour(ui->lblAppName, QColor(0, 0, 128));
     for (QWidget* label : {ui->lblCopyright, ui->lblCredit1, ui->lblCredit2})
-        label->setFont(arial(SmallPixelSize));
-    ui->btnOk->setFont(arial(FormPixelSize, QFont::Bold));
-}
-
-void TfrmAbout::centreOnScreen()
-{
-    // Centred on the screen, not over the main window; moving first keeps Qt from re-centring.
-    QScreen* screen = parentWidget() ? parentWidget()->screen() : QGuiApplication::primaryScreen();
-    if (!screen)
-        return;
-    QRect frame = frameGeometry();
-    frame.moveCenter(screen->availableGeometry().center());
-    move(frame.topLeft());
+        label->setFont(pixelFont(Arial, SmallPixelSize));
+    ui->btnOk->setFont(pixelFont(Arial, FormPixelSize, true));
 }

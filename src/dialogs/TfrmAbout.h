@@ -24,7 +24,6 @@ private:
     void FormCreate();
     void btnOkClick();
     void applyDesignedFonts();
-    void centreOnScreen();
 
     std::unique_ptr<Ui::TfrmAbout> ui;
 };

@@ -1,35 +1,18 @@
 #include "search/MainWindowLook.h"
 
 #include "ui_TfrmRummageW.h"
+#include "widgets/DesignedLook.h"
 
-#include <QGuiApplication>
 #include <QKeySequence>
-#include <QScreen>
 #include <QShortcut>
-
-namespace {
-
-QFont pixelFont(const QString& family, int pixels, bool bold = false)
-{
-    QFont font(family);
-    font.setPixelSize(pixels);
-    font.setBold(bold);
-    return font;
-}
-
-} // namespace
 
 void applyDesignedFonts(QWidget& window, Ui::TfrmRummageW& ui)
 {
     const QString family = QStringLiteral("Arial");
     window.setFont(pixelFont(family, 13));
-    QPalette black = window.palette();
-    black.setColor(QPalette::WindowText, Qt::black);
-    window.setPalette(black);
+    setTextColour(&window, Qt::black);
     ui.lblAppTitleInfo->setFont(pixelFont(family, 13, true));
-    QPalette navy = ui.lblAppTitleInfo->palette();
-    navy.setColor(QPalette::WindowText, QColor(0, 0, 128));
-    ui.lblAppTitleInfo->setPalette(navy);
+    setTextColour(ui.lblAppTitleInfo, QColor(0, 0, 128));
     ui.lblCopyright->setFont(pixelFont(family, 12));
     for (QWidget* smallControl : std::initializer_list<QWidget*>{ui.btnEdit, ui.btnRemove,
              ui.btnDeleteFile, ui.btnPrint, ui.lblTotDirsHdg, ui.lblTotFilesHdg, ui.lblFilesFoundHdg})
@@ -66,14 +49,4 @@ void pressOnEnter(QWidget& window, QPushButton* button)
                 button->click();
         });
     }
-}
-
-void centreOnScreen(QWidget& window)
-{
-    const QScreen* screen = QGuiApplication::primaryScreen();
-    if (!screen)
-        return;
-    const QRect available = screen->availableGeometry();
-    const QSize outer = window.frameGeometry().size();
-    window.move(available.center() - QPoint(outer.width() / 2, outer.height() / 2));
 }

@@ -22,5 +22,3 @@ ListCommandSeparators addMenuSeparators(Ui::TfrmRummageW& ui);
 // Makes `button` the window's default button: Enter presses it unless another button has the
 // focus, which then takes the key itself.
 void pressOnEnter(QWidget& window, QPushButton* button);
-
-void centreOnScreen(QWidget& window);

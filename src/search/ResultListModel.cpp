@@ -2,7 +2,7 @@
 
 #include "engine/ResultOrder.h"
 
-#include "search/PathText.h"
+#include "widgets/PathText.h"
 
 #include <algorithm>
 

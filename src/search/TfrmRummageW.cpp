@@ -1,8 +1,8 @@
 #include "search/TfrmRummageW.h"
 
-#include "app/ProgramPicture.h"
-#include "dialogs/HintSwitch.h"
-#include "dialogs/MessageBoxes.h"
+#include "widgets/ProgramPicture.h"
+#include "widgets/HintSwitch.h"
+#include "widgets/MessageBoxes.h"
 #include "dialogs/TfrmAbout.h"
 #include "engine/FileTypes.h"
 #include "engine/IniFile.h"
@@ -13,9 +13,10 @@
 #include "engine/TextLimit.h"
 #include "engine/AppInfo.h"
 #include "search/CounterLabel.h"
-#include "search/EventPump.h"
+#include "widgets/DesignedLook.h"
+#include "widgets/EventPump.h"
 #include "search/MainWindowLook.h"
-#include "search/PathText.h"
+#include "widgets/PathText.h"
 #include "search/ResultListModel.h"
 #include "search/SearchLocation.h"
 #include "search/TextHistoryCombo.h"
@@ -375,7 +376,7 @@ QString TfrmRummageW::GetTotalFound() const { return ui->lblFilesFound->text(); 
 bool TfrmRummageW::GetShowHints() const { return hints->isOn(); }
 QString TfrmRummageW::GetAppTitle() { return QString::fromUtf8(AppInfo::WindowTitle); }
 QString TfrmRummageW::GetVersionNumber() { return QString::fromUtf8(AppInfo::VersionNumber); }
-QString TfrmRummageW::GetVersionText() { return QStringLiteral("Version ") + GetVersionNumber(); }
+QString TfrmRummageW::GetVersionText() { return QString::fromStdString(AppInfo::versionText()); }
 QString TfrmRummageW::GetAuthorLine() { return QString::fromUtf8(AppInfo::AuthorLine); }
 
 void TfrmRummageW::btnStartSearchClick()

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "dialogs/MessageBoxes.h"
+#include "widgets/MessageBoxes.h"
 
 #include <QString>
 #include <QStringList>

@@ -1,4 +1,4 @@
-#include "search/EventPump.h"
+#include "widgets/EventPump.h"
 
 #include <QCoreApplication>
 

@@ -1,4 +1,4 @@
-#include "dialogs/HintSwitch.h"
+#include "widgets/HintSwitch.h"
 
 #include <QApplication>
 #include <QEvent>
