@@ -57,10 +57,10 @@ FileScanner::FileScanner(SearchBuffers& buffers)
 {
 }
 
-void FileScanner::setSearch(std::string_view text, SearchType type, bool caseSensitive)
+void FileScanner::setSearch(std::string_view text, SearchType type, LetterCase letterCase)
 {
     searchType = type;
-    matchCase = caseSensitive;
+    matchCase = letterCase == LetterCase::AsStored;
     text = text.substr(0, cutText(text).size());
     textLength = std::min(text.size(), SearchTextBufferSize - 1);
     char* const textBuffer = buffers.SearchTextBuf.get();
@@ -68,9 +68,9 @@ void FileScanner::setSearch(std::string_view text, SearchType type, bool caseSen
         return;
     std::memcpy(textBuffer, text.data(), textLength);
     textBuffer[textLength] = '\0';
-    if (!caseSensitive)
+    if (!matchCase)
         foldToUpper(textBuffer, textLength);
-    finder.setText(textBuffer, textLength, caseSensitive ? LetterCase::AsStored : LetterCase::Folded);
+    finder.setText(textBuffer, textLength, letterCase);
 }
 
 bool FileScanner::containsText(const std::string& fileName)

@@ -1,5 +1,6 @@
 #include "walk/PathUtils.h"
 
+#include <filesystem>
 #include <vector>
 
 void SplitPath(std::string_view Path, DirStr& Dir, std::string& Name)
@@ -55,4 +56,14 @@ std::string ExpandPath(std::string_view Directory, std::string_view Mask)
     if (joined.back() == '/')
         expanded += '/';
     return expanded;
+}
+
+std::string normalDirectory(std::string_view Directory)
+{
+    if (Directory.empty())
+        return {};
+    std::string path = std::filesystem::absolute(Directory).lexically_normal().string();
+    while (path.size() > 1 && path.back() == '/')
+        path.pop_back();
+    return path;
 }

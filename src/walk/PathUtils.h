@@ -18,3 +18,7 @@ DirStr StripDirs(std::string_view Path, int LevelCount);
 // taking the segment before it away; an absolute mask stands on its own. Directory is
 // absolute.
 std::string ExpandPath(std::string_view Directory, std::string_view Mask);
+
+// Directory made absolute against the current directory and lexically normal, without a trailing
+// "/" except for "/" itself; empty stays empty. The one form a start directory takes.
+std::string normalDirectory(std::string_view Directory);
