@@ -1,12 +1,20 @@
 #include "engine/IniWriteError.h"
 
-IniWriteError::IniWriteError(const std::string& path)
-    : std::runtime_error("Unable to write to " + path)
-    , path_(path)
+#include <system_error>
+
+namespace {
+
+std::string messageFor(const std::string& path, int errorNumber)
 {
+    std::string message = "Unable to write to " + path;
+    if (errorNumber != 0)
+        message += ": " + std::generic_category().message(errorNumber);
+    return message;
 }
 
-const std::string& IniWriteError::path() const
+} // namespace
+
+IniWriteError::IniWriteError(const std::string& path, int errorNumber)
+    : std::runtime_error(messageFor(path, errorNumber))
 {
-    return path_;
 }

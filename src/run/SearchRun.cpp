@@ -12,8 +12,8 @@ SearchRun::SearchRun(TFileIterator& walker, SearchBuffers& buffers)
     : walker(walker)
     , scanner(buffers)
 {
-    scanner.KeepGoing = [this] { return keepGoing(); };
-    scanner.OnProblem = [this](ScanProblem kind, const std::string& path) {
+    scanner.keepGoing = [this] { return keepGoing(); };
+    scanner.onProblem = [this](ScanProblem kind, const std::string& path) {
         sink->problem(SearchProblem{kind, path});
     };
     walker.OnProcessDir = [this](const std::string&) { processDir(); };
