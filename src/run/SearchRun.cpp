@@ -65,8 +65,12 @@ void SearchRun::processMessages()
 
 bool SearchRun::keepGoing()
 {
-    if (throttle.due())
+    // Counted from the end of the report, so that a slow report (a long list to merge, a
+    // window to paint) does not take over the run.
+    if (throttle.due()) {
         sink->progress(counts);
+        throttle.restart();
+    }
     if (!cancelled && !sink->keepGoing()) {
         cancelled = true;
         walker.SetCancelSearch(true);
