@@ -1,12 +1,14 @@
 #pragma once
 
-#include <stdexcept>
 #include <string>
+#include <system_error>
 
-// A settings file that could not be replaced; the old file, if any, is left as it was. The
-// message names the file and, where the system gave one, the reason.
-class IniWriteError : public std::runtime_error {
+// A settings file that could not be replaced; the old file, if any, is left as it was. Carries
+// the system's error, so the message names the file and says why: "Unable to write to PATH:
+// Permission denied".
+class IniWriteError : public std::system_error {
 public:
-    // errorNumber is the errno of the failed call, or 0 when there was none.
+    // errorNumber is the errno of the failed call; 0 (a failure the system gave no reason for)
+    // counts as an input/output error.
     IniWriteError(const std::string& path, int errorNumber);
 };

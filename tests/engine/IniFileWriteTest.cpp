@@ -47,6 +47,7 @@ protected:
             ini.writeString("Search", "Text", std::string(4096, 'n'));
             ADD_FAILURE() << "the write did not fail";
         } catch (const IniWriteError& error) {
+            EXPECT_EQ(error.code(), std::make_error_code(reason));
             EXPECT_EQ(std::string(error.what()),
                 "Unable to write to " + ini.fileName() + ": " + std::make_error_code(reason).message());
         }
