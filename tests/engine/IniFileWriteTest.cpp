@@ -11,6 +11,7 @@
 #include <iterator>
 #include <set>
 #include <string>
+#include <system_error>
 
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -39,14 +40,16 @@ protected:
         return names;
     }
 
-    static void expectWriteError(IniFile& ini)
+    // The message names the file and says why.
+    static void expectWriteError(IniFile& ini, std::errc reason)
     {
         try {
             ini.writeString("Search", "Text", std::string(4096, 'n'));
             ADD_FAILURE() << "the write did not fail";
         } catch (const IniWriteError& error) {
-            EXPECT_EQ(error.path(), ini.fileName());
-            EXPECT_EQ(std::string(error.what()), "Unable to write to " + ini.fileName());
+            EXPECT_EQ(error.code(), std::make_error_code(reason));
+            EXPECT_EQ(std::string(error.what()),
+                "Unable to write to " + ini.fileName() + ": " + std::make_error_code(reason).message());
         }
     }
 
@@ -187,7 +190,7 @@ TEST_F(IniFileWrite, UnchangedValueLeavesTheFileAlone)
 TEST_F(IniFileWrite, FailsWhenTheDirectoryIsMissing)
 {
     IniFile ini((directory / "missing" / "rummagew.INI").string());
-    expectWriteError(ini);
+    expectWriteError(ini, std::errc::no_such_file_or_directory);
     EXPECT_TRUE(namesInDirectory().empty());
 }
 
@@ -195,7 +198,7 @@ TEST_F(IniFileWrite, FailsWhenTheDirectoryIsAFile)
 {
     store("not a directory");
     IniFile ini(fileName + "/rummagew.INI");
-    expectWriteError(ini);
+    expectWriteError(ini, std::errc::not_a_directory);
     EXPECT_EQ(stored(), "not a directory");
 }
 
@@ -203,7 +206,7 @@ TEST_F(IniFileWrite, FailsWhenTheFileIsADirectory)
 {
     std::filesystem::create_directory(fileName);
     IniFile ini(fileName);
-    expectWriteError(ini);
+    expectWriteError(ini, std::errc::is_a_directory);
     EXPECT_TRUE(std::filesystem::is_directory(fileName));
     EXPECT_EQ(namesInDirectory(), std::set<std::string>{"rummagew.INI"});
 }
@@ -219,7 +222,7 @@ TEST_F(IniFileWrite, FailedWriteLeavesOldFileAndNoTemporaryFile)
     smallLimit.rlim_cur = 1024;
     ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &smallLimit), 0);
     IniFile ini(fileName);
-    expectWriteError(ini);
+    expectWriteError(ini, std::errc::file_too_large);
     ::setrlimit(RLIMIT_FSIZE, &oldLimit);
     std::signal(SIGXFSZ, oldHandler);
 
@@ -235,7 +238,7 @@ TEST_F(IniFileWrite, ReadOnlyDirectoryLeavesOldFileAndNoTemporaryFile)
     if (isRoot() && ::access(directory.c_str(), W_OK) == 0)
         GTEST_SKIP() << "root may write into a read-only directory";
     IniFile ini(fileName);
-    expectWriteError(ini);
+    expectWriteError(ini, std::errc::permission_denied);
     EXPECT_EQ(stored(), "[Search]\nText=old\n");
     EXPECT_EQ(namesInDirectory(), std::set<std::string>{"rummagew.INI"});
 }
@@ -247,7 +250,7 @@ TEST_F(IniFileWrite, ReadOnlyFileStaysUnchanged)
     if (isRoot() && ::access(fileName.c_str(), W_OK) == 0)
         GTEST_SKIP() << "root may write to a read-only file";
     IniFile ini(fileName);
-    expectWriteError(ini);
+    expectWriteError(ini, std::errc::permission_denied);
     EXPECT_EQ(stored(), "[Search]\nText=old\n");
     EXPECT_EQ(namesInDirectory(), std::set<std::string>{"rummagew.INI"});
 }

@@ -17,6 +17,11 @@
 #include <QtTest>
 
 #include <memory>
+#include <vector>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -113,6 +118,7 @@ private slots:
     void emptyTextListsEveryFileAndStaysOutOfTheHistory();
     void cancelStopsAfterTheCurrentFile();
     void closingDuringTheRunCancelsIt();
+    void fileThatCannotBeOpenedIsShownAndTheRunGoesOn();
     void viewerRefusingPreventsTheRun();
     void missingStartDirectoryIsReportedAndTheWindowReturnsToIdle();
     void enterInTheTextStartsTheSearch();
@@ -247,6 +253,51 @@ void SearchRunTest::closingDuringTheRunCancelsIt()
     QVERIFY(!session.window->isVisible());
     QVERIFY(!session.window->isSearching());
     QCOMPARE(session.window->GetTotalDirs(), QStringLiteral("1"));
+}
+
+// A file under a chain of directories whose path is longer than open() takes; removed again
+// through the directories' descriptors, since its path is too long for a removal by name.
+class LongPathFile {
+public:
+    LongPathFile(const QString& under, std::size_t minimumLength)
+        : path(QFile::encodeName(under))
+    {
+        descriptors.push_back(::open(path.constData(), O_RDONLY | O_DIRECTORY));
+        while (path.size() + 1 + FileName.size() < qsizetype(minimumLength)) {
+            ::mkdirat(descriptors.back(), Segment.constData(), 0700);
+            descriptors.push_back(::openat(descriptors.back(), Segment.constData(), O_RDONLY | O_DIRECTORY));
+            path += '/' + Segment;
+        }
+        ::close(::openat(descriptors.back(), FileName.constData(), O_WRONLY | O_CREAT, 0600));
+        path += '/' + FileName;
+    }
+    ~LongPathFile()
+    {
+        ::unlinkat(descriptors.back(), FileName.constData(), 0);
+        for (std::size_t level = descriptors.size() - 1; level > 0; --level) {
+            ::close(descriptors[level]);
+            ::unlinkat(descriptors[level - 1], Segment.constData(), AT_REMOVEDIR);
+        }
+        ::close(descriptors.front());
+    }
+
+    QByteArray path;
+
+private:
+    inline static const QByteArray Segment = QByteArray(250, 'd');
+    inline static const QByteArray FileName = QByteArray(200, 'f') + ".txt";
+    std::vector<int> descriptors;
+};
+
+void SearchRunTest::fileThatCannotBeOpenedIsShownAndTheRunGoesOn()
+{
+    Session session;
+    const LongPathFile tooLong(session.path("d2"), 4100);
+    session.start();
+    session.find("needle");
+    QCOMPARE(session.boxes.texts(), QStringList{"Unable to open file : " + QFile::decodeName(tooLong.path)});
+    QCOMPARE(session.boxes.shown.front().kind, MessageKind::Plain);
+    QCOMPARE(session.window->GetTotalFound(), QStringLiteral("4"));
 }
 
 void SearchRunTest::viewerRefusingPreventsTheRun()
