@@ -40,7 +40,7 @@ protected:
         return names;
     }
 
-    // The message names the file and says why.
+    // The message names the file and says why; the windows show the program's own text.
     static void expectWriteError(IniFile& ini, std::errc reason)
     {
         try {
@@ -50,6 +50,7 @@ protected:
             EXPECT_EQ(error.code(), std::make_error_code(reason));
             EXPECT_EQ(std::string(error.what()),
                 "Unable to write to " + ini.fileName() + ": " + std::make_error_code(reason).message());
+            EXPECT_EQ(error.userMessage(), "Unable to write to " + ini.fileName());
         }
     }
 

@@ -269,7 +269,7 @@ void MainWindowTest::unwritableSettingsFileIsReported()
     auto window = std::make_unique<TfrmRummageW>(path, session.boxes);
     window.reset();
     QCOMPARE(session.boxes.texts(),
-        QStringList{QStringLiteral("Unable to write to %1: Not a directory").arg(QString::fromStdString(path))});
+        QStringList{QStringLiteral("Unable to write to %1").arg(QString::fromStdString(path))});
     QCOMPARE(session.boxes.shown.front().kind, MessageKind::Error);
 }
 
