@@ -4,6 +4,7 @@
 #include "engine/FileTypes.h"
 #include "engine/MaskList.h"
 #include "engine/TextLimit.h"
+#include "run/ThreadCount.h"
 
 #include <charconv>
 #include <optional>
@@ -21,6 +22,7 @@ constexpr option LongOptions[] = {
     {"search-type", required_argument, nullptr, 's'},
     {"match-case", no_argument, nullptr, 'c'},
     {"no-subdirs", no_argument, nullptr, 'n'},
+    {"threads", required_argument, nullptr, 'j'},
     {"totals", no_argument, nullptr, TotalsOption},
     {"null", no_argument, nullptr, '0'},
     {"help", no_argument, nullptr, 'h'},
@@ -35,6 +37,20 @@ std::size_t fileTypeIndex(std::string_view value)
     if (value.empty() || error != std::errc() || end != value.data() + value.size() || index >= FileTypeCount)
         throw UsageError("invalid file type '" + std::string(value) + "' (expected 0 to 9)");
     return index;
+}
+
+// Keeps a slip of the finger from starting a million threads.
+constexpr unsigned MostThreads = 1024;
+
+unsigned threadCount(std::string_view value)
+{
+    unsigned count = 0;
+    const auto [end, error] = std::from_chars(value.data(), value.data() + value.size(), count);
+    if (value.empty() || error != std::errc() || end != value.data() + value.size() || count < 1
+        || count > MostThreads)
+        throw UsageError("invalid thread count '" + std::string(value) + "' (expected 1 to "
+            + std::to_string(MostThreads) + ")");
+    return count;
 }
 
 SearchType searchTypeNamed(std::string_view name)
@@ -65,11 +81,12 @@ std::string optionName(char** argv)
 CommandLine CommandLine::parse(int argc, char** argv)
 {
     CommandLine commandLine;
+    commandLine.search.threads = availableCores();
     std::optional<std::size_t> typeIndex;
     std::optional<std::string> masks;
     opterr = 0;
     optind = 1;
-    for (int option; (option = getopt_long(argc, argv, ":t:m:s:cn0hV", LongOptions, nullptr)) != -1;) {
+    for (int option; (option = getopt_long(argc, argv, ":t:m:s:cnj:0hV", LongOptions, nullptr)) != -1;) {
         switch (option) {
         case 't':
             typeIndex = fileTypeIndex(optarg);
@@ -85,6 +102,9 @@ CommandLine CommandLine::parse(int argc, char** argv)
             break;
         case 'n':
             commandLine.search.searchSubdirs = false;
+            break;
+        case 'j':
+            commandLine.search.threads = threadCount(optarg);
             break;
         case TotalsOption:
             commandLine.showTotals = true;
@@ -128,6 +148,8 @@ const char* CommandLine::helpText()
            "  -s, --search-type=TYPE  any (default), word, starts, ends\n"
            "  -c, --match-case        match letter case (default: ignore the case of a-z)\n"
            "  -n, --no-subdirs        search DIRECTORY only\n"
+           "  -j, --threads=N         scan files on N threads (default: one per available core);\n"
+           "                          1 searches file after file, in the order of the walk\n"
            "      --totals            after the list, write \"Total Dirs: N\", \"Total Files: N\" and\n"
            "                          \"Total Found: N\" to standard error, one a line\n"
            "  -0, --null              end each name with a zero byte instead of a newline\n"

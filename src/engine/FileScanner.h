@@ -15,7 +15,9 @@ enum class ScanProblem { Open, Close };
 // overlapping chunks into the one file buffer of the search.
 class FileScanner {
 public:
-    static constexpr std::size_t ChunkSize = FileDataBufferSize - 1; // the last byte stays zero
+    // The chunk of the window's buffer; a scanner reads one byte less than its file buffer
+    // holds, so the last byte stays zero. Results never depend on the chunk size.
+    static constexpr std::size_t ChunkSize = FileDataBufferSize - 1;
 
     explicit FileScanner(SearchBuffers& buffers);
 
@@ -43,6 +45,7 @@ private:
     void report(ScanProblem problem, const std::string& fileName) const;
 
     SearchBuffers& buffers;
+    std::size_t chunkSize;
     TextFinder finder;
     std::size_t textLength = 0;
     SearchType searchType = SearchType::AnyOccurrence;

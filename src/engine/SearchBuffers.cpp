@@ -2,12 +2,13 @@
 
 #include <new>
 
-SearchBuffers SearchBuffers::allocate(const BufferAllocator& allocator)
+SearchBuffers SearchBuffers::allocate(const BufferAllocator& allocator, std::size_t fileBufferSize)
 {
     SearchBuffers buffers;
+    buffers.FileBufferSize = fileBufferSize;
     buffers.FileNameBuf = allocator(SearchBufferKind::FileName, FileNameBufferSize);
     buffers.SearchTextBuf = allocator(SearchBufferKind::SearchText, SearchTextBufferSize);
-    buffers.FileBuffer = allocator(SearchBufferKind::FileData, FileDataBufferSize);
+    buffers.FileBuffer = allocator(SearchBufferKind::FileData, fileBufferSize);
     return buffers;
 }
 

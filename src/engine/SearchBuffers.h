@@ -10,6 +10,9 @@
 enum class SearchBufferKind { FileName, SearchText, FileData };
 
 inline constexpr std::size_t FileDataBufferSize = 32767;  // 32766 bytes of data and a zero
+// Each scanning thread's: a big file then takes an eighth of the reads, and the buffer still
+// sits in the processor's cache.
+inline constexpr std::size_t LargeFileBufferSize = 256 * 1024 + 1;
 inline constexpr std::size_t FileNameBufferSize = 4096;   // the longest path open() accepts
 inline constexpr std::size_t SearchTextBufferSize = 1024; // 255 UTF-8 characters and a zero
 
@@ -20,8 +23,10 @@ struct SearchBuffers {
     std::unique_ptr<char[]> FileNameBuf;
     std::unique_ptr<char[]> SearchTextBuf;
     std::unique_ptr<char[]> FileBuffer;
+    std::size_t FileBufferSize = FileDataBufferSize; // the scanner reads one byte less a chunk
 
-    static SearchBuffers allocate(const BufferAllocator& allocator = allocateWithoutThrowing);
+    static SearchBuffers allocate(const BufferAllocator& allocator = allocateWithoutThrowing,
+        std::size_t fileBufferSize = FileDataBufferSize);
     static std::unique_ptr<char[]> allocateWithoutThrowing(SearchBufferKind, std::size_t size);
 
     bool isComplete() const { return FileNameBuf && SearchTextBuf && FileBuffer; }

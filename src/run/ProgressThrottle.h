@@ -13,6 +13,7 @@ public:
     }
 
     void restart() { last = Clock::now(); }
+    Clock::duration period() const { return interval; }
     bool due()
     {
         const Clock::time_point now = Clock::now();

@@ -15,6 +15,8 @@ struct SearchRequest {
     std::string startDirectory; // as given; the run makes it absolute and normal once
     std::vector<std::string> masks; // one walk each, in this order
     bool searchSubdirs = true;
+    // Threads that scan files; 1 runs everything on the calling thread, in the walk's order.
+    unsigned threads = 1;
 };
 
 // The three counters of a run: directories processed, files reported by the walk, files found.

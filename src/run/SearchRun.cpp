@@ -2,6 +2,8 @@
 
 #include "walk/PathUtils.h"
 
+#include <memory>
+
 std::string SearchProblem::text() const
 {
     const char* const what = kind == ScanProblem::Open ? "Unable to open file : " : "Unable to close file : ";
@@ -10,6 +12,7 @@ std::string SearchProblem::text() const
 
 SearchRun::SearchRun(TFileIterator& walker, SearchBuffers& buffers)
     : walker(walker)
+    , buffers(buffers)
     , scanner(buffers)
 {
     scanner.keepGoing = [this] { return keepGoing(); };
@@ -30,25 +33,65 @@ SearchCounts SearchRun::run(const SearchRequest& request, SearchSink& runSink)
     scanner.setSearch(request.text, request.type, request.letterCase);
     walker.SetIterateSubDirs(request.searchSubdirs);
     throttle.restart();
+    // Without its buffers the front end finds nothing, and neither do the threads.
+    std::unique_ptr<ParallelRun> threads;
+    if (request.threads > 1 && buffers.isComplete())
+        threads = std::make_unique<ParallelRun>(request, request.threads);
+    if (threads && threads->hasWorkers())
+        runOnThreads(request, *threads);
+    else
+        walkEveryMask(request);
+    sink->progress(counts);
+    return counts;
+}
+
+void SearchRun::walkEveryMask(const SearchRequest& request)
+{
     for (const std::string& mask : request.masks) {
-        if (cancelled)
+        if (parallel != nullptr ? parallel->isCancelled() : cancelled)
             break;
         walker.Run(mask, start);
     }
-    sink->progress(counts);
-    return counts;
+}
+
+void SearchRun::runOnThreads(const SearchRequest& request, ParallelRun& threads)
+{
+    parallel = &threads;
+    try {
+        counts = threads.run([this, &request] { walkEveryMask(request); }, *sink, throttle);
+    } catch (...) {
+        parallel = nullptr;
+        throw;
+    }
+    cancelled = threads.isCancelled();
+    parallel = nullptr;
+}
+
+SearchCounts SearchRun::countsSoFar() const
+{
+    return parallel != nullptr ? parallel->countsSoFar() : counts;
 }
 
 // Also asked here, so that a tree of directories without a matching file lets events run. A
 // cancel here lets the walker report one more file, which is then neither counted nor scanned.
 void SearchRun::processDir()
 {
+    if (parallel != nullptr) {
+        if (!parallel->processDir())
+            walker.SetCancelSearch(true);
+        return;
+    }
     ++counts.dirs;
     keepGoing();
 }
 
 void SearchRun::foundFile(const std::string& path)
 {
+    if (parallel != nullptr) {
+        if (!parallel->handOn(path))
+            walker.SetCancelSearch(true);
+        return;
+    }
     if (cancelled)
         return;
     ++counts.files;
@@ -60,6 +103,11 @@ void SearchRun::foundFile(const std::string& path)
 
 void SearchRun::processMessages()
 {
+    if (parallel != nullptr) {
+        if (parallel->isCancelled())
+            walker.SetCancelSearch(true);
+        return;
+    }
     keepGoing();
 }
 

@@ -2,6 +2,7 @@
 
 #include "engine/FileScanner.h"
 #include "engine/SearchBuffers.h"
+#include "run/ParallelRun.h"
 #include "run/ProgressThrottle.h"
 #include "run/SearchRequest.h"
 #include "run/SearchSink.h"
@@ -30,21 +31,27 @@ public:
     // The start directory of the last run, absolute and without a trailing "/" except "/".
     const std::string& startDirectory() const { return start; }
     bool wasCancelled() const { return cancelled; }
-    const SearchCounts& countsSoFar() const { return counts; }
+    // On the calling thread, also from the sink during a run on threads.
+    SearchCounts countsSoFar() const;
 
-    // What the walker's OnProcessDir, OnFoundFile and ProcessMessages do.
+    // What the walker's OnProcessDir, OnFoundFile and ProcessMessages do. During a run on
+    // threads they are called on the walk's thread: the file is handed on to be scanned.
     void processDir();
     void foundFile(const std::string& path);
     void processMessages();
 
 private:
     bool keepGoing();
+    void walkEveryMask(const SearchRequest& request);
+    void runOnThreads(const SearchRequest& request, ParallelRun& threads);
 
     TFileIterator& walker;
+    const SearchBuffers& buffers;
     FileScanner scanner;
     ProgressThrottle throttle{ProgressInterval};
     SearchSink* sink = nullptr;
     SearchCounts counts;
     std::string start;
     bool cancelled = false;
+    ParallelRun* parallel = nullptr; // set while a run on threads is under way
 };

@@ -127,6 +127,8 @@ INSTANTIATE_TEST_SUITE_P(Runs, RummageRunTest, ::testing::Values(
     RunCase{"StartsWith", {"--search-type=starts"}, {"a.c", "b.txt", "c.h", "sub/d.cpp"}},
     RunCase{"EndsWith", {"-s", "ends"}, {"a.c", "c.h", "sub/d.cpp", "sub/e.txt"}},
     RunCase{"NoSubdirs", {"-n"}, {"a.c", "b.txt", "c.h"}},
+    RunCase{"OneThread", {"-j", "1", "-s", "word"}, {"a.c", "c.h", "sub/d.cpp"}},
+    RunCase{"EightThreads", {"--threads=8", "-s", "word"}, {"a.c", "c.h", "sub/d.cpp"}},
     RunCase{"NothingFound", {"-c", "-s", "word", "-m", "*.txt"}, {}}),
     [](const ::testing::TestParamInfo<RunCase>& info) { return std::string(info.param.name); });
 
@@ -206,6 +208,8 @@ INSTANTIATE_TEST_SUITE_P(Errors, RummageUsageTest, ::testing::Values(
     UsageCase{"TypeWithoutValue", {"cat", "TREE", "-t"}},
     UsageCase{"BadSearchType", {"-s", "whole", "cat", "TREE"}},
     UsageCase{"TooManyOperands", {"cat", "TREE", "TREE"}},
+    UsageCase{"NoThreads", {"-j", "0", "cat", "TREE"}},
+    UsageCase{"ThreadsNotANumber", {"--threads=all", "cat", "TREE"}},
     UsageCase{"TextOf256Characters", {repeated("\xC3\xA9", 256), "TREE"}},
     UsageCase{"MissingDirectory", {"cat", "/nonexistent/rummage-test"}}),
     [](const ::testing::TestParamInfo<UsageCase>& info) { return std::string(info.param.name); });

@@ -127,33 +127,46 @@ INSTANTIATE_TEST_SUITE_P(Cases, ScanTableTest, ::testing::Values(
 
 // Every position around the first two chunk boundaries and a few places inside a chunk, with
 // word and non-word neighbours, gives the answer the whole file gives when searched in one
-// piece, matching case or not.
-TEST_F(ScannerTest, ResultDoesNotDependOnWhereInTheFileTheTextIs)
+// piece, matching case or not; for the window's chunk and for the larger one of the threads.
+class ChunkSizeTest : public ScannerTest, public ::testing::WithParamInterface<std::size_t> {
+};
+
+TEST_P(ChunkSizeTest, ResultDoesNotDependOnWhereInTheFileTheTextIs)
 {
+    buffers = SearchBuffers::allocate(SearchBuffers::allocateWithoutThrowing, GetParam() + 1);
+    FileScanner sized(buffers);
+    const auto scanSized = [&](const std::string& content, const std::string& text, SearchType type,
+                          LetterCase letterCase) {
+        sized.setSearch(text, type, letterCase);
+        return sized.containsText(write("file", content));
+    };
+    const std::size_t chunk = GetParam();
     const std::string text = "ab";
-    const std::size_t places[] = {4096, 8192, secondChunkStart(text.size()), Chunk,
-        2 * secondChunkStart(text.size()), secondChunkStart(text.size()) + Chunk};
+    const std::size_t second = chunk - (text.size() + 2);
+    const std::size_t places[] = {4096, 8192, second, chunk, 2 * second, second + chunk};
     for (std::size_t place : places) {
         for (std::size_t offset = place - 4; offset <= place + 4; ++offset) {
             for (char before : {'x', ' '}) {
                 for (char after : {'x', ' '}) {
-                    const std::string content = textAt(3 * Chunk, offset, text, before, after);
+                    const std::string content = textAt(3 * chunk, offset, text, before, after);
                     const bool boundedBefore = before == ' ';
                     const bool boundedAfter = after == ' ';
                     SCOPED_TRACE(testing::Message() << "offset " << offset << " before '" << before
                                                     << "' after '" << after << "'");
                     for (const LetterCase letterCase : {Matched, Ignored}) {
                         const std::string typed = letterCase == Matched ? text : "AB";
-                        EXPECT_TRUE(scan(content, typed, AnyOccurrence, letterCase));
-                        EXPECT_EQ(scan(content, typed, WholeWord, letterCase), boundedBefore && boundedAfter);
-                        EXPECT_EQ(scan(content, typed, StartsWith, letterCase), boundedBefore);
-                        EXPECT_EQ(scan(content, typed, EndsWith, letterCase), boundedAfter);
+                        EXPECT_TRUE(scanSized(content, typed, AnyOccurrence, letterCase));
+                        EXPECT_EQ(scanSized(content, typed, WholeWord, letterCase), boundedBefore && boundedAfter);
+                        EXPECT_EQ(scanSized(content, typed, StartsWith, letterCase), boundedBefore);
+                        EXPECT_EQ(scanSized(content, typed, EndsWith, letterCase), boundedAfter);
                     }
                 }
             }
         }
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(Sizes, ChunkSizeTest, ::testing::Values(Chunk, LargeFileBufferSize - 1));
 
 TEST_F(ScannerTest, FoldsTheTextIntoTheSearchBufferWhenIgnoringCase)
 {

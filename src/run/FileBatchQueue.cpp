@@ -1,0 +1,64 @@
+#include "run/FileBatchQueue.h"
+
+#include <utility>
+
+FileBatchQueue::FileBatchQueue(std::size_t capacity)
+    : capacity(capacity)
+{
+}
+
+bool FileBatchQueue::push(FileBatch& batch)
+{
+    std::unique_lock lock(mutex);
+    notFull.wait(lock, [this] { return cancelled || batches.size() < capacity; });
+    if (cancelled)
+        return false;
+    batches.push_back(std::move(batch));
+    if (spares.empty()) {
+        batch = FileBatch();
+    } else {
+        batch = std::move(spares.back());
+        spares.pop_back();
+    }
+    batch.clear();
+    lock.unlock();
+    notEmpty.notify_one();
+    return true;
+}
+
+bool FileBatchQueue::pop(FileBatch& batch)
+{
+    std::unique_lock lock(mutex);
+    if (spares.size() < capacity + 1)
+        spares.push_back(std::move(batch));
+    waitingWorkers.fetch_add(1, std::memory_order_relaxed);
+    notEmpty.wait(lock, [this] { return cancelled || finished || !batches.empty(); });
+    waitingWorkers.fetch_sub(1, std::memory_order_relaxed);
+    if (cancelled || batches.empty())
+        return false;
+    batch = std::move(batches.front());
+    batches.pop_front();
+    lock.unlock();
+    notFull.notify_one();
+    return true;
+}
+
+void FileBatchQueue::finish()
+{
+    {
+        const std::lock_guard lock(mutex);
+        finished = true;
+    }
+    notEmpty.notify_all();
+}
+
+void FileBatchQueue::cancel()
+{
+    {
+        const std::lock_guard lock(mutex);
+        cancelled = true;
+        batches.clear();
+    }
+    notEmpty.notify_all();
+    notFull.notify_all();
+}

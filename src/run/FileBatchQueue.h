@@ -1,0 +1,43 @@
+#pragma once
+
+#include "run/FileBatch.h"
+
+#include <atomic>
+#include <condition_variable>
+#include <cstddef>
+#include <deque>
+#include <mutex>
+#include <vector>
+
+// The bounded queue between the walk and the scanning workers: the walk waits while it is
+// full, so the paths waiting to be scanned never grow with the size of the tree. Emptied
+// batches come back through it, so once the run is going no batch allocates.
+class FileBatchQueue {
+public:
+    explicit FileBatchQueue(std::size_t capacity);
+
+    // Moves the batch in and leaves batch empty, with a spare batch's storage. Waits while the
+    // queue is full; false, with nothing queued, once the queue is cancelled.
+    bool push(FileBatch& batch);
+    // Gives batch's storage back and moves the next batch into it. Waits while the queue is
+    // empty and not finished; false when it is finished and empty, or cancelled.
+    bool pop(FileBatch& batch);
+    // No batch comes any more; the workers take what is queued and stop.
+    void finish();
+    // Everyone stops waiting; what is queued is dropped.
+    void cancel();
+
+    // True while a worker waits for a batch: the walk then hands on a part-filled one.
+    bool hasWaitingWorker() const { return waitingWorkers.load(std::memory_order_relaxed) > 0; }
+
+private:
+    const std::size_t capacity;
+    std::mutex mutex;
+    std::condition_variable notEmpty;
+    std::condition_variable notFull;
+    std::deque<FileBatch> batches;
+    std::vector<FileBatch> spares;
+    bool finished = false;
+    bool cancelled = false;
+    std::atomic<int> waitingWorkers{0};
+};

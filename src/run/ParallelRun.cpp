@@ -1,0 +1,238 @@
+#include "run/ParallelRun.h"
+
+#include <utility>
+
+namespace {
+
+// Batches queued per worker: enough that a worker never waits for the walk while it is ahead,
+// few enough that the waiting paths stay a few hundred kilobytes.
+constexpr std::size_t BatchesPerWorker = 4;
+
+} // namespace
+
+ParallelRun::Worker::Worker(const SearchRequest& request)
+    : buffers(SearchBuffers::allocate(SearchBuffers::allocateWithoutThrowing, LargeFileBufferSize))
+    , scanner(buffers)
+{
+    scanner.setSearch(request.text, request.type, request.letterCase);
+}
+
+ParallelRun::ParallelRun(const SearchRequest& request, std::size_t workerCount)
+    : queue(BatchesPerWorker * workerCount)
+{
+    for (std::size_t i = 0; i < workerCount; ++i) {
+        auto worker = std::make_unique<Worker>(request);
+        if (!worker->buffers.isComplete())
+            continue;
+        Worker& self = *worker;
+        self.scanner.KeepGoing = [this, &self] {
+            if (!isCancelled())
+                return true;
+            self.stopped = true;
+            return false;
+        };
+        self.scanner.OnProblem = [this](ScanProblem kind, const std::string& path) {
+            {
+                const std::lock_guard lock(outboxMutex);
+                problemsOut.push_back(SearchProblem{kind, path});
+            }
+            outboxChanged.notify_all();
+        };
+        workers.push_back(std::move(worker));
+    }
+}
+
+ParallelRun::~ParallelRun()
+{
+    cancel();
+    joinAll();
+}
+
+SearchCounts ParallelRun::run(const std::function<void()>& walk, SearchSink& sink, ProgressThrottle& throttle)
+{
+    workersRunning = workers.size();
+    for (const std::unique_ptr<Worker>& worker : workers)
+        worker->thread = std::thread([this, &self = *worker] { workerThread(self); });
+    walker = std::thread([this, &walk] { walkThread(walk); });
+
+    std::unique_lock lock(outboxMutex);
+    outboxChanged.wait(lock, [this] { return walkStarted || walkFinished; });
+    for (;;) {
+        const bool done = walkFinished && workersRunning == 0;
+        if (walkError && !walkStarted)
+            break;
+        lock.unlock();
+        deliver(sink);
+        if (done)
+            break;
+        if (throttle.due())
+            sink.progress(countsSoFar());
+        if (!isCancelled() && !sink.keepGoing())
+            cancel();
+        lock.lock();
+        outboxChanged.wait_for(lock, throttle.period(), [this] {
+            return !problemsOut.empty() || (walkFinished && workersRunning == 0);
+        });
+    }
+    if (lock.owns_lock())
+        lock.unlock();
+    joinAll();
+    if (walkError)
+        std::rethrow_exception(walkError);
+    return countsSoFar();
+}
+
+// The sink hears about each file once: every name and problem is taken out of the outbox.
+void ParallelRun::deliver(SearchSink& sink)
+{
+    std::vector<std::string> found;
+    std::vector<SearchProblem> problems;
+    {
+        const std::lock_guard lock(outboxMutex);
+        found.swap(foundOut);
+        problems.swap(problemsOut);
+    }
+    for (const std::string& path : found)
+        sink.foundFile(path);
+    for (const SearchProblem& problem : problems) {
+        paused.store(true);
+        sink.problem(problem);
+        {
+            const std::lock_guard lock(pauseMutex);
+            paused.store(false);
+        }
+        resumed.notify_all();
+    }
+}
+
+void ParallelRun::walkThread(const std::function<void()>& walk)
+{
+    try {
+        walk();
+        if (!filling.empty())
+            queue.push(filling);
+    } catch (...) {
+        const std::lock_guard lock(outboxMutex);
+        walkError = std::current_exception();
+    }
+    if (walkError)
+        cancel();
+    queue.finish();
+    {
+        const std::lock_guard lock(outboxMutex);
+        walkFinished = true;
+    }
+    outboxChanged.notify_all();
+}
+
+bool ParallelRun::processDir()
+{
+    if (dirs.fetch_add(1, std::memory_order_relaxed) == 0) {
+        {
+            const std::lock_guard lock(outboxMutex);
+            walkStarted = true;
+        }
+        outboxChanged.notify_all();
+    }
+    // A directory listed slowly must not keep idle workers waiting for a part-filled batch.
+    if (!filling.empty() && queue.hasWaitingWorker() && !queue.push(filling))
+        return false;
+    return !isCancelled();
+}
+
+bool ParallelRun::handOn(const std::string& path)
+{
+    if (isCancelled())
+        return false;
+    filling.add(path);
+    if (filling.size() < BatchFiles)
+        return true;
+    return queue.push(filling);
+}
+
+void ParallelRun::workerThread(Worker& worker)
+{
+    FileBatch batch;
+    std::string name;
+    while (queue.pop(batch)) {
+        batch.forEach([&](std::string_view path) { return scan(worker, path, name); });
+        handOver(worker);
+    }
+    handOver(worker);
+    {
+        const std::lock_guard lock(outboxMutex);
+        --workersRunning;
+    }
+    outboxChanged.notify_all();
+}
+
+// False once the run is cancelled; a file whose scan the cancel cut short counts nowhere.
+bool ParallelRun::scan(Worker& worker, std::string_view path, std::string& name)
+{
+    if (!waitWhilePaused())
+        return false;
+    name.assign(path);
+    worker.stopped = false;
+    const bool found = worker.scanner.containsText(name);
+    if (worker.stopped)
+        return false;
+    worker.files.store(worker.files.load(std::memory_order_relaxed) + 1, std::memory_order_relaxed);
+    if (found) {
+        worker.hits.store(worker.hits.load(std::memory_order_relaxed) + 1, std::memory_order_relaxed);
+        worker.found.push_back(name);
+    }
+    return true;
+}
+
+bool ParallelRun::waitWhilePaused()
+{
+    if (paused.load()) {
+        std::unique_lock lock(pauseMutex);
+        resumed.wait(lock, [this] { return !paused.load() || isCancelled(); });
+    }
+    return !isCancelled();
+}
+
+void ParallelRun::handOver(Worker& worker)
+{
+    if (worker.found.empty())
+        return;
+    const std::lock_guard lock(outboxMutex);
+    if (foundOut.empty())
+        foundOut.swap(worker.found);
+    else
+        foundOut.insert(foundOut.end(), std::make_move_iterator(worker.found.begin()),
+            std::make_move_iterator(worker.found.end()));
+    worker.found.clear();
+}
+
+SearchCounts ParallelRun::countsSoFar() const
+{
+    SearchCounts counts;
+    counts.dirs = dirs.load(std::memory_order_relaxed);
+    for (const std::unique_ptr<Worker>& worker : workers) {
+        counts.files += worker->files.load(std::memory_order_relaxed);
+        counts.found += worker->hits.load(std::memory_order_relaxed);
+    }
+    return counts;
+}
+
+void ParallelRun::cancel()
+{
+    cancelled.store(true);
+    queue.cancel();
+    {
+        const std::lock_guard lock(pauseMutex);
+    }
+    resumed.notify_all();
+}
+
+void ParallelRun::joinAll()
+{
+    if (walker.joinable())
+        walker.join();
+    for (const std::unique_ptr<Worker>& worker : workers) {
+        if (worker->thread.joinable())
+            worker->thread.join();
+    }
+}

@@ -1,0 +1,98 @@
+#pragma once
+
+#include "engine/FileScanner.h"
+#include "engine/SearchBuffers.h"
+#include "run/FileBatch.h"
+#include "run/FileBatchQueue.h"
+#include "run/ProgressThrottle.h"
+#include "run/SearchRequest.h"
+#include "run/SearchSink.h"
+
+#include <atomic>
+#include <condition_variable>
+#include <cstdint>
+#include <exception>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+// A search run spread over threads. The walk runs on a thread of its own and hands every file
+// it reports on, in batches through a bounded queue; worker threads scan them, each with its
+// own buffers and scanner; the thread that called run() only passes what they found to the
+// sink, so the sink hears every call on that thread as with one thread. A file is counted in
+// "Total Files" when its scan has finished (or it could not be opened), so after a cancel the
+// counters hold exactly the files examined and the found names exactly the files found.
+class ParallelRun {
+public:
+    // Number of files a batch holds before the walk hands it on.
+    static constexpr std::size_t BatchFiles = 32;
+
+    // The workers' buffers are obtained here; a worker whose buffers cannot be had is left out.
+    ParallelRun(const SearchRequest& request, std::size_t workers);
+    ~ParallelRun();
+    ParallelRun(const ParallelRun&) = delete;
+    ParallelRun& operator=(const ParallelRun&) = delete;
+
+    // False when not one worker could get its buffers.
+    bool hasWorkers() const { return !workers.empty(); }
+
+    // Runs walk() on the walk thread (it reports through processDir and handOn below) and the
+    // workers until both are done or the sink cancels. Rethrows what walk() threw, before any
+    // report when it threw before the first directory.
+    SearchCounts run(const std::function<void()>& walk, SearchSink& sink, ProgressThrottle& throttle);
+
+    // On the walk thread. Each returns false once the run is cancelled: the walk then stops.
+    bool processDir();
+    bool handOn(const std::string& path);
+    bool isCancelled() const { return cancelled.load(std::memory_order_relaxed); }
+
+    SearchCounts countsSoFar() const;
+
+private:
+    struct Worker {
+        explicit Worker(const SearchRequest& request);
+
+        SearchBuffers buffers;
+        FileScanner scanner;
+        std::vector<std::string> found; // since the last hand-over to the outbox
+        bool stopped = false;           // the scan of the current file was cancelled
+        // Written by the worker alone, read for progress by the calling thread.
+        alignas(64) std::atomic<std::uint64_t> files{0};
+        std::atomic<std::uint64_t> hits{0};
+        std::thread thread;
+    };
+
+    void walkThread(const std::function<void()>& walk);
+    void workerThread(Worker& worker);
+    bool scan(Worker& worker, std::string_view path, std::string& name);
+    bool waitWhilePaused();
+    void handOver(Worker& worker);
+    void deliver(SearchSink& sink);
+    void cancel();
+    void joinAll();
+
+    FileBatchQueue queue;
+    FileBatch filling; // the walk thread's batch in the making
+    std::vector<std::unique_ptr<Worker>> workers;
+    std::thread walker;
+    alignas(64) std::atomic<std::uint64_t> dirs{0};
+    std::atomic<bool> cancelled{false};
+
+    // A problem being shown: no worker starts a new file until the sink has returned.
+    std::atomic<bool> paused{false};
+    std::mutex pauseMutex;
+    std::condition_variable resumed;
+
+    // What the threads hand to the calling thread, and how the run stands.
+    std::mutex outboxMutex;
+    std::condition_variable outboxChanged;
+    std::vector<std::string> foundOut;
+    std::vector<SearchProblem> problemsOut;
+    bool walkStarted = false;
+    bool walkFinished = false;
+    std::size_t workersRunning = 0;
+    std::exception_ptr walkError;
+};

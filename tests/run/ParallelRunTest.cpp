@@ -1,0 +1,292 @@
+#include "run/SearchRun.h"
+
+#include "walk/WalkTree.h"
+
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <filesystem>
+#include <functional>
+#include <mutex>
+#include <random>
+#include <set>
+#include <system_error>
+#include <thread>
+
+void PrintTo(const SearchCounts& counts, std::ostream* out);
+
+namespace {
+
+// Collects what a run reports; checks that every call comes on the thread that called run().
+struct CollectingSink : SearchSink {
+    std::thread::id caller = std::this_thread::get_id();
+    bool offThread = false;
+    std::vector<std::string> found;
+    std::vector<SearchProblem> problems;
+    std::vector<SearchCounts> reports;
+    std::function<bool()> answer;
+    std::function<void(const SearchProblem&)> onProblem;
+
+    void note() { offThread = offThread || std::this_thread::get_id() != caller; }
+    void foundFile(const std::string& path) override
+    {
+        note();
+        found.push_back(path);
+    }
+    void problem(const SearchProblem& problem) override
+    {
+        note();
+        problems.push_back(problem);
+        if (onProblem)
+            onProblem(problem);
+    }
+    void progress(const SearchCounts& counts) override
+    {
+        note();
+        reports.push_back(counts);
+    }
+    bool keepGoing() override
+    {
+        note();
+        return !answer || answer();
+    }
+    std::vector<std::string> sortedFound() const
+    {
+        std::vector<std::string> sorted = found;
+        std::sort(sorted.begin(), sorted.end());
+        return sorted;
+    }
+};
+
+constexpr std::size_t WindowChunk = FileScanner::ChunkSize;
+constexpr std::size_t ThreadChunk = LargeFileBufferSize - 1;
+
+// A file of '.' with text at offset, a word byte just before it and a blank just after.
+std::string textAt(std::size_t size, std::size_t offset, std::string_view text)
+{
+    std::string content(size, '.');
+    content.replace(offset, text.size(), text);
+    content[offset - 1] = 'x';
+    if (offset + text.size() < size)
+        content[offset + text.size()] = ' ';
+    return content;
+}
+
+// A tree that exercises the scanner and the walk: words for every search type, the text across
+// and at the edges of both chunk sizes, hidden entries, links, a FIFO, an empty file and an
+// empty directory, and enough small files in enough directories to fill many batches.
+class ParallelRunTest : public ::testing::Test {
+protected:
+    ParallelRunTest()
+    {
+        tree.makeFile("top.txt", "Cat at the top");
+        tree.makeFile("words/cat.txt", "the cat sat");
+        tree.makeFile("words/concat.c", "concat");
+        tree.makeFile("words/catalog.h", "CATALOG");
+        tree.makeFile("words/my_cat_x.txt", "my_cat_x");
+        tree.makeFile("words/cat9.txt", "cat9");
+        tree.makeFile("words/zero.bin", std::string("\0cat\0", 5));
+        tree.makeFile("words/empty.txt", "");
+        for (const std::size_t chunk : {WindowChunk, ThreadChunk}) {
+            const std::string size = std::to_string(chunk);
+            const std::size_t second = chunk - 5; // where chunk 1 starts for a text of 3
+            tree.makeFile("edges/" + size + "/across.txt", textAt(chunk + 100, chunk - 1, "cat"));
+            tree.makeFile("edges/" + size + "/second.txt", textAt(chunk + 100, second, "cat"));
+            tree.makeFile("edges/" + size + "/last.txt", textAt(2 * chunk, chunk - 3, "cat"));
+            tree.makeFile("edges/" + size + "/end.txt", textAt(chunk, chunk - 3, "cat"));
+        }
+        tree.makeFile(".hidden/cat.txt", "cat");
+        tree.makeFile("words/.cat.txt", "cat");
+        std::filesystem::create_symlink(tree.path("words/cat.txt"), tree.path("words/link.txt"));
+        std::filesystem::create_directory_symlink(tree.path("words"), tree.path("edges/loop"));
+        ::mkfifo(tree.path("words/pipe.txt").c_str(), 0600);
+        tree.makeDir("empty");
+        for (int dir = 0; dir < 12; ++dir) {
+            for (int file = 0; file < 40; ++file) {
+                const std::string name = "many/d" + std::to_string(dir) + "/f" + std::to_string(file);
+                tree.makeFile(name + (file % 3 == 0 ? ".c" : ".txt"), file % 5 == 0 ? "Cat." : "dog");
+            }
+        }
+    }
+
+    SearchRequest request(std::string text, unsigned threads) const
+    {
+        SearchRequest r;
+        r.text = std::move(text);
+        r.startDirectory = tree.root();
+        r.masks = {"*.*"};
+        r.threads = threads;
+        return r;
+    }
+
+    WalkTree tree;
+    SearchBuffers buffers = SearchBuffers::allocate();
+    TFileIterator walker;
+    SearchRun run{walker, buffers};
+};
+
+struct ThreadCase {
+    const char* name;
+    SearchType type;
+    LetterCase letterCase;
+    std::vector<std::string> masks;
+    bool searchSubdirs;
+};
+
+class ThreadTableTest : public ParallelRunTest,
+                        public ::testing::WithParamInterface<std::tuple<ThreadCase, unsigned>> {
+};
+
+// The same list, counters and problems whatever the number of threads.
+TEST_P(ThreadTableTest, GivesWhatOneThreadGives)
+{
+    const auto& [c, threads] = GetParam();
+    SearchRequest r = request("cat", 1);
+    r.type = c.type;
+    r.letterCase = c.letterCase;
+    r.masks = c.masks;
+    r.searchSubdirs = c.searchSubdirs;
+    CollectingSink one;
+    const SearchCounts expected = run.run(r, one);
+    ASSERT_GT(expected.files, 0u);
+
+    r.threads = threads;
+    CollectingSink many;
+    EXPECT_EQ(run.run(r, many), expected);
+    EXPECT_EQ(many.sortedFound(), one.sortedFound());
+    EXPECT_EQ(many.problems.size(), one.problems.size());
+    ASSERT_FALSE(many.reports.empty());
+    EXPECT_EQ(many.reports.back(), expected);
+    EXPECT_FALSE(run.wasCancelled());
+    EXPECT_FALSE(many.offThread) << "the sink heard from another thread";
+}
+
+using enum SearchType;
+constexpr LetterCase Matched = LetterCase::AsStored;
+constexpr LetterCase Ignored = LetterCase::Folded;
+
+INSTANTIATE_TEST_SUITE_P(Cases, ThreadTableTest, ::testing::Combine(
+    ::testing::Values(
+        ThreadCase{"AnyIgnoringCase", AnyOccurrence, Ignored, {"*.*"}, true},
+        ThreadCase{"AnyMatchingCase", AnyOccurrence, Matched, {"*.*"}, true},
+        ThreadCase{"WordIgnoringCase", WholeWord, Ignored, {"*.*"}, true},
+        ThreadCase{"WordMatchingCaseTwoMasks", WholeWord, Matched, {"*.c", "*.txt"}, true},
+        ThreadCase{"StartsIgnoringCaseTwoMasks", StartsWith, Ignored, {"*.*", "*.h"}, true},
+        ThreadCase{"StartsMatchingCase", StartsWith, Matched, {"*.*"}, true},
+        ThreadCase{"EndsIgnoringCase", EndsWith, Ignored, {"*.*"}, true},
+        ThreadCase{"EndsMatchingCaseMasksWithDirectories", EndsWith, Matched, {"many/*.*", "words/*.txt"}, true},
+        ThreadCase{"StartDirectoryOnly", AnyOccurrence, Ignored, {"*.*"}, false}),
+    ::testing::Values(2u, 8u)),
+    [](const auto& info) {
+        return std::string(std::get<0>(info.param).name) + "On" + std::to_string(std::get<1>(info.param));
+    });
+
+TEST_F(ParallelRunTest, EmptyTextListsEveryFileOnThreadsToo)
+{
+    CollectingSink one;
+    const SearchCounts expected = run.run(request("", 1), one);
+    CollectingSink many;
+    EXPECT_EQ(run.run(request("", 8), many), expected);
+    EXPECT_EQ(expected.found, expected.files);
+    EXPECT_EQ(many.sortedFound(), one.sortedFound());
+}
+
+// Cancelled at random moments, a run leaves what it examined: every listed file holds the text
+// and is listed once, the found counter is the list's length, nothing is counted twice.
+TEST_F(ParallelRunTest, CancelAtRandomMomentsLeavesAConsistentState)
+{
+    tree.makeFile("big/a.txt", std::string(8 * ThreadChunk, '.'));
+    tree.makeFile("big/b.txt", std::string(8 * ThreadChunk, '.'));
+    CollectingSink full;
+    const SearchCounts all = run.run(request("cat", 8), full);
+    const std::set<std::string> holding(full.found.begin(), full.found.end());
+
+    std::mt19937 random(12);
+    for (int attempt = 0; attempt < 40; ++attempt) {
+        const auto delay = std::chrono::microseconds(std::uniform_int_distribution<int>(0, 3000)(random));
+        SCOPED_TRACE(testing::Message() << "cancelled after " << delay.count() << " us");
+        const auto deadline = std::chrono::steady_clock::now() + delay;
+        CollectingSink stopping;
+        stopping.answer = [&] { return std::chrono::steady_clock::now() < deadline; };
+        const SearchCounts counts = run.run(request("cat", 1 + attempt % 8), stopping);
+        const std::set<std::string> listed(stopping.found.begin(), stopping.found.end());
+        EXPECT_EQ(listed.size(), stopping.found.size()) << "a name listed twice";
+        EXPECT_TRUE(std::includes(holding.begin(), holding.end(), listed.begin(), listed.end()));
+        EXPECT_EQ(counts.found, stopping.found.size());
+        EXPECT_LE(counts.found, counts.files);
+        EXPECT_LE(counts.files, all.files);
+        EXPECT_LE(counts.dirs, all.dirs);
+        EXPECT_EQ(stopping.reports.back(), counts);
+        if (run.wasCancelled())
+            EXPECT_EQ(run.countsSoFar(), counts);
+        else
+            EXPECT_EQ(counts, all);
+    }
+}
+
+// A file that goes between the listing and its scan is one problem, with its path, however
+// many threads scan; the run goes on.
+TEST_F(ParallelRunTest, FileThatCannotBeOpenedIsReportedOnce)
+{
+    const std::string doomed = tree.path("words/cat.txt");
+    walker.OnFoundFile = [&](const std::string& path, const TSearchRec&) {
+        if (path == doomed)
+            std::filesystem::remove(path);
+        run.foundFile(path);
+    };
+    for (const unsigned threads : {1u, 2u, 8u}) {
+        SCOPED_TRACE(threads);
+        tree.makeFile("words/cat.txt", "cat");
+        CollectingSink sink;
+        const SearchCounts counts = run.run(request("cat", threads), sink);
+        ASSERT_EQ(sink.problems.size(), 1u);
+        EXPECT_EQ(sink.problems[0].text(), "Unable to open file : " + doomed);
+        EXPECT_EQ(std::count(sink.found.begin(), sink.found.end(), doomed), 0);
+        EXPECT_EQ(counts.found, sink.found.size());
+        EXPECT_FALSE(sink.offThread);
+    }
+}
+
+// While the sink shows a problem no worker starts a new file: at most the files already being
+// scanned finish meanwhile. Afterwards the run goes on to the end.
+TEST_F(ParallelRunTest, RunWaitsWhileAProblemIsShown)
+{
+    const std::string doomed = tree.path("many/d0/f1.txt");
+    walker.OnFoundFile = [&](const std::string& path, const TSearchRec&) {
+        if (path == doomed)
+            std::filesystem::remove(path);
+        run.foundFile(path);
+    };
+    CollectingSink one;
+    const SearchCounts expected = run.run(request("cat", 1), one);
+    tree.makeFile("many/d0/f1.txt", "dog");
+
+    constexpr unsigned Threads = 4;
+    CollectingSink sink;
+    std::uint64_t scannedMeanwhile = 0;
+    sink.onProblem = [&](const SearchProblem&) {
+        const SearchCounts before = run.countsSoFar();
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        scannedMeanwhile = run.countsSoFar().files - before.files;
+    };
+    EXPECT_EQ(run.run(request("cat", Threads), sink), expected);
+    ASSERT_EQ(sink.problems.size(), 1u);
+    EXPECT_LE(scannedMeanwhile, Threads);
+}
+
+TEST_F(ParallelRunTest, UnreadableStartDirectoryThrowsBeforeAnyReport)
+{
+    SearchRequest r = request("cat", 8);
+    r.startDirectory = tree.path("absent");
+    CollectingSink sink;
+    EXPECT_THROW(run.run(r, sink), std::system_error);
+    EXPECT_TRUE(sink.reports.empty());
+    EXPECT_TRUE(sink.found.empty());
+    EXPECT_EQ(run.run(request("cat", 8), sink).found, run.run(request("cat", 1), sink).found);
+}
+
+} // namespace
