@@ -15,8 +15,9 @@ namespace {
 
 // Plain loops the compiler turns into vector code, also at -O2: the inner loop has a fixed
 // count, so no vector epilogue is needed for it. Only a-z change. A second copy compiled for
-// AVX2 folds twice the bytes per step where the processor has it.
-#if defined(__x86_64__)
+// AVX2 folds twice the bytes per step where the processor has it. ThreadSanitizer would watch
+// the copy's chooser, which runs before it is ready, so its builds keep one copy.
+#if defined(__x86_64__) && !defined(__SANITIZE_THREAD__)
 __attribute__((target_clones("avx2", "default")))
 #endif
 void foldToUpper(char* bytes, std::size_t count)

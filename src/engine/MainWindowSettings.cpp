@@ -21,6 +21,7 @@ MainWindowSettings MainWindowSettings::read(const IniFile& ini)
     stored.Left = ini.readInteger("MainWindowPosition", "Left", 10);
     stored.RemoveConfirm = ini.readBool("Options", "RemoveConfirm", true);
     stored.FontName = ini.readString("Options", "FontName", "Arial");
+    stored.SearchThreads = ini.readInteger("Options", "SearchThreads", 0);
     return stored;
 }
 

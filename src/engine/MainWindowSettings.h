@@ -22,6 +22,9 @@ struct MainWindowSettings {
     int Left = 10;
     bool RemoveConfirm = true;
     std::string FontName = "Arial";
+    // Threads a search scans files on; 0 (and anything below) means one per available core.
+    // Only read: a user who wants another number writes it into the file.
+    int SearchThreads = 0;
 
     // The start-up keys, read in the order the window applies them.
     static MainWindowSettings read(const IniFile& ini);

@@ -11,6 +11,7 @@
 #include "engine/MaskList.h"
 #include "engine/TextLimit.h"
 #include "engine/AppInfo.h"
+#include "run/ThreadCount.h"
 #include "search/MainWindowLook.h"
 #include "widgets/PathText.h"
 #include "search/ResultListCommands.h"
@@ -24,6 +25,7 @@
 #include <QCloseEvent>
 #include <QLineEdit>
 
+#include <algorithm>
 #include <system_error>
 
 TfrmRummageW::TfrmRummageW(std::string iniFileName, MessageBoxes& messageBoxes, QWidget* parent,
@@ -111,6 +113,7 @@ void TfrmRummageW::FormCreate(const BufferAllocator& allocator)
     SetSearchTypeFlags();
     look->placeWindow(stored.SaveWindowPos, stored.Top, stored.Left);
     RemoveConfirm = stored.RemoveConfirm;
+    searchThreads = threadsFor(static_cast<unsigned>(std::max(stored.SearchThreads, 0)));
     QFont windowFont = font();
     windowFont.setFamily(QString::fromStdString(stored.FontName));
     setFont(windowFont);
@@ -318,6 +321,7 @@ SearchRequest TfrmRummageW::requestNow()
     request.startDirectory = textToPath(location->directory());
     request.masks = BuildMaskList();
     request.searchSubdirs = SearchSubdirs;
+    request.threads = searchThreads;
     return request;
 }
 
@@ -400,6 +404,8 @@ void TfrmRummageW::SetSearchTypeFlags()
     searchType = searchTypeFromIndex(ui->cmbSearchType->currentIndex());
 }
 
+// The walk's two events come on the walk's own thread when the search runs on threads: they
+// only hand on to the run, which touches no widget.
 void TfrmRummageW::FileIterator1ProcessDir(const std::string&)
 {
     search->searchRun().processDir();

@@ -107,6 +107,7 @@ private:
     SearchType searchType = SearchType::AnyOccurrence;
     bool RemoveConfirm = true;
     int HistorySize = 10;
+    unsigned searchThreads = 1; // from Options/SearchThreads at start-up
     SearchBuffers buffers;
     bool SearchImpossible = false; // a buffer could not be had: Find stays off until the end
     TFileIterator FileIterator1;

@@ -16,6 +16,7 @@
 #include <QTimer>
 #include <QtTest>
 
+#include <algorithm>
 #include <memory>
 #include <vector>
 
@@ -42,6 +43,8 @@ struct Session : WindowSession {
         ini().writeString("StartLocation", "Directory", tree.path().toStdString());
         WindowSession::start();
     }
+    // Options/SearchThreads, read when the window starts.
+    void useThreads(int threads) const { ini().writeInteger("Options", "SearchThreads", threads); }
     void find(const QString& text, int fileType = 0)
     {
         control<QComboBox>("FileMask1")->setCurrentIndex(fileType);
@@ -117,6 +120,8 @@ private slots:
     void historyKeepsOrderAndDropsTheOldest();
     void emptyTextListsEveryFileAndStaysOutOfTheHistory();
     void cancelStopsAfterTheCurrentFile();
+    void threadedRunShowsTheCountersRisingAndEndsIdle();
+    void threadedCancelKeepsWhatWasExamined();
     void closingDuringTheRunCancelsIt();
     void fileThatCannotBeOpenedIsShownAndTheRunGoesOn();
     void viewerRefusingPreventsTheRun();
@@ -218,6 +223,8 @@ void SearchRunTest::emptyTextListsEveryFileAndStaysOutOfTheHistory()
     QCOMPARE(session.ini().readString("History", "Text00", "absent"), std::string());
 }
 
+// On one thread the run is the walk's sequence: the big file is the current file, and the one
+// after it is never reached.
 void SearchRunTest::cancelStopsAfterTheCurrentFile()
 {
     Session session;
@@ -225,6 +232,7 @@ void SearchRunTest::cancelStopsAfterTheCurrentFile()
     QDir().mkpath(session.tree.path());
     session.addBigFile();
     writeTestFile(session.tree.path(), "later/needle.txt", "needle");
+    session.useThreads(1);
     session.start();
     bool greyedAfterCancel = false;
     session.duringTheSearch([&] {
@@ -242,6 +250,52 @@ void SearchRunTest::cancelStopsAfterTheCurrentFile()
     QCOMPARE(session.listed(), QStringList{"<none>"});
 }
 
+// While one thread reads the big file the others go through the small ones: the counters are
+// seen rising while the search runs, and the window ends idle with every file counted.
+void SearchRunTest::threadedRunShowsTheCountersRisingAndEndsIdle()
+{
+    Session session;
+    for (int i = 0; i < 200; ++i)
+        writeTestFile(session.tree.path(), QStringLiteral("many/%1/f%2.txt").arg(i % 10).arg(i).toLatin1(), "a needle");
+    session.addBigFile();
+    session.useThreads(4);
+    session.start();
+    QList<int> seen;
+    auto* sampler = new QTimer(session.window.get());
+    sampler->setInterval(1);
+    QObject::connect(sampler, &QTimer::timeout, session.window.get(), [&] {
+        if (session.window->isSearching())
+            seen.append(session.window->GetTotalFiles().toInt());
+    });
+    sampler->start();
+    session.find("needle");
+    sampler->stop();
+    QCOMPARE(session.counters(), QStringLiteral("15/206/204"));
+    QVERIFY(!seen.isEmpty());
+    QVERIFY2(std::is_sorted(seen.begin(), seen.end()), "the counter never goes back");
+    QVERIFY2(std::any_of(seen.begin(), seen.end(), [](int files) { return files > 0 && files < 206; }),
+        "the counter moved during the run");
+    QCOMPARE(session.listed().size(), 204);
+    QVERIFY(session.isIdle());
+}
+
+// A cancelled file counts nowhere: what the counters hold is exactly what the list shows.
+void SearchRunTest::threadedCancelKeepsWhatWasExamined()
+{
+    Session session;
+    session.addBigFile();
+    session.useThreads(4);
+    session.start();
+    session.duringTheSearch([&] { session.control<QPushButton>("btnStartSearch")->click(); });
+    session.find("needle");
+    QVERIFY(session.isIdle());
+    const int found = session.window->GetTotalFound().toInt();
+    QVERIFY(session.window->GetTotalFiles().toInt() < 6);
+    QCOMPARE(session.listed().size(), std::max(found, 1));
+    if (found == 0)
+        QCOMPARE(session.listed(), QStringList{"<none>"});
+}
+
 void SearchRunTest::closingDuringTheRunCancelsIt()
 {
     Session session;
@@ -252,7 +306,7 @@ void SearchRunTest::closingDuringTheRunCancelsIt()
     session.find("needle");
     QVERIFY(!session.window->isVisible());
     QVERIFY(!session.window->isSearching());
-    QCOMPARE(session.window->GetTotalDirs(), QStringLiteral("1"));
+    QVERIFY2(session.window->GetTotalFiles().toInt() < 6, "the big file was never finished");
 }
 
 // A file under a chain of directories whose path is longer than open() takes; removed again
