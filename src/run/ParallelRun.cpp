@@ -25,13 +25,13 @@ ParallelRun::ParallelRun(const SearchRequest& request, std::size_t workerCount)
         if (!worker->buffers.isComplete())
             continue;
         Worker& self = *worker;
-        self.scanner.KeepGoing = [this, &self] {
+        self.scanner.keepGoing = [this, &self] {
             if (!isCancelled())
                 return true;
             self.stopped = true;
             return false;
         };
-        self.scanner.OnProblem = [this](ScanProblem kind, const std::string& path) {
+        self.scanner.onProblem = [this](ScanProblem kind, const std::string& path) {
             {
                 const std::lock_guard lock(outboxMutex);
                 problemsOut.push_back(SearchProblem{kind, path});
@@ -65,8 +65,10 @@ SearchCounts ParallelRun::run(const std::function<void()>& walk, SearchSink& sin
         deliver(sink);
         if (done)
             break;
-        if (throttle.due())
+        if (throttle.due()) {
             sink.progress(countsSoFar());
+            throttle.restart();
+        }
         if (!isCancelled() && !sink.keepGoing())
             cancel();
         lock.lock();
