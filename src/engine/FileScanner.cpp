@@ -101,22 +101,24 @@ int FileScanner::openRegularFile(const std::string& fileName)
     return fileHandle;
 }
 
-// Chunk k starts at k * (ChunkSize - (L + 2)), so a chunk re-reads the last L + 2 bytes of the
-// one before. The last occurrence that fits a full chunk has no following byte there; it is
+// Each chunk starts L + 2 bytes before the end of the one before (with the window's buffer,
+// chunk k starts at k * (ChunkSize - (L + 2))), so it re-reads those bytes. The last occurrence that fits a full chunk has no following byte there; it is
 // left to the next chunk, where it starts at index 2. Indexes 0 and 1 of a later chunk hold
 // occurrences the chunk before already judged with both neighbours, so the scan of a later
 // chunk starts at index 2 and always finds the true byte before an occurrence in the buffer.
 bool FileScanner::scanOpenFile(int fileHandle)
 {
     char* const buffer = buffers.FileBuffer.get();
-    const std::size_t advance = chunkSize - (textLength + 2);
+    // A larger buffer is filled a step at a time, from the window's chunk up, each read twice
+    // the one before: a file that fits the window's chunk costs what it costs there.
+    std::size_t readSize = std::min(ChunkSize, chunkSize);
     off_t offset = 0;
     for (;;) {
-        const ssize_t bytesRead = readAt(fileHandle, buffer, chunkSize, offset);
+        const ssize_t bytesRead = readAt(fileHandle, buffer, readSize, offset);
         if (bytesRead < 0)
             return false;
         const auto count = static_cast<std::size_t>(bytesRead);
-        const bool endOfFile = count != chunkSize;
+        const bool endOfFile = count != readSize;
         buffer[count] = '\0';
         foldedEnd = matchCase ? buffer + count : buffer;
         const char* const fileStart = offset == 0 ? buffer : nullptr;
@@ -132,7 +134,8 @@ bool FileScanner::scanOpenFile(int fileHandle)
         }
         if (endOfFile || !mayGoOn())
             return false;
-        offset += static_cast<off_t>(advance);
+        offset += static_cast<off_t>(readSize - (textLength + 2));
+        readSize = std::min(2 * readSize, chunkSize);
     }
 }
 

@@ -45,7 +45,7 @@ private:
     void report(ScanProblem problem, const std::string& fileName) const;
 
     SearchBuffers& buffers;
-    std::size_t chunkSize;
+    std::size_t chunkSize; // the most a read asks for
     TextFinder finder;
     std::size_t textLength = 0;
     SearchType searchType = SearchType::AnyOccurrence;

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -125,30 +126,45 @@ INSTANTIATE_TEST_SUITE_P(Cases, ScanTableTest, ::testing::Values(
         WholeWord, Matched, true}),
     [](const ::testing::TestParamInfo<ScanCase>& info) { return std::string(info.param.name); });
 
-// Every position around the first two chunk boundaries and a few places inside a chunk, with
-// word and non-word neighbours, gives the answer the whole file gives when searched in one
-// piece, matching case or not; for the window's chunk and for the larger one of the threads.
+// Where the chunks of a file end and the next ones start, for a buffer of the given size: the
+// window's chunk first, each later one twice the one before up to what the buffer holds.
+std::vector<std::size_t> chunkEdges(std::size_t bufferSize, std::size_t textLength, int chunks)
+{
+    std::vector<std::size_t> edges;
+    std::size_t start = 0;
+    std::size_t size = std::min(Chunk, bufferSize - 1);
+    for (int k = 0; k < chunks; ++k) {
+        edges.push_back(start + size);
+        start += size - (textLength + 2);
+        edges.push_back(start);
+        size = std::min(2 * size, bufferSize - 1);
+    }
+    return edges;
+}
+
+// Every position around the chunk edges and a few places inside a chunk, with word and
+// non-word neighbours, gives the answer the whole file gives when searched in one piece,
+// matching case or not; for the window's buffer and for the larger one of the threads.
 class ChunkSizeTest : public ScannerTest, public ::testing::WithParamInterface<std::size_t> {
 };
 
 TEST_P(ChunkSizeTest, ResultDoesNotDependOnWhereInTheFileTheTextIs)
 {
-    buffers = SearchBuffers::allocate(SearchBuffers::allocateWithoutThrowing, GetParam() + 1);
+    buffers = SearchBuffers::allocate(SearchBuffers::allocateWithoutThrowing, GetParam());
     FileScanner sized(buffers);
     const auto scanSized = [&](const std::string& content, const std::string& text, SearchType type,
-                          LetterCase letterCase) {
+                               LetterCase letterCase) {
         sized.setSearch(text, type, letterCase);
         return sized.containsText(write("file", content));
     };
-    const std::size_t chunk = GetParam();
     const std::string text = "ab";
-    const std::size_t second = chunk - (text.size() + 2);
-    const std::size_t places[] = {4096, 8192, second, chunk, 2 * second, second + chunk};
+    std::vector<std::size_t> places = chunkEdges(GetParam(), text.size(), 4);
+    places.insert(places.end(), {4096, 8192});
     for (std::size_t place : places) {
         for (std::size_t offset = place - 4; offset <= place + 4; ++offset) {
             for (char before : {'x', ' '}) {
                 for (char after : {'x', ' '}) {
-                    const std::string content = textAt(3 * chunk, offset, text, before, after);
+                    const std::string content = textAt(place + 4096, offset, text, before, after);
                     const bool boundedBefore = before == ' ';
                     const bool boundedAfter = after == ' ';
                     SCOPED_TRACE(testing::Message() << "offset " << offset << " before '" << before
@@ -166,7 +182,7 @@ TEST_P(ChunkSizeTest, ResultDoesNotDependOnWhereInTheFileTheTextIs)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Sizes, ChunkSizeTest, ::testing::Values(Chunk, LargeFileBufferSize - 1));
+INSTANTIATE_TEST_SUITE_P(Sizes, ChunkSizeTest, ::testing::Values(FileDataBufferSize, LargeFileBufferSize));
 
 TEST_F(ScannerTest, FoldsTheTextIntoTheSearchBufferWhenIgnoringCase)
 {
