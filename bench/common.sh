@@ -21,3 +21,22 @@ machine_line() {
     echo "Machine: $(lscpu | sed -n 's/^Model name: *//p' | head -1), $(nproc) CPUs," \
          "$(free -g | awk '/^Mem:/ {print $2}') GB RAM, Linux $(uname -r), $(. /etc/os-release && echo "$PRETTY_NAME")"
 }
+
+# Peak resident memory of one run, in MB.
+peak() {
+    /usr/bin/time -f %M "$@" 2>&1 >/dev/null | tail -1 | awk '{printf "%.1f", $1 / 1024}'
+}
+
+# Table rows of rummage's peak memory on each tree: a rare and a common text, and every file
+# listed. THREADS is passed on as it stands: "" for the default, or "-j1".
+peak_memory_rows() {
+    local threads=$1 tree text label
+    shift
+    label="rummage${threads:+ $threads}"
+    for tree in "$@"; do
+        for text in "$rare" "$common"; do
+            echo "| \`$label -c -m '*.*' $text $tree\` | $(peak "$rummage" $threads -c -m '*.*' "$text" "$tree") |"
+        done
+        echo "| \`$label '' $tree\` (every file listed) | $(peak "$rummage" $threads '' "$tree") |"
+    done
+}

@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Warm-cache search times of rummage beside rg -j1, GNU grep and ugrep, and rummage's peak memory.
+# Warm-cache search times of rummage -j1 beside rg -j1, GNU grep and ugrep -J1, and its peak memory.
 #
 #   bench/search.sh [BUILD_DIR]          (default: build; the program is built there if missing)
 #
@@ -39,7 +39,7 @@ for tree in $trees; do
             echo
             hyperfine --warmup 2 --runs "$runs" --output=pipe --ignore-failure --style=none \
                 --export-markdown "$out/$name.md" \
-                -n rummage "$rummage $rummageCase -m '*.*' '$text' '$tree'" \
+                -n "rummage -j1" "$rummage -j1 $rummageCase -m '*.*' '$text' '$tree'" \
                 -n rg "rg -j1 -a -l -F -s $otherCase --no-ignore '$text' '$tree'" \
                 -n grep "grep -r -l -F -a $otherCase --exclude='.*' --exclude-dir='.*' '$text' '$tree'" \
                 -n ugrep "ugrep -r -l -F -a -J1 $otherCase '$text' '$tree'" >"$out/$name.log"
@@ -49,25 +49,15 @@ for tree in $trees; do
     done
 done
 
-# Peak memory of one rummage run, in MB.
-peak() {
-    /usr/bin/time -f %M "$@" 2>&1 >/dev/null | tail -1 | awk '{printf "%.1f", $1 / 1024}'
-}
-
 echo "## Peak memory of rummage (maximum resident set)"
 echo
 echo "| run | peak MB |"
 echo "|---|---|"
-for tree in $trees; do
-    for text in "$rare" "$common"; do
-        echo "| \`rummage -c -m '*.*' $text $tree\` | $(peak "$rummage" -c -m '*.*' "$text" "$tree") |"
-    done
-    echo "| \`rummage '' $tree\` (every file listed) | $(peak "$rummage" '' "$tree") |"
-done
+peak_memory_rows -j1 $trees
 big=$(mktemp -d /tmp/rummage-bigfile-XXXXXX)
 fallocate -l 2G "$big/big.bin" 2>/dev/null || truncate -s 2G "$big/big.bin"
 echo "x $rare" >"$big/small.txt"
-echo "| \`rummage -c $rare\` on a 2 GB file and a small one | $(peak "$rummage" -c "$rare" "$big") |"
+echo "| \`rummage -j1 -c $rare\` on a 2 GB file and a small one | $(peak "$rummage" -j1 -c "$rare" "$big") |"
 rm -rf "$big"
 echo
 echo "Tables and hyperfine logs: $out"

@@ -15,7 +15,7 @@ build=${1:-build}
 rummage=${RUMMAGE:-$build/src/rummage}
 walk_count=$build/bench/walk_count
 kernel=${KERNEL:-/tmp/linux-source-6.1}
-default_trees="/usr/include $([ -d "$kernel" ] && echo "$kernel") /usr"
+default_trees="/usr/include $(if [ -d "$kernel" ]; then echo "$kernel"; fi) /usr"
 trees=${TREES:-$default_trees}
 rare=${RARE:-qZx7Rummage}
 common=${COMMON:-the}
@@ -95,17 +95,9 @@ has rg && set -- "$@" "rg -j1" "rg -j1 -a -l -F -s --no-ignore '$rare' '$big'"
 set -- "$@" "rummage -j1" "$rummage -j1 -c '$rare' '$big'"
 side_by_side "$@"
 
-peak() {
-    /usr/bin/time -f %M "$@" 2>&1 >/dev/null | tail -1 | awk '{printf "%.1f", $1 / 1024}'
-}
 echo "## Peak memory of rummage with its default threads ($cores), MB"
 echo
 echo "| run | peak MB |"
 echo "|:---|---:|"
-for tree in $trees; do
-    for text in "$rare" "$common"; do
-        echo "| \`rummage -c -m '*.*' $text $tree\` | $(peak "$rummage" -c -m '*.*' "$text" "$tree") |"
-    done
-    echo "| \`rummage '' $tree\` (every file listed) | $(peak "$rummage" '' "$tree") |"
-done
+peak_memory_rows "" $trees
 echo "| \`rummage -c $rare\` on the 1 GB file | $(peak "$rummage" -c "$rare" "$big") |"

@@ -1,5 +1,9 @@
 #include "run/ParallelRun.h"
 
+#include <pthread.h>
+#include <sys/resource.h>
+#include <unistd.h>
+
 #include <utility>
 
 namespace {
@@ -7,6 +11,9 @@ namespace {
 // Batches queued per worker: enough that a worker never waits for the walk while it is ahead,
 // few enough that the waiting paths stay a few hundred kilobytes.
 constexpr std::size_t BatchesPerWorker = 4;
+
+// Added to the workers' nice value; the walk keeps the program's own.
+constexpr int WorkerNiceness = 5;
 
 } // namespace
 
@@ -109,6 +116,7 @@ void ParallelRun::deliver(SearchSink& sink)
 
 void ParallelRun::walkThread(const std::function<void()>& walk)
 {
+    pthread_setname_np(pthread_self(), "rummage walk");
     try {
         walk();
         if (!filling.empty())
@@ -154,6 +162,10 @@ bool ParallelRun::handOn(const std::string& path)
 
 void ParallelRun::workerThread(Worker& worker)
 {
+    pthread_setname_np(pthread_self(), "rummage scan");
+    // The walk feeds every worker: when the cores are short (other programs, or more workers
+    // than cores) it must not wait for one behind them, or all of them wait for it.
+    setpriority(PRIO_PROCESS, static_cast<id_t>(gettid()), WorkerNiceness);
     FileBatch batch;
     std::string name;
     while (queue.pop(batch)) {
