@@ -4,6 +4,7 @@
 #include <sys/resource.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <utility>
 
 namespace {
@@ -165,7 +166,11 @@ void ParallelRun::workerThread(Worker& worker)
     pthread_setname_np(pthread_self(), "rummage scan");
     // The walk feeds every worker: when the cores are short (other programs, or more workers
     // than cores) it must not wait for one behind them, or all of them wait for it.
-    setpriority(PRIO_PROCESS, static_cast<id_t>(gettid()), WorkerNiceness);
+    const auto self = static_cast<id_t>(gettid());
+    errno = 0;
+    const int niceness = getpriority(PRIO_PROCESS, self);
+    if (errno == 0)
+        setpriority(PRIO_PROCESS, self, niceness + WorkerNiceness);
     FileBatch batch;
     std::string name;
     while (queue.pop(batch)) {
