@@ -1,10 +1,7 @@
 #include "run/ParallelRun.h"
 
 #include <pthread.h>
-#include <sys/resource.h>
-#include <unistd.h>
 
-#include <cerrno>
 #include <utility>
 
 namespace {
@@ -12,9 +9,6 @@ namespace {
 // Batches queued per worker: enough that a worker never waits for the walk while it is ahead,
 // few enough that the waiting paths stay a few hundred kilobytes.
 constexpr std::size_t BatchesPerWorker = 4;
-
-// Added to the workers' nice value; the walk keeps the program's own.
-constexpr int WorkerNiceness = 5;
 
 } // namespace
 
@@ -164,13 +158,6 @@ bool ParallelRun::handOn(const std::string& path)
 void ParallelRun::workerThread(Worker& worker)
 {
     pthread_setname_np(pthread_self(), "rummage scan");
-    // The walk feeds every worker: when the cores are short (other programs, or more workers
-    // than cores) it must not wait for one behind them, or all of them wait for it.
-    const auto self = static_cast<id_t>(gettid());
-    errno = 0;
-    const int niceness = getpriority(PRIO_PROCESS, self);
-    if (errno == 0)
-        setpriority(PRIO_PROCESS, self, niceness + WorkerNiceness);
     FileBatch batch;
     std::string name;
     while (queue.pop(batch)) {
