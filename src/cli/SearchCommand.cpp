@@ -12,8 +12,8 @@ SearchCommand::SearchCommand(const CommandLine& commandLine, std::FILE* output, 
     scanner.OnProblem = [this](ScanProblem problem, const std::string& fileName) {
         reportProblem(problem, fileName);
     };
-    FileIterator1.OnFoundFile = [this](const std::string& FileName, const TSearchRec&) {
-        FileIterator1FoundFile(FileName);
+    FileIterator1.OnFoundFile = [this](const std::string& FileName, const TSearchRec& SR) {
+        FileIterator1FoundFile(FileName, SR);
     };
     FileIterator1.OnProcessDir = [this](const std::string&) { ++totalDirs; };
 }
@@ -32,10 +32,10 @@ bool SearchCommand::run()
     return found.size() > 0;
 }
 
-void SearchCommand::FileIterator1FoundFile(const std::string& FileName)
+void SearchCommand::FileIterator1FoundFile(const std::string& FileName, const TSearchRec& SR)
 {
     ++totalFiles;
-    if (scanner.containsText(FileName))
+    if (scanner.containsText(FileName, SR.directoryDescriptor(), SR.nameInDirectory()))
         found.add(FileName);
 }
 

@@ -20,7 +20,7 @@ public:
     bool run();
 
 private:
-    void FileIterator1FoundFile(const std::string& FileName);
+    void FileIterator1FoundFile(const std::string& FileName, const TSearchRec& SR);
     void reportProblem(ScanProblem problem, const std::string& fileName);
     void writeList();
     void writeTotals();

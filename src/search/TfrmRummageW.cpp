@@ -76,7 +76,7 @@ TfrmRummageW::TfrmRummageW(std::string iniFileName, MessageBoxes& messageBoxes, 
     FileIterator1.OnProcessDir = [this](const std::string& DirName) {
         FileIterator1ProcessDir(DirName);
     };
-    FileIterator1.ProcessMessages = [this] { pump->pumpIfDue(); };
+    FileIterator1.processMessages = [this] { pump->pumpIfDue(); };
 
     connect(ui->cmbText, &QComboBox::editTextChanged, this, &TfrmRummageW::cmbTextChange);
     connect(ui->cmbSearchType, &QComboBox::currentIndexChanged, this,
@@ -497,10 +497,10 @@ void TfrmRummageW::FileIterator1ProcessDir(const std::string&)
     totalDirs.advance();
 }
 
-void TfrmRummageW::FileIterator1FoundFile(const std::string& FileName, const TSearchRec&)
+void TfrmRummageW::FileIterator1FoundFile(const std::string& FileName, const TSearchRec& SR)
 {
     totalFiles.advance();
-    if (!scanner->containsText(FileName))
+    if (!scanner->containsText(FileName, SR.directoryDescriptor(), SR.nameInDirectory()))
         return;
     filesFound.advance();
     results->addFound(FileName);
