@@ -87,20 +87,15 @@ SearchLocation::SearchLocation(QComboBox* drives, QTreeView* directories, QLabel
 
 void SearchLocation::fillDrives()
 {
-    std::vector<QStorageInfo> volumes;
+    std::vector<MountedVolume> mounted;
     for (const QStorageInfo& volume : QStorageInfo::mountedVolumes()) {
-        if (volume.isValid() && isSearchableVolume(volume.rootPath().toStdString(),
-                volume.device().toStdString(), volume.fileSystemType().toStdString()))
-            volumes.push_back(volume);
+        if (volume.isValid())
+            mounted.push_back({volume.rootPath().toStdString(), volume.device().toStdString(),
+                volume.fileSystemType().toStdString(), volume.displayName().toStdString()});
     }
-    std::sort(volumes.begin(), volumes.end(), [](const QStorageInfo& a, const QStorageInfo& b) {
-        return a.rootPath() < b.rootPath(); // "/" sorts first
-    });
-    if (volumes.empty() || volumes.front().rootPath() != QLatin1String("/"))
-        volumes.insert(volumes.begin(), QStorageInfo(QStringLiteral("/")));
-    for (const QStorageInfo& volume : volumes) {
-        const QString root = volume.rootPath();
-        const QString name = volume.displayName();
+    for (const MountedVolume& volume : driveVolumes(mounted)) {
+        const QString root = QString::fromStdString(volume.rootPath);
+        const QString name = QString::fromStdString(volume.displayName);
         drives->addItem(name.isEmpty() || name == root ? root : root + QStringLiteral("  [") + name + QLatin1Char(']'), root);
     }
 }
