@@ -2,18 +2,17 @@
 #include "engine/IniFile.h"
 #include "engine/IniWriteError.h"
 
+#include "support/FileSizeLimit.h"
 #include "support/TemporaryDirectory.h"
 
 #include <gtest/gtest.h>
 
-#include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <set>
 #include <string>
 
-#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -155,19 +154,14 @@ TEST_F(IniFileWrite, BatchAppliesEveryWriteInOrder)
 TEST_F(IniFileWrite, FailedBatchWritesNothing)
 {
     store("[Search]\nText=old\n");
-    rlimit oldLimit {};
-    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &oldLimit), 0);
-    const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
-    rlimit smallLimit = oldLimit;
-    smallLimit.rlim_cur = 1024;
-    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &smallLimit), 0);
-    IniFile ini(fileName);
-    EXPECT_THROW(ini.write(IniBatch()
-                               .writeString("Search", "Text", "new")
-                               .writeString("History", "Text00", std::string(2000, 'x'))),
-        IniWriteError);
-    ::setrlimit(RLIMIT_FSIZE, &oldLimit);
-    std::signal(SIGXFSZ, oldHandler);
+    {
+        const FileSizeLimit limit(1024);
+        IniFile ini(fileName);
+        EXPECT_THROW(ini.write(IniBatch()
+                                   .writeString("Search", "Text", "new")
+                                   .writeString("History", "Text00", std::string(2000, 'x'))),
+            IniWriteError);
+    }
     EXPECT_EQ(stored(), "[Search]\nText=old\n");
     EXPECT_EQ(namesInDirectory(), std::set<std::string>{"rummagew.INI"});
 }
@@ -288,16 +282,11 @@ TEST_F(IniFileWrite, FailsWhenTheFileIsADirectory)
 TEST_F(IniFileWrite, FailedWriteLeavesOldFileAndNoTemporaryFile)
 {
     store("[Search]\nText=old\n");
-    rlimit oldLimit {};
-    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &oldLimit), 0);
-    const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
-    rlimit smallLimit = oldLimit;
-    smallLimit.rlim_cur = 1024;
-    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &smallLimit), 0);
-    IniFile ini(fileName);
-    expectWriteError(ini);
-    ::setrlimit(RLIMIT_FSIZE, &oldLimit);
-    std::signal(SIGXFSZ, oldHandler);
+    {
+        const FileSizeLimit limit(1024);
+        IniFile ini(fileName);
+        expectWriteError(ini);
+    }
 
     EXPECT_EQ(stored(), "[Search]\nText=old\n");
     EXPECT_EQ(namesInDirectory(), std::set<std::string>{"rummagew.INI"});

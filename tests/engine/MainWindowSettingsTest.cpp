@@ -2,17 +2,16 @@
 #include "engine/IniWriteError.h"
 #include "engine/MainWindowSettings.h"
 
+#include "support/FileSizeLimit.h"
 #include "support/TemporaryDirectory.h"
 
 #include <gtest/gtest.h>
 
-#include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
 
-#include <sys/resource.h>
 
 namespace {
 
@@ -57,16 +56,11 @@ TEST_F(MainWindowSettingsWrite, ExitThatFailsWritesNothing)
     MainWindowSettings settings;
     settings.FileMaskIndex = 3;
     settings.History.assign(11, std::string(255, 'h'));
-    rlimit oldLimit {};
-    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &oldLimit), 0);
-    const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
-    rlimit smallLimit = oldLimit;
-    smallLimit.rlim_cur = 1024;
-    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &smallLimit), 0);
-    IniFile ini(fileName);
-    EXPECT_THROW(settings.write(ini), IniWriteError);
-    ::setrlimit(RLIMIT_FSIZE, &oldLimit);
-    std::signal(SIGXFSZ, oldHandler);
+    {
+        const FileSizeLimit limit(1024);
+        IniFile ini(fileName);
+        EXPECT_THROW(settings.write(ini), IniWriteError);
+    }
     EXPECT_EQ(stored(), "[Search]\nText=old\n");
 }
 
