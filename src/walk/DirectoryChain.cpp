@@ -71,19 +71,38 @@ void DirectoryChain::start(const std::string& path, Unopened unopened)
         descriptor = openLongPath(path);
     if (descriptor < 0 && unopened == Unopened::Throws)
         throw std::system_error(errno, std::generic_category(), path);
-    levels.push_back({descriptor});
+    Level level;
+    level.descriptor = descriptor;
+    struct stat status {};
+    if (descriptor >= 0 && ::fstat(descriptor, &status) == 0) {
+        level.device = status.st_dev;
+        level.inode = status.st_ino;
+    }
+    levels.push_back(level);
 }
 
 bool DirectoryChain::enter(const char* name)
 {
-    const int parent = current();
-    int descriptor = parent < 0 ? -1 : ::openat(parent, name, DirectoryFlags | O_NOFOLLOW);
-    const bool pseudo = descriptor >= 0 && isOnPseudoFileSystem(descriptor);
-    if (pseudo) {
-        ::close(descriptor);
-        descriptor = -1;
+    const Level& parent = levels.back();
+    Level level;
+    level.descriptor =
+        parent.descriptor < 0 ? -1 : ::openat(parent.descriptor, name, DirectoryFlags | O_NOFOLLOW);
+    struct stat status {};
+    if (level.descriptor >= 0 && ::fstat(level.descriptor, &status) != 0) {
+        ::close(level.descriptor);
+        level.descriptor = -1;
     }
-    levels.push_back({descriptor});
+    level.device = status.st_dev;
+    level.inode = status.st_ino;
+    // Only a mount point can change the file system, and statfs costs more than stat on some
+    // (ext4 sums its free-block counters over every processor).
+    const bool pseudo = level.descriptor >= 0 && level.device != parent.device
+        && isOnPseudoFileSystem(level.descriptor);
+    if (pseudo) {
+        ::close(level.descriptor);
+        level.descriptor = -1;
+    }
+    levels.push_back(level);
     if (levels.size() > KeptOpen + 1)
         closeToSave(levels[levels.size() - 1 - KeptOpen]);
     return !pseudo;
@@ -102,16 +121,11 @@ void DirectoryChain::leave(std::size_t levelCount)
 
 void DirectoryChain::closeToSave(Level& level)
 {
-    if (level.descriptor < 0 || level.closed)
+    if (level.descriptor < 0)
         return;
-    struct stat status {};
-    if (::fstat(level.descriptor, &status) == 0) {
-        level.closed = true;
-        level.device = status.st_dev;
-        level.inode = status.st_ino;
-    }
     ::close(level.descriptor);
     level.descriptor = -1;
+    level.closed = true;
 }
 
 // A directory moved away meanwhile has another ".."; its pending subdirectories are then

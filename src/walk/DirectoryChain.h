@@ -27,8 +27,8 @@ public:
     // Opens the start directory by its path. When it cannot be opened: std::system_error, or a
     // start without a descriptor.
     void start(const std::string& path, Unopened unopened = Unopened::Throws);
-    // Enters the subdirectory name of the current directory; false when it is on a pseudo file
-    // system and so must not be searched. When it cannot be opened it is entered all the same,
+    // Enters the subdirectory name of the current directory; false when it is the mount point
+    // of a pseudo file system and so must not be searched. When it cannot be opened it is entered all the same,
     // without a descriptor, so that it lists nothing.
     bool enter(const char* name);
     // Climbs levelCount levels.

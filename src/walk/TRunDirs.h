@@ -18,9 +18,9 @@ using TFoundDirEvent = std::function<void(const std::string& DirName)>;
 // Walks a directory tree for one file mask, depth-first in pre-order: each directory is
 // reported, then its matching regular files in listing order, then each subdirectory in
 // listing order with its whole subtree. Hidden entries, symbolic links and anything that is
-// neither a regular file nor a directory are neither reported nor entered, and so is a
-// subdirectory on a pseudo file system (proc, sysfs, ...; the start directory is searched
-// whatever it is). The pending subdirectories wait in DirStack, so the call stack does not grow
+// neither a regular file nor a directory are neither reported nor entered, and so is a mount
+// of a pseudo file system (proc, sysfs, ...) met on the way; the start directory and its own
+// file system are searched whatever they are, since the user chose them. The pending subdirectories wait in DirStack, so the call stack does not grow
 // with the depth of the tree; each directory is opened relative to its parent, so neither the
 // depth nor the length of a path has a limit.
 class TRunDirs {
