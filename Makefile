@@ -1,9 +1,9 @@
-# The two set-up commands: `make run` and `make test`.
+# The set-up commands: `make run`, `make test`, and `make deb` for a Debian package.
 BUILD ?= build
 JOBS ?= $(shell nproc)
 WERROR := $(if $(CI),ON,OFF)
 
-.PHONY: run test build setup configure bench
+.PHONY: run test build setup configure bench deb
 
 setup:
 	@scripts/setup.sh
@@ -25,3 +25,6 @@ test: build
 bench: build
 	@scripts/setup.sh bench/debian-packages.txt
 	@bench/run.sh $(BUILD)
+
+deb: build
+	@cd $(BUILD) && cpack -G DEB

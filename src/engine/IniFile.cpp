@@ -1,8 +1,10 @@
 #include "engine/IniFile.h"
 
+#include "engine/Ascii.h"
 #include "engine/IniBatch.h"
 #include "engine/IniWriteError.h"
 #include "engine/TextLimit.h"
+#include "walk/PathUtils.h"
 
 #include <cerrno>
 #include <charconv>
@@ -30,24 +32,6 @@ std::string_view trimBlanks(std::string_view text)
     while (!text.empty() && isBlank(text.back()))
         text.remove_suffix(1);
     return text;
-}
-
-char asciiLower(char character)
-{
-    if (character >= 'A' && character <= 'Z')
-        return static_cast<char>(character - 'A' + 'a');
-    return character;
-}
-
-bool equalsIgnoringCase(std::string_view left, std::string_view right)
-{
-    if (left.size() != right.size())
-        return false;
-    for (std::size_t i = 0; i < left.size(); ++i) {
-        if (asciiLower(left[i]) != asciiLower(right[i]))
-            return false;
-    }
-    return true;
 }
 
 // One line of the text: [begin, contentEnd) holds it without its line end, end is past the end.
@@ -248,16 +232,6 @@ std::optional<std::string> readWholeFile(const std::string& fileName)
     return text;
 }
 
-std::string directoryOf(const std::string& path)
-{
-    const auto slash = path.rfind('/');
-    if (slash == std::string::npos)
-        return ".";
-    if (slash == 0)
-        return "/";
-    return path.substr(0, slash);
-}
-
 // The file a write replaces: the target of a symbolic link, so that the link stays a link,
 // also when the target does not exist yet. Nothing for a loop of links.
 std::optional<std::string> replacedPath(const std::string& fileName)
@@ -278,7 +252,7 @@ std::optional<std::string> replacedPath(const std::string& fileName)
         if (length < 0 || static_cast<std::size_t>(length) >= target.size())
             return std::nullopt;
         target.resize(static_cast<std::size_t>(length));
-        path = target.front() == '/' ? target : directoryOf(path) + "/" + target;
+        path = target.front() == '/' ? target : std::string(directoryOf(path)) + "/" + target;
     }
     return std::nullopt;
 }
@@ -334,7 +308,7 @@ bool replaceAtomically(const std::string& path, std::string_view text, mode_t mo
         ::unlink(temporaryPath.c_str());
         return false;
     }
-    syncDirectory(directoryOf(path));
+    syncDirectory(std::string(directoryOf(path)));
     return true;
 }
 

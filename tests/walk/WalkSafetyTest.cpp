@@ -185,7 +185,7 @@ TEST_F(WalkSafety, DepthAndPathLengthHaveNoLimit)
     const DescriptorLimit limit(256);
     SearchBuffers buffers = SearchBuffers::allocate();
     FileScanner scanner(buffers);
-    scanner.setSearch("needle", SearchType::AnyOccurrence, true);
+    scanner.setSearch("needle", SearchType::AnyOccurrence, LetterCase::AsStored);
     std::set<std::string> holdingText;
     walker.OnFoundFile = [&](const std::string& FileName, const TSearchRec& SR) {
         events.push_back("F " + FileName);
@@ -237,7 +237,7 @@ TEST_F(WalkSafety, FileSwappedForALinkIsNotScanned)
     tree.makeFile("elsewhere/target.c", "a needle here");
     SearchBuffers buffers = SearchBuffers::allocate();
     FileScanner scanner(buffers);
-    scanner.setSearch("needle", SearchType::AnyOccurrence, true);
+    scanner.setSearch("needle", SearchType::AnyOccurrence, LetterCase::AsStored);
     std::vector<std::string> problems;
     scanner.OnProblem = [&](ScanProblem, const std::string& fileName) { problems.push_back(fileName); };
     bool found = true;
