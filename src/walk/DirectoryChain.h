@@ -12,8 +12,11 @@
 // followed. Only the start and the deepest KeptOpen levels hold a descriptor: a level in
 // between is closed on the way down and reopened through ".." of the level below on the way
 // up, checked to be the same directory, so a tree of any depth needs at most KeptOpen + 1
-// descriptors. A level without a descriptor (it could not be opened, or it is on a pseudo file
-// system) is always the deepest one: nothing is entered from it.
+// descriptors (one more for a moment while climbing). Reopening through ".." costs one openat
+// and one fstat per level, and only in trees deeper than KeptOpen; keeping every level open
+// instead would run out of descriptors (1024 by default) in a deep enough tree. A level
+// without a descriptor (it could not be opened, or it is the mount point of a pseudo file
+// system) is the deepest one whenever the walk enters anything: nothing is entered from it.
 class DirectoryChain {
 public:
     static constexpr std::size_t KeptOpen = 32;
