@@ -135,7 +135,7 @@ bool FileScanner::scanOpenFile(int fileHandle)
         case ChunkResult::NotFound:
             break;
         }
-        if (endOfFile || !keepGoing())
+        if (endOfFile || !mayGoOn())
             return false;
         offset += static_cast<off_t>(advance);
     }
@@ -148,7 +148,7 @@ FileScanner::ChunkResult FileScanner::scanChunk(const char* from, const char* en
          occurrence = nextOccurrence(occurrence + 1, end)) {
         if (isAccepted(occurrence, fileStart))
             return ChunkResult::Accepted;
-        if (!keepGoing())
+        if (!mayGoOn())
             return ChunkResult::Cancelled;
     }
     return ChunkResult::NotFound;
@@ -195,13 +195,13 @@ bool FileScanner::isAccepted(const char* occurrence, const char* fileStart) cons
     return false;
 }
 
-bool FileScanner::keepGoing() const
+bool FileScanner::mayGoOn() const
 {
-    return !KeepGoing || KeepGoing();
+    return !keepGoing || keepGoing();
 }
 
 void FileScanner::report(ScanProblem problem, const std::string& fileName) const
 {
-    if (OnProblem)
-        OnProblem(problem, fileName);
+    if (onProblem)
+        onProblem(problem, fileName);
 }

@@ -25,8 +25,8 @@ public:
 
     // Called between chunks and after each rejected occurrence: the owner pumps its events and
     // answers whether to go on (false = cancelled).
-    std::function<bool()> KeepGoing;
-    std::function<void(ScanProblem, const std::string& fileName)> OnProblem; // never thrown
+    std::function<bool()> keepGoing;
+    std::function<void(ScanProblem, const std::string& fileName)> onProblem; // never thrown
 
     // True when the file counts as found.
     bool containsText(const std::string& fileName);
@@ -42,7 +42,7 @@ private:
     ChunkResult scanChunk(const char* from, const char* end, const char* fileStart);
     const char* nextOccurrence(const char* from, const char* end);
     bool isAccepted(const char* occurrence, const char* fileStart) const;
-    bool keepGoing() const;
+    bool mayGoOn() const;
     void report(ScanProblem problem, const std::string& fileName) const;
 
     SearchBuffers& buffers;

@@ -203,8 +203,12 @@ void setValue(std::string& text, std::string_view section, std::string_view key,
 std::optional<std::string> readOpenFile(int descriptor)
 {
     struct stat status {};
-    if (::fstat(descriptor, &status) != 0 || !S_ISREG(status.st_mode))
+    if (::fstat(descriptor, &status) != 0)
         return std::nullopt;
+    if (!S_ISREG(status.st_mode)) {
+        errno = S_ISDIR(status.st_mode) ? EISDIR : EINVAL; // for the write's error message
+        return std::nullopt;
+    }
     std::string text;
     text.reserve(static_cast<std::size_t>(status.st_size));
     char buffer[65536];
@@ -305,7 +309,9 @@ bool replaceAtomically(const std::string& path, std::string_view text, mode_t mo
         && ::fsync(descriptor) == 0;
     written = ::close(descriptor) == 0 && written;
     if (!written || ::rename(temporaryPath.c_str(), path.c_str()) != 0) {
+        const int error = errno; // the caller says why
         ::unlink(temporaryPath.c_str());
+        errno = error;
         return false;
     }
     syncDirectory(std::string(directoryOf(path)));
@@ -371,21 +377,21 @@ void IniFile::write(const IniBatch& batch)
 {
     const auto replaced = replacedPath(fileName_);
     if (!replaced)
-        throw IniWriteError(fileName_);
+        throw IniWriteError(fileName_, ELOOP);
     const std::string& path = *replaced;
     std::string oldText;
     mode_t mode = 0644 & ~currentUmask();
     const int descriptor = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     const bool exists = descriptor >= 0;
     if (!exists && errno != ENOENT)
-        throw IniWriteError(fileName_);
+        throw IniWriteError(fileName_, errno);
     if (exists) {
         struct stat status {};
         auto text = readOpenFile(descriptor);
         const bool known = ::fstat(descriptor, &status) == 0;
         ::close(descriptor);
         if (!text || !known)
-            throw IniWriteError(fileName_);
+            throw IniWriteError(fileName_, errno);
         oldText = std::move(*text);
         mode = status.st_mode & 07777;
     }
@@ -397,9 +403,11 @@ void IniFile::write(const IniBatch& batch)
         return;
     // A file the user made read-only stays unchanged, although the rename could replace it; the
     // mode bits decide also for root, whom access() lets write anything.
+    if (exists && ::access(path.c_str(), W_OK) != 0)
+        throw IniWriteError(fileName_, errno);
     constexpr mode_t AnyWriteBit = S_IWUSR | S_IWGRP | S_IWOTH;
-    if (exists && (::access(path.c_str(), W_OK) != 0 || (mode & AnyWriteBit) == 0))
-        throw IniWriteError(fileName_);
+    if (exists && (mode & AnyWriteBit) == 0)
+        throw IniWriteError(fileName_, EACCES);
     if (!replaceAtomically(path, newText, mode))
-        throw IniWriteError(fileName_);
+        throw IniWriteError(fileName_, errno);
 }

@@ -85,32 +85,32 @@ MaskMatcher::MaskMatcher(std::string_view mask)
     if (mask.empty())
         return;
     bytewise = !isValidUtf8(mask);
-    Folded.resize(mask.size());
-    std::transform(mask.begin(), mask.end(), Folded.begin(), asciiLower);
-    if (Folded == "*.*" || Folded.find_first_not_of('*') == std::string::npos) {
-        Kind = Shape::Everything;
-    } else if (!hasWildcard(Folded)) {
-        Kind = Shape::Literal;
-    } else if (Folded.front() == '*' && !hasWildcard(std::string_view(Folded).substr(1))) {
-        Folded.erase(0, 1);
-        Kind = Shape::Suffix;
+    folded.resize(mask.size());
+    std::transform(mask.begin(), mask.end(), folded.begin(), asciiLower);
+    if (folded == "*.*" || folded.find_first_not_of('*') == std::string::npos) {
+        kind = Shape::Everything;
+    } else if (!hasWildcard(folded)) {
+        kind = Shape::Literal;
+    } else if (folded.front() == '*' && !hasWildcard(std::string_view(folded).substr(1))) {
+        folded.erase(0, 1);
+        kind = Shape::Suffix;
     } else {
-        Kind = Shape::Pattern;
+        kind = Shape::Pattern;
     }
 }
 
 bool MaskMatcher::matches(std::string_view name) const
 {
-    switch (Kind) {
+    switch (kind) {
     case Shape::Nothing:
         return false;
     case Shape::Everything:
         return true;
     case Shape::Literal:
-        return equalFolded(Folded, name);
+        return equalFolded(folded, name);
     case Shape::Suffix:
-        return name.size() >= Folded.size()
-            && equalFolded(Folded, name.substr(name.size() - Folded.size()));
+        return name.size() >= folded.size()
+            && equalFolded(folded, name.substr(name.size() - folded.size()));
     case Shape::Pattern:
         return matchesPattern(name);
     }
@@ -124,7 +124,7 @@ bool MaskMatcher::matches(std::string_view name) const
 bool MaskMatcher::matchesPattern(std::string_view name) const
 {
     const auto step = [&](std::size_t at) { return bytewise ? 1 : characterLength(name, at); };
-    const std::string_view mask = Folded;
+    const std::string_view mask = folded;
     std::size_t maskAt = 0;
     std::size_t nameAt = 0;
     std::size_t starMaskAt = std::string_view::npos;
@@ -154,9 +154,4 @@ bool MaskMatcher::matchesPattern(std::string_view name) const
     while (maskAt < mask.size() && mask[maskAt] == '*')
         ++maskAt;
     return maskAt == mask.size();
-}
-
-bool maskMatches(std::string_view mask, std::string_view name)
-{
-    return MaskMatcher(mask).matches(name);
 }

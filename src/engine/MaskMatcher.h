@@ -21,9 +21,7 @@ private:
 
     bool matchesPattern(std::string_view name) const;
 
-    std::string Folded; // the mask with A-Z folded to a-z; for Suffix without its leading "*"
-    Shape Kind = Shape::Nothing;
+    std::string folded; // the mask with A-Z folded to a-z; for Suffix without its leading "*"
+    Shape kind = Shape::Nothing;
     bool bytewise = false; // the mask is not valid UTF-8
 };
-
-bool maskMatches(std::string_view mask, std::string_view name);

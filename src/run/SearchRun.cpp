@@ -12,8 +12,8 @@ SearchRun::SearchRun(TFileIterator& walker, SearchBuffers& buffers)
     : walker(walker)
     , scanner(buffers)
 {
-    scanner.KeepGoing = [this] { return keepGoing(); };
-    scanner.OnProblem = [this](ScanProblem kind, const std::string& path) {
+    scanner.keepGoing = [this] { return keepGoing(); };
+    scanner.onProblem = [this](ScanProblem kind, const std::string& path) {
         sink->problem(SearchProblem{kind, path});
     };
     walker.OnProcessDir = [this](const std::string&) { processDir(); };
@@ -67,8 +67,12 @@ void SearchRun::processMessages()
 
 bool SearchRun::keepGoing()
 {
-    if (throttle.due())
+    // Counted from the end of the report, so that a slow report (a long list to merge, a
+    // window to paint) does not take over the run.
+    if (throttle.due()) {
         sink->progress(counts);
+        throttle.restart();
+    }
     if (!cancelled && !sink->keepGoing()) {
         cancelled = true;
         walker.SetCancelSearch(true);

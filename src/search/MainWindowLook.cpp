@@ -63,10 +63,10 @@ void pressOnEnter(QWidget& window, QPushButton* button)
 MainWindowLook::MainWindowLook(QWidget& window, Ui::TfrmRummageW& ui)
     : window(window)
     , ui(ui)
-    , TitleGap(gapAfter(ui.lblAppTitleInfo, ui.lblVersion))
-    , DirsGap(gapAfter(ui.lblTotDirsHdg, ui.lblTotDirs))
-    , FilesGap(gapAfter(ui.lblTotFilesHdg, ui.lblTotFiles))
-    , FoundGap(gapAfter(ui.lblFilesFoundHdg, ui.lblFilesFound))
+    , titleGap(gapAfter(ui.lblAppTitleInfo, ui.lblVersion))
+    , dirsGap(gapAfter(ui.lblTotDirsHdg, ui.lblTotDirs))
+    , filesGap(gapAfter(ui.lblTotFilesHdg, ui.lblTotFiles))
+    , foundGap(gapAfter(ui.lblFilesFoundHdg, ui.lblFilesFound))
 {
 }
 
@@ -109,11 +109,11 @@ void MainWindowLook::ApplyMainFont()
         first->resize(first->sizeHint().width(), first->height());
         second->move(first->x() + first->width() + gap, second->y());
     };
-    placeAfter(ui.lblAppTitleInfo, ui.lblVersion, TitleGap);
+    placeAfter(ui.lblAppTitleInfo, ui.lblVersion, titleGap);
     ui.lblVersion->resize(ui.lblVersion->sizeHint().width(), ui.lblVersion->height());
-    placeAfter(ui.lblTotDirsHdg, ui.lblTotDirs, DirsGap);
-    placeAfter(ui.lblTotFilesHdg, ui.lblTotFiles, FilesGap);
-    placeAfter(ui.lblFilesFoundHdg, ui.lblFilesFound, FoundGap);
+    placeAfter(ui.lblTotDirsHdg, ui.lblTotDirs, dirsGap);
+    placeAfter(ui.lblTotFilesHdg, ui.lblTotFiles, filesGap);
+    placeAfter(ui.lblFilesFoundHdg, ui.lblFilesFound, foundGap);
     scrollListSideways();
 }
 

@@ -44,8 +44,8 @@ private:
 
     QWidget& window;
     Ui::TfrmRummageW& ui;
-    int TitleGap;
-    int DirsGap;
-    int FilesGap;
-    int FoundGap;
+    int titleGap;
+    int dirsGap;
+    int filesGap;
+    int foundGap;
 };

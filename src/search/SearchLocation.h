@@ -20,6 +20,8 @@ class QTreeView;
 // main window in step, as linked controls do: the drive moves the tree, the tree moves the
 // label and the file list.
 class SearchLocation : public QObject {
+    Q_OBJECT
+
 public:
     SearchLocation(QComboBox* drives, QTreeView* directories, QLabel* directoryLabel,
         QListWidget* files, std::function<void()> directoryChanged);

@@ -26,11 +26,7 @@ std::vector<std::string> TextHistoryCombo::entries() const
 
 bool TextHistoryCombo::IsInHistory(const QString& text) const
 {
-    for (int i = 0; i < combo->count(); ++i) {
-        if (combo->itemText(i) == text)
-            return true;
-    }
-    return false;
+    return combo->findText(text, Qt::MatchExactly | Qt::MatchCaseSensitive) >= 0;
 }
 
 void TextHistoryCombo::add(const QString& text, int maxEntries)

@@ -167,7 +167,7 @@ void TfrmRummageW::FormDestroy()
         IniFile ini(IniFileName);
         settingsNow().write(ini);
     } catch (const IniWriteError& error) {
-        boxes.showError(this, QString::fromStdString(error.what()));
+        boxes.showError(this, QString::fromStdString(error.userMessage()));
     }
 }
 

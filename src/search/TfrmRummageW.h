@@ -31,6 +31,8 @@ class TfrmRummageW;
 // Its handlers forward: the run to WindowSearch, the list's commands to ResultListCommands, the
 // look to MainWindowLook.
 class TfrmRummageW : public QMainWindow {
+    Q_OBJECT
+
 public:
     TfrmRummageW(std::string iniFileName, MessageBoxes& messageBoxes, QWidget* parent = nullptr,
         const BufferAllocator& allocator = SearchBuffers::allocateWithoutThrowing);

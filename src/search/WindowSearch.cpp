@@ -1,11 +1,11 @@
 #include "search/WindowSearch.h"
 
 #include "search/ResultListModel.h"
+#include "widgets/EventPump.h"
 #include "widgets/MessageBoxes.h"
 #include "widgets/PathText.h"
 #include "ui_TfrmRummageW.h"
 
-#include <QCoreApplication>
 
 WindowSearch::WindowSearch(QWidget& window, Ui::TfrmRummageW& ui, ResultListModel& results,
     MessageBoxes& boxes, TFileIterator& walker, SearchBuffers& buffers)
@@ -37,7 +37,7 @@ void WindowSearch::resetCounters()
 void WindowSearch::letEventsRun()
 {
     showCounters(lastCounts);
-    QCoreApplication::processEvents();
+    pump.pumpNow();
 }
 
 void WindowSearch::foundFile(const std::string& path)
@@ -61,7 +61,7 @@ void WindowSearch::progress(const SearchCounts& counts)
         if (results.mergePending())
             ui.ListBox1->doItemsLayout();
     }
-    QCoreApplication::processEvents();
+    pump.pumpNow();
 }
 
 void WindowSearch::showCounters(const SearchCounts& counts)

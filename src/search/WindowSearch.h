@@ -3,6 +3,7 @@
 #include "run/SearchRun.h"
 #include "run/SearchSink.h"
 #include "search/CounterLabel.h"
+#include "widgets/EventPump.h"
 
 #include <string>
 
@@ -50,6 +51,7 @@ private:
     CounterLabel totalFiles;
     CounterLabel filesFound;
     SearchRun search;
+    EventPump pump{nullptr}; // the run decides when; the pump only lets events run
     SearchCounts lastCounts;
     bool cancelRequested = false;
     int reportsSinceMerge = 0;

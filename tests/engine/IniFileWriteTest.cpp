@@ -12,6 +12,7 @@
 #include <iterator>
 #include <set>
 #include <string>
+#include <system_error>
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -39,14 +40,17 @@ protected:
         return names;
     }
 
-    static void expectWriteError(IniFile& ini)
+    // The message names the file and says why; the windows show the program's own text.
+    static void expectWriteError(IniFile& ini, std::errc reason)
     {
         try {
             ini.writeString("Search", "Text", std::string(4096, 'n'));
             ADD_FAILURE() << "the write did not fail";
         } catch (const IniWriteError& error) {
-            EXPECT_EQ(error.path(), ini.fileName());
-            EXPECT_EQ(std::string(error.what()), "Unable to write to " + ini.fileName());
+            EXPECT_EQ(error.code(), std::make_error_code(reason));
+            EXPECT_EQ(std::string(error.what()),
+                "Unable to write to " + ini.fileName() + ": " + std::make_error_code(reason).message());
+            EXPECT_EQ(error.userMessage(), "Unable to write to " + ini.fileName());
         }
     }
 
@@ -208,7 +212,7 @@ TEST_F(IniFileWrite, DanglingSymbolicLinkIsWrittenThrough)
     const std::string lost = (directory / "lost.INI").string();
     std::filesystem::create_symlink(directory / "missing" / "real.INI", lost);
     IniFile lostIni(lost);
-    expectWriteError(lostIni);
+    expectWriteError(lostIni, std::errc::no_such_file_or_directory);
     EXPECT_TRUE(std::filesystem::is_symlink(lost));
     EXPECT_FALSE(std::filesystem::exists(directory / "missing"));
 }
@@ -257,7 +261,7 @@ TEST_F(IniFileWrite, UnchangedValueLeavesTheFileAlone)
 TEST_F(IniFileWrite, FailsWhenTheDirectoryIsMissing)
 {
     IniFile ini((directory / "missing" / "rummagew.INI").string());
-    expectWriteError(ini);
+    expectWriteError(ini, std::errc::no_such_file_or_directory);
     EXPECT_TRUE(namesInDirectory().empty());
 }
 
@@ -265,7 +269,7 @@ TEST_F(IniFileWrite, FailsWhenTheDirectoryIsAFile)
 {
     store("not a directory");
     IniFile ini(fileName + "/rummagew.INI");
-    expectWriteError(ini);
+    expectWriteError(ini, std::errc::not_a_directory);
     EXPECT_EQ(stored(), "not a directory");
 }
 
@@ -273,7 +277,7 @@ TEST_F(IniFileWrite, FailsWhenTheFileIsADirectory)
 {
     std::filesystem::create_directory(fileName);
     IniFile ini(fileName);
-    expectWriteError(ini);
+    expectWriteError(ini, std::errc::is_a_directory);
     EXPECT_TRUE(std::filesystem::is_directory(fileName));
     EXPECT_EQ(namesInDirectory(), std::set<std::string>{"rummagew.INI"});
 }
@@ -285,7 +289,7 @@ TEST_F(IniFileWrite, FailedWriteLeavesOldFileAndNoTemporaryFile)
     {
         const FileSizeLimit limit(1024);
         IniFile ini(fileName);
-        expectWriteError(ini);
+        expectWriteError(ini, std::errc::file_too_large);
     }
 
     EXPECT_EQ(stored(), "[Search]\nText=old\n");
@@ -300,7 +304,7 @@ TEST_F(IniFileWrite, ReadOnlyDirectoryLeavesOldFileAndNoTemporaryFile)
     if (isRoot() && ::access(directory.c_str(), W_OK) == 0)
         GTEST_SKIP() << "root may write into a read-only directory";
     IniFile ini(fileName);
-    expectWriteError(ini);
+    expectWriteError(ini, std::errc::permission_denied);
     EXPECT_EQ(stored(), "[Search]\nText=old\n");
     EXPECT_EQ(namesInDirectory(), std::set<std::string>{"rummagew.INI"});
 }
@@ -311,7 +315,7 @@ TEST_F(IniFileWrite, ReadOnlyFileStaysUnchanged)
     std::filesystem::permissions(fileName, std::filesystem::perms::owner_read
             | std::filesystem::perms::group_read | std::filesystem::perms::others_read);
     IniFile ini(fileName); // refused by its mode bits, also for root
-    expectWriteError(ini);
+    expectWriteError(ini, std::errc::permission_denied);
     EXPECT_EQ(stored(), "[Search]\nText=old\n");
     EXPECT_EQ(namesInDirectory(), std::set<std::string>{"rummagew.INI"});
 }

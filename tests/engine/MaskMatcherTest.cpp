@@ -19,7 +19,6 @@ TEST_P(MaskMatcherCases, MatchesTheWholeName)
     const MaskCase& c = GetParam();
     EXPECT_EQ(MaskMatcher(c.mask).matches(c.name), c.matches)
         << "mask \"" << c.mask << "\" name \"" << c.name << "\"";
-    EXPECT_EQ(maskMatches(c.mask, c.name), c.matches);
 }
 
 INSTANTIATE_TEST_SUITE_P(Masks, MaskMatcherCases,

@@ -239,7 +239,7 @@ TEST_F(WalkSafety, FileSwappedForALinkIsNotScanned)
     FileScanner scanner(buffers);
     scanner.setSearch("needle", SearchType::AnyOccurrence, LetterCase::AsStored);
     std::vector<std::string> problems;
-    scanner.OnProblem = [&](ScanProblem, const std::string& fileName) { problems.push_back(fileName); };
+    scanner.onProblem = [&](ScanProblem, const std::string& fileName) { problems.push_back(fileName); };
     bool found = true;
     walker.OnFoundFile = [&](const std::string& FileName, const TSearchRec& SR) {
         std::filesystem::remove(FileName);
