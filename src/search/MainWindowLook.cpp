@@ -4,9 +4,9 @@
 #include "widgets/DesignedLook.h"
 #include "widgets/ProgramPicture.h"
 
-#include <QKeySequence>
+#include <QKeyEvent>
 #include <QMenuBar>
-#include <QShortcut>
+#include <QPushButton>
 
 namespace {
 
@@ -47,17 +47,48 @@ ListCommandSeparators addMenuSeparators(Ui::TfrmRummageW& ui)
     return listSeparators;
 }
 
+namespace {
+
+// Sees Enter once no control took it: an open drop-down list keeps it (it picks the entry),
+// and a line edit or list that ignores it passes it up to the window, as in a dialog.
+class EnterPressesDefault : public QObject {
+public:
+    EnterPressesDefault(QWidget& window, QPushButton* button)
+        : QObject(&window)
+        , window(window)
+        , button(button)
+    {
+        window.installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched != &window || event->type() != QEvent::KeyPress)
+            return false;
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if (key->key() != Qt::Key_Return && key->key() != Qt::Key_Enter)
+            return false;
+        const Qt::KeyboardModifiers modifiers = key->modifiers() & ~Qt::KeypadModifier;
+        if (modifiers != Qt::NoModifier)
+            return false;
+        if (auto* focused = qobject_cast<QPushButton*>(window.focusWidget()))
+            focused->animateClick();
+        else if (button->isEnabled())
+            button->click();
+        return true;
+    }
+
+private:
+    QWidget& window;
+    QPushButton* button;
+};
+
+} // namespace
+
 void pressOnEnter(QWidget& window, QPushButton* button)
 {
-    for (const auto key : {Qt::Key_Return, Qt::Key_Enter}) {
-        auto* shortcut = new QShortcut(QKeySequence(key), &window);
-        QObject::connect(shortcut, &QShortcut::activated, button, [&window, button] {
-            if (auto* focused = qobject_cast<QPushButton*>(window.focusWidget()))
-                focused->animateClick();
-            else if (button->isEnabled())
-                button->click();
-        });
-    }
+    new EnterPressesDefault(window, button);
 }
 
 MainWindowLook::MainWindowLook(QWidget& window, Ui::TfrmRummageW& ui)

@@ -21,7 +21,8 @@ struct ListCommandSeparators {
 ListCommandSeparators addMenuSeparators(Ui::TfrmRummageW& ui);
 
 // Makes `button` the window's default button: Enter presses it unless another button has the
-// focus, which then takes the key itself.
+// focus, which then takes the key itself, or a control uses the key (an open drop-down list
+// picks its entry).
 void pressOnEnter(QWidget& window, QPushButton* button);
 
 // The window's font as the user chose it, carried to the controls that set their own size, and
