@@ -3,6 +3,7 @@
 #include "ui_TfrmRummageW.h"
 #include "widgets/DesignedLook.h"
 #include "widgets/ProgramPicture.h"
+#include "widgets/WindowPlacement.h"
 
 #include <QKeyEvent>
 #include <QMenuBar>
@@ -115,7 +116,7 @@ void MainWindowLook::applyDesignedLook()
 void MainWindowLook::placeWindow(bool useStoredPosition, int top, int left)
 {
     if (useStoredPosition)
-        window.move(left, top);
+        moveWithinReach(window, QPoint(left, top));
     else
         centreOnScreen(window);
 }
