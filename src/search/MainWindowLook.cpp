@@ -5,9 +5,13 @@
 #include "widgets/ProgramPicture.h"
 #include "widgets/WindowPlacement.h"
 
+#include <QComboBox>
 #include <QKeyEvent>
+#include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
+
+#include <functional>
 
 namespace {
 
@@ -85,7 +89,39 @@ private:
     QPushButton* button;
 };
 
+// Gives a control's mnemonic another meaning.
+class MnemonicAction : public QObject {
+public:
+    MnemonicAction(QWidget* owner, std::function<void()> action)
+        : QObject(owner)
+        , action(std::move(action))
+    {
+        owner->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() != QEvent::Shortcut)
+            return false;
+        action();
+        return true;
+    }
+
+private:
+    std::function<void()> action;
+};
+
 } // namespace
+
+void assignMnemonics(Ui::TfrmRummageW& ui, QMenuBar* bar)
+{
+    // The button would only take the focus: the key is ambiguous while the menu bar holds it too.
+    QMenu* fileMenu = ui.F1;
+    new MnemonicAction(ui.btnStartSearch, [bar, fileMenu] { bar->setActiveAction(fileMenu->menuAction()); });
+    QComboBox* text = ui.cmbText;
+    new MnemonicAction(ui.grpTextToFind, [text] { text->setFocus(Qt::ShortcutFocusReason); });
+}
 
 void pressOnEnter(QWidget& window, QPushButton* button)
 {

@@ -2,6 +2,7 @@
 
 class QAction;
 class QLabel;
+class QMenuBar;
 class QPushButton;
 class QWidget;
 namespace Ui {
@@ -50,3 +51,9 @@ private:
     int filesGap;
     int foundGap;
 };
+
+// The mnemonics of the window: "&Find" and "&File" share Alt+F, and the menu bar's wins, as on
+// any desktop, so one press opens the File menu and Find is pressed by Enter and its click only;
+// Alt+T ("&Text To Find") always puts the focus into the text, not back on the group's last
+// focused control.
+void assignMnemonics(Ui::TfrmRummageW& ui, QMenuBar* bar);

@@ -72,6 +72,7 @@ TfrmRummageW::TfrmRummageW(std::string iniFileName, MessageBoxes& messageBoxes, 
         &TfrmRummageW::UpdateEditCommand);
 
     pressOnEnter(*this, ui->btnStartSearch);
+    assignMnemonics(*ui, menuBar());
 
     FormCreate(allocator);
 }

@@ -40,6 +40,7 @@ private slots:
     void typedTextIsSearchedAsTyped();
     void enterInAnOpenListOnlyPicksTheEntry_data();
     void enterInAnOpenListOnlyPicksTheEntry();
+    void altKeysReachTheFileMenuAndTheText();
 };
 
 void TextEntryTest::typedTextIsSearchedAsTyped_data()
@@ -102,6 +103,28 @@ void TextEntryTest::enterInAnOpenListOnlyPicksTheEntry()
     // With the list closed, Enter presses Find.
     QTest::keyClick(session.window->windowHandle(), Qt::Key_Return);
     QVERIFY(session.window->GetTotalDirs() != QStringLiteral("0"));
+}
+
+void TextEntryTest::altKeysReachTheFileMenuAndTheText()
+{
+    Session session;
+    session.start();
+    QWindow* window = session.window->windowHandle();
+    auto* find = session.control<QPushButton>("btnStartSearch");
+    for (int press = 0; press < 2; ++press) {
+        QTest::keyClick(window, Qt::Key_F, Qt::AltModifier);
+        QTRY_COMPARE(QApplication::activePopupWidget(), session.control<QMenu>("F1"));
+        QVERIFY(QApplication::focusWidget() != find);
+        QTest::keyClick(QApplication::activePopupWidget()->windowHandle(), Qt::Key_Escape);
+        QTRY_VERIFY(!QApplication::activePopupWidget());
+        // Escape leaves the menu bar itself active; a second Escape returns to the window.
+        QTest::keyClick(window, Qt::Key_Escape);
+    }
+    QCOMPARE(session.window->GetTotalDirs(), QStringLiteral("0"));
+
+    session.control<QCheckBox>("chkIgnoreCase")->setFocus();
+    QTest::keyClick(window, Qt::Key_T, Qt::AltModifier);
+    QTRY_VERIFY(session.text()->hasFocus());
 }
 
 QTEST_MAIN(TextEntryTest)
