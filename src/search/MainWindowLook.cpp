@@ -5,12 +5,14 @@
 #include "widgets/ProgramPicture.h"
 #include "widgets/WindowPlacement.h"
 
+#include <QAbstractItemView>
 #include <QComboBox>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
 
+#include <algorithm>
 #include <functional>
 
 namespace {
@@ -123,6 +125,32 @@ void assignMnemonics(Ui::TfrmRummageW& ui, QMenuBar* bar)
     new MnemonicAction(ui.grpTextToFind, [text] { text->setFocus(Qt::ShortcutFocusReason); });
 }
 
+void fitListsToEntries(Ui::TfrmRummageW& ui)
+{
+    constexpr int DesignedSearchTypeWidth = 120; // as in the form
+    constexpr int NarrowestText = 160;
+    QComboBox* text = ui.cmbText;
+    QPushButton* find = ui.btnStartSearch;
+    QComboBox* type = ui.cmbSearchType;
+    const int rightEdge = type->x() + type->width();
+    const int gapBeforeFind = find->x() - (text->x() + text->width());
+    const int gapAfterFind = type->x() - (find->x() + find->width());
+    const int room = rightEdge - text->x() - gapBeforeFind - find->width() - gapAfterFind - NarrowestText;
+    const int typeWidth = std::clamp(type->sizeHint().width(), DesignedSearchTypeWidth, std::max(room, DesignedSearchTypeWidth));
+    type->setGeometry(rightEdge - typeWidth, type->y(), typeWidth, type->height());
+    find->move(type->x() - gapAfterFind - find->width(), find->y());
+    text->resize(find->x() - gapBeforeFind - text->x(), text->height());
+
+    for (QComboBox* list : {ui.DriveComboBox1, ui.FileMask1}) {
+        const QRect frame = list->parentWidget()->contentsRect();
+        const int available = frame.right() + 1 - list->x();
+        list->resize(std::clamp(list->sizeHint().width(), list->width(), std::max(available, list->width())), list->height());
+    }
+    // What does not fit shows in full in the open list.
+    for (QComboBox* list : {ui.DriveComboBox1, ui.FileMask1, ui.cmbSearchType})
+        list->view()->setMinimumWidth(list->view()->sizeHintForColumn(0) + 2 * list->view()->frameWidth());
+}
+
 void pressOnEnter(QWidget& window, QPushButton* button)
 {
     new EnterPressesDefault(window, button);
@@ -182,6 +210,7 @@ void MainWindowLook::ApplyMainFont()
     placeAfter(ui.lblTotDirsHdg, ui.lblTotDirs, dirsGap);
     placeAfter(ui.lblTotFilesHdg, ui.lblTotFiles, filesGap);
     placeAfter(ui.lblFilesFoundHdg, ui.lblFilesFound, foundGap);
+    fitListsToEntries(ui);
     scrollListSideways();
 }
 

@@ -57,3 +57,8 @@ private:
 // Alt+T ("&Text To Find") always puts the focus into the text, not back on the group's last
 // focused control.
 void assignMnemonics(Ui::TfrmRummageW& ui, QMenuBar* bar);
+
+// Lets the drop-down lists grow to their longest entry within their frames: the search type
+// takes the room it needs from the text box beside it, Find moving with it. Run again after
+// the window's typeface changed.
+void fitListsToEntries(Ui::TfrmRummageW& ui);
