@@ -3,6 +3,7 @@
 #include "support/TestFiles.h"
 
 #include "search/SearchLocation.h"
+#include "widgets/PathText.h"
 
 #include <QComboBox>
 #include <QPushButton>
@@ -62,6 +63,7 @@ private slots:
     void vanishedDirectoryStaysChosen();
     void driveBoxFollowsTheTree();
     void namesThatAreNotUtf8AreListedAndKept();
+    void startDirectoryThatIsNotUtf8IsRestoredSearchedAndKept();
 };
 
 void SearchLocationTest::tenFileTypesInTableOrder()
@@ -267,6 +269,29 @@ void SearchLocationTest::namesThatAreNotUtf8AreListedAndKept()
     for (int i = 0; i < files->count(); ++i)
         listed.append(files->item(i)->text());
     QCOMPARE(listed, (QStringList{QStringLiteral("plain.txt"), QString::fromUtf8("r\xef\xbf\xbdsum\xef\xbf\xbd.txt")}));
+}
+
+void SearchLocationTest::startDirectoryThatIsNotUtf8IsRestoredSearchedAndKept()
+{
+    TemporaryDirectory root("tst_searchlocation");
+    const std::string odd = root.path().string() + "/caf\xe9";
+    QVERIFY(::mkdir(odd.c_str(), 0755) == 0);
+    writeTestFile(QFile::decodeName(QByteArray::fromStdString(root.path().string())), "plain/x.txt", "needle");
+    const std::string inside = odd + "/x.txt";
+    const int file = ::creat(inside.c_str(), 0644);
+    QVERIFY(file >= 0 && ::write(file, "needle", 6) == 6 && ::close(file) == 0);
+
+    Session session;
+    session.ini().writeString("StartLocation", "Directory", odd);
+    session.start();
+    QVERIFY2(session.boxes.shown.empty(), qPrintable(session.boxes.texts().join('\n')));
+    QCOMPARE(session.listedFiles(), QStringList{"x.txt"});
+    session.control<QComboBox>("cmbText")->setEditText(QStringLiteral("needle"));
+    session.control<QPushButton>("btnStartSearch")->click();
+    QCOMPARE(session.window->GetTotalFound(), QStringLiteral("1"));
+    QCOMPARE(textToPath(session.window->GetStartDirectory()), textToPath(pathToText(odd)));
+    session.stop();
+    QCOMPARE(session.ini().readPath("StartLocation", "Directory", ""), odd);
 }
 
 QTEST_MAIN(SearchLocationTest)
