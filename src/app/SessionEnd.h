@@ -11,6 +11,8 @@ class QSocketNotifier;
 // to commit data. The signals only write a byte into a pipe; the exit itself runs from the event
 // loop, where closing a window is allowed.
 class SessionEnd : public QObject {
+    Q_OBJECT
+
 public:
     // Called first thing in main, before any thread starts: an ending signal that comes during
     // start-up then waits until the window is there to be closed.

@@ -7,13 +7,9 @@
 
 #include <QAbstractItemView>
 #include <QComboBox>
-#include <QKeyEvent>
-#include <QMenu>
-#include <QMenuBar>
 #include <QPushButton>
 
 #include <algorithm>
-#include <functional>
 
 namespace {
 
@@ -54,78 +50,7 @@ ListCommandSeparators addMenuSeparators(Ui::TfrmRummageW& ui)
     return listSeparators;
 }
 
-namespace {
-
-// Sees Enter once no control took it: an open drop-down list keeps it (it picks the entry),
-// and a line edit or list that ignores it passes it up to the window, as in a dialog.
-class EnterPressesDefault : public QObject {
-public:
-    EnterPressesDefault(QWidget& window, QPushButton* button)
-        : QObject(&window)
-        , window(window)
-        , button(button)
-    {
-        window.installEventFilter(this);
-    }
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override
-    {
-        if (watched != &window || event->type() != QEvent::KeyPress)
-            return false;
-        const auto* key = static_cast<QKeyEvent*>(event);
-        if (key->key() != Qt::Key_Return && key->key() != Qt::Key_Enter)
-            return false;
-        const Qt::KeyboardModifiers modifiers = key->modifiers() & ~Qt::KeypadModifier;
-        if (modifiers != Qt::NoModifier)
-            return false;
-        if (auto* focused = qobject_cast<QPushButton*>(window.focusWidget()))
-            focused->animateClick();
-        else if (button->isEnabled())
-            button->click();
-        return true;
-    }
-
-private:
-    QWidget& window;
-    QPushButton* button;
-};
-
-// Gives a control's mnemonic another meaning.
-class MnemonicAction : public QObject {
-public:
-    MnemonicAction(QWidget* owner, std::function<void()> action)
-        : QObject(owner)
-        , action(std::move(action))
-    {
-        owner->installEventFilter(this);
-    }
-
-protected:
-    bool eventFilter(QObject*, QEvent* event) override
-    {
-        if (event->type() != QEvent::Shortcut)
-            return false;
-        action();
-        return true;
-    }
-
-private:
-    std::function<void()> action;
-};
-
-} // namespace
-
-void assignMnemonics(Ui::TfrmRummageW& ui, QMenuBar* bar)
-{
-    // The button would only take the focus: the key is ambiguous while the menu bar holds it too.
-    QMenu* fileMenu = ui.F1;
-    new MnemonicAction(ui.btnStartSearch, [bar, fileMenu] { bar->setActiveAction(fileMenu->menuAction()); });
-    QComboBox* text = ui.cmbText;
-    new MnemonicAction(ui.grpTextToFind, [text] { text->setFocus(Qt::ShortcutFocusReason); });
-}
-
-void fitListsToEntries(Ui::TfrmRummageW& ui)
+void MainWindowLook::fitListsToEntries()
 {
     constexpr int DesignedSearchTypeWidth = 120; // as in the form
     constexpr int NarrowestText = 160;
@@ -149,11 +74,6 @@ void fitListsToEntries(Ui::TfrmRummageW& ui)
     // What does not fit shows in full in the open list.
     for (QComboBox* list : {ui.DriveComboBox1, ui.FileMask1, ui.cmbSearchType})
         list->view()->setMinimumWidth(list->view()->sizeHintForColumn(0) + 2 * list->view()->frameWidth());
-}
-
-void pressOnEnter(QWidget& window, QPushButton* button)
-{
-    new EnterPressesDefault(window, button);
 }
 
 MainWindowLook::MainWindowLook(QWidget& window, Ui::TfrmRummageW& ui)
@@ -210,7 +130,7 @@ void MainWindowLook::ApplyMainFont()
     placeAfter(ui.lblTotDirsHdg, ui.lblTotDirs, dirsGap);
     placeAfter(ui.lblTotFilesHdg, ui.lblTotFiles, filesGap);
     placeAfter(ui.lblFilesFoundHdg, ui.lblFilesFound, foundGap);
-    fitListsToEntries(ui);
+    fitListsToEntries();
     scrollListSideways();
 }
 

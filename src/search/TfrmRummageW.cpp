@@ -18,6 +18,7 @@
 #include "search/SearchLocation.h"
 #include "search/TextHistoryCombo.h"
 #include "search/ViewerWindow.h"
+#include "search/WindowKeys.h"
 #include "search/WindowSearch.h"
 #include "ui_TfrmRummageW.h"
 
@@ -71,8 +72,7 @@ TfrmRummageW::TfrmRummageW(std::string iniFileName, MessageBoxes& messageBoxes, 
     connect(ui->ListBox1->selectionModel(), &QItemSelectionModel::selectionChanged, this,
         &TfrmRummageW::UpdateEditCommand);
 
-    pressOnEnter(*this, ui->btnStartSearch);
-    assignMnemonics(*ui, menuBar());
+    new WindowKeys(*this, *ui, menuBar());
 
     FormCreate(allocator);
 }
