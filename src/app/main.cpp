@@ -1,4 +1,5 @@
 #include "widgets/ProgramPicture.h"
+#include "app/SessionEnd.h"
 #include "app/SingleInstance.h"
 #include "widgets/MessageBoxes.h"
 #include "engine/SettingsFileName.h"
@@ -33,6 +34,7 @@ int run(MessageBoxes& boxes)
 
     TfrmRummageW window(iniFileName, boxes);
     QObject::connect(&instance, &SingleInstance::activationRequested, &window, [&window] { bringToFront(window); });
+    const SessionEnd sessionEnd([&window] { window.FileExitClick(); });
     window.show();
     QApplication::exec();
     return 0;
@@ -42,6 +44,7 @@ int run(MessageBoxes& boxes)
 
 int main(int argc, char* argv[])
 {
+    SessionEnd::holdEndingSignals();
     QApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("rummagew"));
     QApplication::setDesktopFileName(QStringLiteral("rummagew"));

@@ -5,6 +5,10 @@
 TextHistoryCombo::TextHistoryCombo(QComboBox* combo)
     : combo(combo)
 {
+    // The drop-down offers the history; it never completes what is typed, so the text searched
+    // is the text typed (a completion would also match the list ignoring case on Enter).
+    if (combo)
+        combo->setCompleter(nullptr);
 }
 
 void TextHistoryCombo::load(const std::vector<std::string>& entries)

@@ -18,6 +18,7 @@
 #include "search/SearchLocation.h"
 #include "search/TextHistoryCombo.h"
 #include "search/ViewerWindow.h"
+#include "search/WindowKeys.h"
 #include "search/WindowSearch.h"
 #include "ui_TfrmRummageW.h"
 
@@ -71,7 +72,7 @@ TfrmRummageW::TfrmRummageW(std::string iniFileName, MessageBoxes& messageBoxes, 
     connect(ui->ListBox1->selectionModel(), &QItemSelectionModel::selectionChanged, this,
         &TfrmRummageW::UpdateEditCommand);
 
-    pressOnEnter(*this, ui->btnStartSearch);
+    new WindowKeys(*this, *ui, menuBar());
 
     FormCreate(allocator);
 }
@@ -151,7 +152,7 @@ void TfrmRummageW::restoreStartLocation(const std::string& storedDirectory)
 {
     if (storedDirectory.empty())
         return;
-    if (!location->selectDirectory(pathToText(storedDirectory)))
+    if (!location->selectDirectory(storedDirectory))
         boxes.showError(this, QStringLiteral("Couldn't change to directory: ") + pathToText(storedDirectory));
 }
 
@@ -181,7 +182,7 @@ MainWindowSettings TfrmRummageW::settingsNow() const
     now.HistorySize = HistorySize;
     now.History = history.entries();
     now.ShowHints = hints->isOn();
-    now.StartDirectory = textToPath(location->directory());
+    now.StartDirectory = location->directoryPath();
     now.SearchType = ui->cmbSearchType->currentIndex();
     now.Top = pos().y();
     now.Left = pos().x();
@@ -211,7 +212,8 @@ void TfrmRummageW::closeEvent(QCloseEvent* event)
 bool TfrmRummageW::FormCloseQuery()
 {
     const bool mayClose = viewer->QuerySaveChanges();
-    if (mayClose && Searching)
+    // Also while the run sets up, before Searching: the run then ends at its first question.
+    if (mayClose && runUnderWay)
         search->cancel();
     return mayClose;
 }
@@ -223,6 +225,9 @@ void TfrmRummageW::FileExitClick()
 
 void TfrmRummageW::cmbTextChange()
 {
+    // The history update of a starting run changes the text's list; Find stays off all the same.
+    if (runUnderWay)
+        return;
     ui->btnStartSearch->setEnabled(!ui->cmbText->currentText().isEmpty() && !SearchImpossible);
     ui->FileFind->setEnabled(ui->btnStartSearch->isEnabled());
 }
@@ -293,14 +298,18 @@ void TfrmRummageW::btnStartSearchClick()
         ui->btnStartSearch->setEnabled(false);
         return;
     }
-    if (viewer->isViewerVisible())
+    // A click delivered while the run sets itself up starts no second run.
+    if (runUnderWay || viewer->isViewerVisible())
         return;
-    UpdateHistory();
+    runUnderWay = true;
     showSearching();
     try {
         search->run(requestNow());
     } catch (const std::system_error& error) {
         // The walk could not start: say why, then return to idle as after a finished run.
+        boxes.showError(this, QString::fromLocal8Bit(error.what()));
+    } catch (const std::exception& error) {
+        // Anything else (memory, say) ends the run the same way rather than the program.
         boxes.showError(this, QString::fromLocal8Bit(error.what()));
     }
     showIdle();
@@ -315,7 +324,7 @@ SearchRequest TfrmRummageW::requestNow()
     request.text = cutText(ui->cmbText->currentText().toStdString());
     request.type = searchType;
     request.letterCase = CaseSensitive ? LetterCase::AsStored : LetterCase::Folded;
-    request.startDirectory = textToPath(location->directory());
+    request.startDirectory = location->directoryPath();
     request.masks = BuildMaskList();
     request.searchSubdirs = SearchSubdirs;
     return request;
@@ -326,8 +335,9 @@ void TfrmRummageW::showSearching()
 {
     ui->btnStartSearch->setEnabled(false);
     ui->FileFind->setEnabled(false);
+    UpdateHistory();
     setSearchInputsEnabled(false);
-    search->resetCounters();
+    search->prepare();
     hadOwnCursor = testAttribute(Qt::WA_SetCursor);
     previousCursor = cursor();
     setCursor(Qt::WaitCursor);
@@ -356,6 +366,7 @@ void TfrmRummageW::showIdle()
     search->letEventsRun();
     setSearchInputsEnabled(true);
     Searching = false;
+    runUnderWay = false;
     ui->btnStartSearch->setText(findCaption);
     ui->btnStartSearch->setEnabled(true);
     ui->FileFind->setEnabled(true);

@@ -101,6 +101,9 @@ private:
     MessageBoxes& boxes;
     std::string IniFileName;
     bool Searching = false;
+    // From the moment Find is pressed (Find turned off) until the run has restored the window:
+    // longer than Searching, which the design sets only once the inputs are off.
+    bool runUnderWay = false;
     bool CaseSensitive = false;
     bool SearchSubdirs = false;
     QString SearchTypeName;
