@@ -3,6 +3,7 @@
 #include "engine/Ascii.h"
 #include "engine/IniBatch.h"
 #include "engine/IniWriteError.h"
+#include "engine/RegularFile.h"
 #include "engine/TextLimit.h"
 #include "walk/PathUtils.h"
 
@@ -200,42 +201,6 @@ void setValue(std::string& text, std::string_view section, std::string_view key,
     text += "[" + std::string(section) + "]" + std::string(lineEnd) + keyLine;
 }
 
-std::optional<std::string> readOpenFile(int descriptor)
-{
-    struct stat status {};
-    if (::fstat(descriptor, &status) != 0)
-        return std::nullopt;
-    if (!S_ISREG(status.st_mode)) {
-        errno = S_ISDIR(status.st_mode) ? EISDIR : EINVAL; // for the write's error message
-        return std::nullopt;
-    }
-    std::string text;
-    text.reserve(static_cast<std::size_t>(status.st_size));
-    char buffer[65536];
-    for (;;) {
-        const auto count = ::read(descriptor, buffer, sizeof buffer);
-        if (count < 0 && errno == EINTR)
-            continue;
-        if (count < 0)
-            return std::nullopt;
-        if (count == 0)
-            return text;
-        text.append(buffer, static_cast<std::size_t>(count));
-    }
-}
-
-// The file's text, or nothing when it cannot be read as a regular file. The open cannot block:
-// a FIFO put in the file's place gives nothing instead of hanging the program.
-std::optional<std::string> readWholeFile(const std::string& fileName)
-{
-    const int descriptor = ::open(fileName.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (descriptor < 0)
-        return std::nullopt;
-    auto text = readOpenFile(descriptor);
-    ::close(descriptor);
-    return text;
-}
-
 // The file a write replaces: the target of a symbolic link, so that the link stays a link,
 // also when the target does not exist yet. Nothing for a loop of links.
 std::optional<std::string> replacedPath(const std::string& fileName)
@@ -339,14 +304,14 @@ std::string IniFile::readString(std::string_view section, std::string_view key,
 std::string IniFile::readPath(std::string_view section, std::string_view key,
                               std::string_view defaultValue) const
 {
-    const auto text = readWholeFile(fileName_).value_or(std::string());
+    const auto text = readRegularFile(fileName_).value_or(std::string());
     return std::string(findValue(text, section, key).value_or(defaultValue));
 }
 
 std::int32_t IniFile::readInteger(std::string_view section, std::string_view key,
                                   std::int32_t defaultValue) const
 {
-    const auto text = readWholeFile(fileName_).value_or(std::string());
+    const auto text = readRegularFile(fileName_).value_or(std::string());
     const auto value = findValue(text, section, key);
     if (!value)
         return defaultValue;
@@ -387,7 +352,7 @@ void IniFile::write(const IniBatch& batch)
         throw IniWriteError(fileName_, errno);
     if (exists) {
         struct stat status {};
-        auto text = readOpenFile(descriptor);
+        auto text = readOpenRegularFile(descriptor);
         const bool known = ::fstat(descriptor, &status) == 0;
         ::close(descriptor);
         if (!text || !known)
