@@ -98,6 +98,12 @@ int PrinterCanvas::textWidth(std::string_view text) const
     return metrics.horizontalAdvance(fromUtf8(text));
 }
 
+int PrinterCanvas::widestCharacterWidth() const
+{
+    // One more than the font's widest advance, which Qt rounds to whole dots.
+    return metrics.maxWidth() + 1;
+}
+
 int PrinterCanvas::textHeight(std::string_view) const
 {
     return metrics.height();

@@ -25,6 +25,7 @@ public:
     bool isBold() const override { return font.bold(); }
     void setBold(bool bold) override;
     int textWidth(std::string_view text) const override;
+    int widestCharacterWidth() const override;
     int textHeight(std::string_view text) const override;
     void drawText(int x, int y, std::string_view text) override;
 

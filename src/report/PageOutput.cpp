@@ -16,6 +16,15 @@ char asciiLower(char character)
     return character >= 'A' && character <= 'Z' ? static_cast<char>(character - 'A' + 'a') : character;
 }
 
+bool isPrintableAscii(std::string_view text)
+{
+    for (const char character : text) {
+        if (character < ' ' || character > '~')
+            return false;
+    }
+    return true;
+}
+
 // Keeps the canvas's bold state as it was when the scope began.
 class BoldScope {
 public:
@@ -158,6 +167,11 @@ std::size_t PageOutput::CharsToFill(std::string_view Text, int MaxWidth) const
 
 bool PageOutput::fitsOnLine(std::string_view text) const
 {
+    // Most lines are short plain text: an upper bound of their width answers without shaping
+    // them, which is a good part of what a line costs to print.
+    const auto widest = static_cast<std::size_t>(canvas.widestCharacterWidth());
+    if (text.size() * widest < static_cast<std::size_t>(PrintWidth) && isPrintableAscii(text))
+        return true;
     for (std::size_t characters = FirstMeasuredPrefix;; characters *= 2) {
         const std::size_t size = characterPrefixSize(text, characters);
         const bool whole = size == text.size();

@@ -26,6 +26,8 @@ public:
     virtual void setBold(bool bold) = 0;
 
     virtual int textWidth(std::string_view text) const = 0;
+    // No printable ASCII character of the current font is wider than this.
+    virtual int widestCharacterWidth() const = 0;
     virtual int textHeight(std::string_view text) const = 0;
     virtual void drawText(int x, int y, std::string_view text) = 0;
 };

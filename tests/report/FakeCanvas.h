@@ -51,6 +51,7 @@ public:
     {
         return static_cast<int>(characterCount(text)) * charWidth;
     }
+    int widestCharacterWidth() const override { return charWidth; }
     int textHeight(std::string_view) const override { return charHeight; }
     void drawText(int x, int y, std::string_view text) override
     {
