@@ -19,7 +19,7 @@ std::size_t characterCount(std::string_view text)
 {
     std::size_t counted = 0;
     for (const char byte : text)
-        counted += !isContinuationByte(static_cast<unsigned char>(byte));
+        counted += !isContinuationByte(byte);
     return counted;
 }
 

@@ -1,15 +1,15 @@
 #include "report/ListReport.h"
 
+#include "engine/Ascii.h"
 #include "report/PageOutput.h"
+
+#include <algorithm>
 
 namespace {
 
 std::string asciiLowerCase(std::string text)
 {
-    for (char& character : text) {
-        if (character >= 'A' && character <= 'Z')
-            character = static_cast<char>(character - 'A' + 'a');
-    }
+    std::transform(text.begin(), text.end(), text.begin(), asciiLower);
     return text;
 }
 

@@ -1,20 +1,18 @@
 #include "report/PageOutput.h"
 
 #include "engine/AppInfo.h"
+#include "engine/Ascii.h"
 #include "engine/TextLimit.h"
 #include "report/PrintCanvas.h"
 #include "report/PrintError.h"
+
+#include <algorithm>
 
 namespace {
 
 // Long texts are measured by prefixes of this many characters and more, so that a very long
 // line is not measured whole for each of its printed pieces.
 constexpr std::size_t FirstMeasuredPrefix = 512;
-
-char asciiLower(char character)
-{
-    return character >= 'A' && character <= 'Z' ? static_cast<char>(character - 'A' + 'a') : character;
-}
 
 bool isPrintableAscii(std::string_view text)
 {
@@ -128,8 +126,7 @@ std::string PageOutput::footerText()
 std::string PageOutput::headingDateTime(std::string_view text)
 {
     std::string lower(text);
-    for (char& character : lower)
-        character = asciiLower(character);
+    std::transform(lower.begin(), lower.end(), lower.begin(), asciiLower);
     return lower;
 }
 

@@ -1,15 +1,11 @@
 #include "report/TextFileLines.h"
 
+#include "engine/Ascii.h"
 #include "engine/RegularFile.h"
 
 #include <string_view>
 
 namespace {
-
-bool isContinuation(unsigned char byte)
-{
-    return (byte & 0xC0) == 0x80;
-}
 
 // Strict UTF-8: no overlong forms, no surrogates, nothing above U+10FFFF.
 bool isValidUtf8(std::string_view text)
@@ -40,7 +36,7 @@ bool isValidUtf8(std::string_view text)
         unsigned value = lead & (0x7F >> length);
         for (std::size_t k = 1; k < length; ++k) {
             const auto next = static_cast<unsigned char>(text[i + k]);
-            if (!isContinuation(next))
+            if (!isContinuationByte(static_cast<char>(next)))
                 return false;
             value = (value << 6) | (next & 0x3F);
         }
@@ -115,7 +111,7 @@ std::string TextFileLines::Line(std::size_t i) const
             appendLatin1(line, byte);
         else
             line += static_cast<char>(byte);
-        column += isLatin1 || !isContinuation(byte);
+        column += isLatin1 || !isContinuationByte(static_cast<char>(byte));
     }
     return line;
 }

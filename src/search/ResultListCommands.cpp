@@ -1,5 +1,6 @@
 #include "search/ResultListCommands.h"
 
+#include "print/TfrmPrintDialog.h"
 #include "search/ResultListModel.h"
 #include "ui_TfrmRummageW.h"
 
@@ -49,4 +50,18 @@ void ResultListCommands::selectFirst()
 bool ResultListCommands::hasFoundFiles() const
 {
     return results.count() > 0 && results.entry(0) != ResultListModel::Placeholder;
+}
+
+void ResultListCommands::FilePrint1Click(PrintDialogSource source, PrintTarget& target, MessageBoxes& boxes)
+{
+    if (!hasFoundFiles())
+        return;
+    std::vector<int> selectedRows;
+    for (const QModelIndex& index : ui.ListBox1->selectionModel()->selectedRows())
+        selectedRows.push_back(index.row());
+    // exec() frees the dialog itself once its loop has ended, because it deletes on close.
+    auto* dialog = new TfrmPrintDialog(std::move(source), target, boxes, &window);
+    dialog->LoadFileLists(results.paths(), std::move(selectedRows));
+    dialog->TakeMainFont(window.font());
+    dialog->exec();
 }

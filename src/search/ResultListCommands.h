@@ -2,6 +2,9 @@
 
 #include "search/MainWindowLook.h"
 
+class MessageBoxes;
+struct PrintDialogSource;
+class PrintTarget;
 class QWidget;
 class ResultListModel;
 namespace Ui {
@@ -23,6 +26,9 @@ public:
     // After a run: the first found file current and selected.
     void selectFirst();
     bool hasFoundFiles() const;
+    // Print: a new print dialog over the whole list and its selection, shown modally; it frees
+    // itself when closed.
+    void FilePrint1Click(PrintDialogSource source, PrintTarget& target, MessageBoxes& boxes);
 
 private:
     QWidget& window;

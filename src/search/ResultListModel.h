@@ -27,6 +27,7 @@ public:
 
     int count() const { return static_cast<int>(entries.size()); }
     const std::string& entry(int row) const { return entries[static_cast<std::size_t>(row)]; }
+    const std::vector<std::string>& paths() const { return entries; }
     QString displayText(int row) const;
 
 private:

@@ -3,6 +3,8 @@
 #include "widgets/HintSwitch.h"
 #include "widgets/MessageBoxes.h"
 #include "dialogs/TfrmAbout.h"
+#include "print/PrintDialogSource.h"
+#include "print/PrintTarget.h"
 #include "engine/FileTypes.h"
 #include "engine/IniFile.h"
 #include "engine/IniWriteError.h"
@@ -68,6 +70,8 @@ TfrmRummageW::TfrmRummageW(std::string iniFileName, MessageBoxes& messageBoxes, 
     connect(ui->FileExit, &QAction::triggered, this, &TfrmRummageW::FileExitClick);
     connect(ui->mnuHints, &QAction::triggered, this, &TfrmRummageW::mnuHintsClick);
     connect(ui->HelpAbout, &QAction::triggered, this, &TfrmRummageW::HelpAboutClick);
+    connect(ui->btnPrint, &QPushButton::clicked, this, &TfrmRummageW::FilePrint1Click);
+    connect(ui->FilePrint1, &QAction::triggered, this, &TfrmRummageW::FilePrint1Click);
     connect(ui->ListBox1, &QAbstractItemView::clicked, this, &TfrmRummageW::ListBox1Click);
     connect(ui->ListBox1->selectionModel(), &QItemSelectionModel::selectionChanged, this,
         &TfrmRummageW::UpdateEditCommand);
@@ -241,6 +245,31 @@ void TfrmRummageW::mnuHintsClick()
 void TfrmRummageW::HelpAboutClick()
 {
     TfrmAbout::showModal(this);
+}
+
+void TfrmRummageW::FilePrint1Click()
+{
+    if (!printTarget) {
+        applicationPrinter = std::make_unique<PrintTarget>();
+        printTarget = applicationPrinter.get();
+    }
+    listCommands->FilePrint1Click(printSource(), *printTarget, boxes);
+}
+
+PrintDialogSource TfrmRummageW::printSource() const
+{
+    PrintDialogSource source;
+    source.IniFileName = IniFileName;
+    source.ShowHints = GetShowHints();
+    source.Search.IgnoreCase = GetIgnoreCase();
+    source.Search.SearchType = GetSearchTypeName().toStdString();
+    source.Search.SearchText = GetSearchText().toStdString();
+    source.Search.StartDirectory = search->startDirectory();
+    source.Search.SearchSubdirs = GetSearchSubdirs();
+    source.Search.TotalDirs = GetTotalDirs().toStdString();
+    source.Search.TotalFiles = GetTotalFiles().toStdString();
+    source.Search.TotalFound = GetTotalFound().toStdString();
+    return source;
 }
 
 void TfrmRummageW::ListBox1Click()

@@ -18,6 +18,8 @@ class HintSwitch;
 class MainWindowLook;
 struct MainWindowSettings;
 class MessageBoxes;
+struct PrintDialogSource;
+class PrintTarget;
 class ResultListCommands;
 class ResultListModel;
 class SearchLocation;
@@ -60,6 +62,9 @@ public:
     // The viewer that searches and closing ask first; the window starts with one that never objects.
     void setViewer(ViewerWindow* viewer);
     bool isSearching() const { return Searching; }
+    // Where Print sends its jobs; the window makes the application's printer at the first Print
+    // unless one is given (tests print to PDF files in a directory of their own).
+    void setPrintTarget(PrintTarget* target) { printTarget = target; }
 
     void btnStartSearchClick();
     void FileExitClick();
@@ -77,6 +82,8 @@ private:
     void cmbSearchTypeChange();
     void mnuHintsClick();
     void HelpAboutClick();
+    void FilePrint1Click();
+    PrintDialogSource printSource() const;
     void ListBox1Click();
     void FileMask1Change();
     void DirectoryListBox1Change();
@@ -122,6 +129,8 @@ private:
     std::unique_ptr<WindowSearch> search;
     std::unique_ptr<ViewerWindow> absentViewer;
     ViewerWindow* viewer = nullptr;
+    std::unique_ptr<PrintTarget> applicationPrinter;
+    PrintTarget* printTarget = nullptr;
     bool hadOwnCursor = false;
     QCursor previousCursor;
     QString findCaption;
