@@ -5,6 +5,7 @@
 #include "support/ScriptedMessageBoxes.h"
 #include "support/TestFiles.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QDir>
 #include <QFile>
@@ -16,6 +17,7 @@
 #include <QRadioButton>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <QToolTip>
 #include <QtTest>
 
 #include <functional>
@@ -129,6 +131,10 @@ private slots:
     void missingFirstFileIsReportedAndTheOthersPrinted();
     void cancelStopsThePrintAndCloseIsRefusedMeanwhile();
     void setupChangesTheNextPrint();
+    void contentsWithNothingSelectedPrintsNothing();
+    void printerFailureIsReportedAndTheDialogStaysUsable();
+    void hintsFollowTheMainWindow_data();
+    void hintsFollowTheMainWindow();
     void marginsLeavingNoWidthAreReported();
     void mainFontIsTakenAndFootersKeepTheirGap();
 };
@@ -291,8 +297,10 @@ void PrintDialogTest::missingFirstFileIsReportedAndTheOthersPrinted()
     session.results = {session.directory.filePath(QStringLiteral("gone.txt")).toStdString(),
         session.writeFile(QStringLiteral("b.txt"), "bee\n").toStdString(),
         session.writeFile(QStringLiteral("c.txt"), "sea\n").toStdString()};
+    // No item marked prints the contents of the selected files.
+    session.ini().writeInteger("Print", "PrintInfo", -5);
     session.open({0, 1, 2});
-    session.choose(2);
+    QCOMPARE(checkedItem(session), -1);
     session.print();
 
     QCOMPARE(session.boxes.texts(), QStringList{QStringLiteral("Couldn't open file: ") + session.directory.filePath(QStringLiteral("gone.txt"))});
@@ -314,18 +322,21 @@ void PrintDialogTest::cancelStopsThePrintAndCloseIsRefusedMeanwhile()
     QString captionWhilePrinting;
     bool okEnabledWhilePrinting = true;
     bool stillOpen = false;
+    bool cancelledAtOnce = false;
     QTimer::singleShot(0, session.dialog, [&] {
         captionWhilePrinting = cancel->text();
         okEnabledWhilePrinting = session.control<QPushButton>("btnOK")->isEnabled();
         session.dialog->close();
         stillOpen = session.dialog->isVisible();
-        cancel->click();
+        QTest::keyClick(session.dialog, Qt::Key_Escape);
+        cancelledAtOnce = !cancel->isEnabled();
     });
     session.print();
 
     QCOMPARE(captionWhilePrinting, QStringLiteral("&Cancel"));
     QVERIFY(!okEnabledWhilePrinting);
     QVERIFY(stillOpen);
+    QVERIFY(cancelledAtOnce);
     QCOMPARE(session.boxes.texts(), QStringList{QStringLiteral("Use Cancel to stop printing.")});
     QCOMPARE(session.boxes.shown.front().kind, MessageKind::Information);
     // The job was ended normally after the first lines: far fewer pages than the whole list.
@@ -363,6 +374,57 @@ void PrintDialogTest::setupChangesTheNextPrint()
     const QStringList landscape = pdfPageSize(session.target->pdfFiles()[1]).split(QStringLiteral(" x "));
     QVERIFY(portrait.value(0).toDouble() < portrait.value(1).toDouble());
     QCOMPARE(landscape, QStringList({portrait.value(1), portrait.value(0)}));
+}
+
+void PrintDialogTest::contentsWithNothingSelectedPrintsNothing()
+{
+    PrintSession session;
+    session.results = names(3);
+    session.open();
+    session.choose(2);
+    session.print();
+    QVERIFY(session.target->pdfFiles().isEmpty());
+    QVERIFY(session.boxes.shown.empty());
+}
+
+void PrintDialogTest::printerFailureIsReportedAndTheDialogStaysUsable()
+{
+    PrintSession session;
+    session.target = std::make_unique<PrintTarget>(session.directory.filePath(QStringLiteral("no/such/directory")));
+    session.results = names(3);
+    session.open();
+    session.print();
+
+    QCOMPARE(session.boxes.shown.size(), std::size_t(1));
+    QCOMPARE(session.boxes.shown.front().kind, MessageKind::Error);
+    QVERIFY2(session.boxes.texts().front().startsWith(QStringLiteral("Couldn't start printing to PDF files in")),
+        qPrintable(session.boxes.texts().front()));
+    QVERIFY(!session.dialog->isPrinting());
+    QVERIFY(session.control<QPushButton>("btnOK")->isEnabled());
+    QCOMPARE(session.control<QPushButton>("btnCancel")->text(), QStringLiteral("&Close"));
+    session.control<QPushButton>("btnCancel")->click();
+    QVERIFY(!session.dialog || !session.dialog->isVisible());
+}
+
+void PrintDialogTest::hintsFollowTheMainWindow_data()
+{
+    QTest::addColumn<bool>("showHints");
+    QTest::newRow("on") << true;
+    QTest::newRow("off") << false;
+}
+
+void PrintDialogTest::hintsFollowTheMainWindow()
+{
+    QFETCH(bool, showHints);
+    PrintSession session;
+    session.open({}, showHints);
+    QVERIFY(QTest::qWaitForWindowExposed(session.dialog));
+    auto* print = session.control<QPushButton>("btnOK");
+    QCOMPARE(print->toolTip(), QStringLiteral("Start printing according to current settings"));
+    QHelpEvent event(QEvent::ToolTip, QPoint(5, 5), print->mapToGlobal(QPoint(5, 5)));
+    QApplication::sendEvent(print, &event);
+    QCOMPARE(QToolTip::isVisible(), showHints);
+    QToolTip::hideText();
 }
 
 void PrintDialogTest::marginsLeavingNoWidthAreReported()
