@@ -66,14 +66,15 @@ void PrintTarget::takeSetup()
         chosenFile = chosen;
 }
 
-void PrintTarget::prepareJob()
+void PrintTarget::prepareJob(const QString& jobName)
 {
     if (!printsToPdf())
         return;
+    const QString printed = jobName.isEmpty() ? QString() : QStringLiteral(" ") + QFileInfo(jobName).fileName();
     const QString wanted = !chosenFile.isEmpty()
         ? chosenFile
         : QDir(pdfDirectory).filePath(QStringLiteral("Rummage print ")
-              + QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd hh-mm-ss"))
+              + QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd hh-mm-ss")) + printed
               + QStringLiteral(".pdf"));
     const QString name = freeName(wanted);
     printer_->setOutputFileName(name);

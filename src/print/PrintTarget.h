@@ -28,8 +28,9 @@ public:
     // The documents directory, or the home directory when there is no documents directory.
     static QString defaultPdfDirectory();
 
-    // Before each job: a PDF job gets a new file that did not exist before.
-    void prepareJob();
+    // Before each job: a PDF job gets a new file that did not exist before, named after the time
+    // and, for a file's contents, after that file.
+    void prepareJob(const QString& jobName);
     // After the setup dialog: a PDF file the user chose there becomes the pattern of the names.
     void takeSetup();
 

@@ -2,6 +2,7 @@
 
 #include "print/PrintTarget.h"
 #include "report/PrintError.h"
+#include "widgets/PathText.h"
 
 #include <QFontDatabase>
 #include <QFontInfo>
@@ -41,9 +42,9 @@ QFont PrinterCanvas::printFont()
     return print;
 }
 
-void PrinterCanvas::beginDoc()
+void PrinterCanvas::beginDoc(std::string_view jobName)
 {
-    target.prepareJob();
+    target.prepareJob(pathToText(std::string(jobName)));
     if (!painter.begin(&target.printer()))
         throw PrintError("Couldn't start printing to " + target.destinationText().toStdString() + ".");
     page = 1;

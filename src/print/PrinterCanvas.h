@@ -15,7 +15,7 @@ public:
     explicit PrinterCanvas(PrintTarget& target);
     ~PrinterCanvas() override;
 
-    void beginDoc() override;
+    void beginDoc(std::string_view jobName) override;
     void endDoc() override;
     void newPage() override;
     int pageNumber() const override { return page; }

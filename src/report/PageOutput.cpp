@@ -66,7 +66,7 @@ void PageOutput::beginJob(std::string_view title)
             + std::to_string(canvas.pageWidth())
             + ") or more. Change them in the [Print] section of the settings file.");
     }
-    canvas.beginDoc();
+    canvas.beginDoc(title);
     SetupPrintFont();
     startPage(title);
 }

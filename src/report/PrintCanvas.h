@@ -9,8 +9,9 @@ class PrintCanvas {
 public:
     virtual ~PrintCanvas() = default;
 
-    // A job: beginDoc makes the page number 1; endDoc sends the pages to the printer.
-    virtual void beginDoc() = 0;
+    // A job: beginDoc makes the page number 1; endDoc sends the pages to the printer. The job's
+    // name is the printed file's for the contents report, empty for the list reports.
+    virtual void beginDoc(std::string_view jobName) = 0;
     virtual void endDoc() = 0;
     // Ends the current page and starts the next; the page number grows by one.
     virtual void newPage() = 0;

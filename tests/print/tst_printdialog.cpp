@@ -131,6 +131,7 @@ private slots:
     void missingFirstFileIsReportedAndTheOthersPrinted();
     void cancelStopsThePrintAndCloseIsRefusedMeanwhile();
     void setupChangesTheNextPrint();
+    void pdfJobsNeverOverwriteAFile();
     void contentsWithNothingSelectedPrintsNothing();
     void printerFailureIsReportedAndTheDialogStaysUsable();
     void hintsFollowTheMainWindow_data();
@@ -374,6 +375,36 @@ void PrintDialogTest::setupChangesTheNextPrint()
     const QStringList landscape = pdfPageSize(session.target->pdfFiles()[1]).split(QStringLiteral(" x "));
     QVERIFY(portrait.value(0).toDouble() < portrait.value(1).toDouble());
     QCOMPARE(landscape, QStringList({portrait.value(1), portrait.value(0)}));
+}
+
+void PrintDialogTest::pdfJobsNeverOverwriteAFile()
+{
+    PrintSession session;
+    const QString chosen = session.directory.filePath(QStringLiteral("mine.pdf"));
+    writeTestFile(session.directory.path(), QStringLiteral("mine.pdf"), "not a job");
+    session.results = {session.writeFile(QStringLiteral("a.txt"), "a\n").toStdString(),
+        session.writeFile(QStringLiteral("b.txt"), "b\n").toStdString()};
+    session.open({0, 1});
+    session.dialog->PrinterSetupDialog1 = [&](QPrinter& printer, QWidget*) { printer.setOutputFileName(chosen); };
+    session.choose(2);
+    session.print();
+    session.control<QPushButton>("btnSetup")->click();
+    session.print();
+    session.choose(0);
+    session.print();
+
+    const QString pdfs = session.directory.filePath(QStringLiteral("pdf/"));
+    const QStringList made = session.target->pdfFiles();
+    QCOMPARE(made.size(), 5);
+    QVERIFY2(made[0].startsWith(pdfs + QStringLiteral("Rummage print ")) && made[0].endsWith(QStringLiteral(" a.txt.pdf")),
+        qPrintable(made[0]));
+    QVERIFY2(made[1].endsWith(QStringLiteral(" b.txt.pdf")), qPrintable(made[1]));
+    const QString mine = session.directory.filePath(QStringLiteral("mine (%1).pdf"));
+    QCOMPARE(made.mid(2), QStringList({mine.arg(2), mine.arg(3), mine.arg(4)}));
+    QFile kept(chosen);
+    QVERIFY(kept.open(QIODevice::ReadOnly));
+    QCOMPARE(kept.readAll(), QByteArray("not a job"));
+    QCOMPARE(pdfPageCount(made[4]), 1);
 }
 
 void PrintDialogTest::contentsWithNothingSelectedPrintsNothing()

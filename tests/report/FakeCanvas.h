@@ -25,7 +25,7 @@ public:
     {
     }
 
-    void beginDoc() override
+    void beginDoc(std::string_view) override
     {
         ++jobsBegun;
         page = 1;
