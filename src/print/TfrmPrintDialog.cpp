@@ -112,7 +112,7 @@ void TfrmPrintDialog::FormDestroy()
         IniFile ini(source.IniFileName);
         now.write(ini);
     } catch (const IniWriteError& error) {
-        boxes.showError(this, QString::fromStdString(error.what()));
+        boxes.showError(this, QString::fromStdString(error.userMessage()));
     }
 }
 
@@ -260,10 +260,10 @@ void TfrmPrintDialog::btnOKClick()
     try {
         PrinterCanvas canvas(target);
         PageOutput output(canvas, settings);
-        output.DateTimeText = localeDateTime;
-        output.Spooling = [this] { pump->pumpIfDue(); };
-        output.BetweenLines = [this] { pump->pumpIfDue(); };
-        output.CancelRequested = [this] { return CancelRequested; };
+        output.dateTimeText = localeDateTime;
+        output.spooling = [this] { pump->pumpIfDue(); };
+        output.betweenLines = [this] { pump->pumpIfDue(); };
+        output.shouldCancel = [this] { return CancelRequested; };
         printChosenReport(output);
     } catch (const std::exception& error) {
         // The job could not be made or finished: say why and return to idle all the same.

@@ -75,8 +75,8 @@ void PageOutput::endJob()
 {
     if (settings.Footers)
         PrintFooter();
-    if (Spooling)
-        Spooling();
+    if (spooling)
+        spooling();
     canvas.endDoc();
 }
 
@@ -100,7 +100,7 @@ void PageOutput::PrintHeading(std::string_view Title)
     {
         const BoldScope bold(canvas);
         const int a = canvas.textWidth("A");
-        const std::string dateTime = headingDateTime(DateTimeText ? DateTimeText() : std::string());
+        const std::string dateTime = headingDateTime(dateTimeText ? dateTimeText() : std::string());
         const std::string page = "Page " + std::to_string(canvas.pageNumber());
         // The page number's place is counted from the printable area's left edge, without
         // LeftMargin.
@@ -184,8 +184,8 @@ void PageOutput::PrintLines(std::string_view Title, std::span<const std::string>
     std::size_t i = 0;
     std::string_view cur;
     for (;;) {
-        if (BetweenLines)
-            BetweenLines();
+        if (betweenLines)
+            betweenLines();
         if (i >= Lines.size() || cancelRequested())
             break;
         // Lines are never cut: a long one is wrapped like any other.
@@ -215,8 +215,8 @@ void PageOutput::breakPage(std::string_view title)
 {
     if (settings.Footers)
         PrintFooter();
-    if (Spooling)
-        Spooling();
+    if (spooling)
+        spooling();
     canvas.newPage();
     startPage(title);
 }

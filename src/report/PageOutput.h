@@ -19,12 +19,12 @@ public:
     PageOutput(PrintCanvas& canvas, const PageSettings& settings);
 
     // The locale's short date, a blank and its long time, taken anew for every heading.
-    std::function<std::string()> DateTimeText;
+    std::function<std::string()> dateTimeText;
     // Lets pending events run: at every page break and job end (where a printer spools), and
     // between lines.
-    std::function<void()> Spooling;
-    std::function<void()> BetweenLines;
-    std::function<bool()> CancelRequested;
+    std::function<void()> spooling;
+    std::function<void()> betweenLines;
+    std::function<bool()> shouldCancel;
 
     void setHeadingLayout(HeadingLayout layout) { headingLayout = layout; }
 
@@ -41,7 +41,7 @@ public:
     std::size_t CharsToFill(std::string_view Text, int MaxWidth) const;
     void PrintLines(std::string_view Title, std::span<const std::string> Lines);
 
-    bool cancelRequested() const { return CancelRequested && CancelRequested(); }
+    bool cancelRequested() const { return shouldCancel && shouldCancel(); }
     int printWidth() const { return PrintWidth; }
     int lineHeight() const { return LineHeight; }
     int currentY() const { return CurrentY; }

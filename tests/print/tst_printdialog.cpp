@@ -52,7 +52,9 @@ struct PrintSession {
     }
     ~PrintSession() { delete dialog.data(); }
 
-    std::string iniPath() const { return directory.filePath(QStringLiteral("rummagew.INI")).toStdString(); }
+    std::string settingsPath = directory.filePath(QStringLiteral("rummagew.INI")).toStdString();
+
+    std::string iniPath() const { return settingsPath; }
     IniFile ini() const { return IniFile(iniPath()); }
 
     TfrmPrintDialog* open(std::vector<int> selected = {}, bool showHints = true)
@@ -125,6 +127,7 @@ private slots:
     void storedPrintInfoIsHeldToTheItems_data();
     void storedPrintInfoIsHeldToTheItems();
     void sevenKeysAreWrittenInOrderAndMarginsUnchanged();
+    void unwritableSettingsFileIsReported();
     void listOfAllFilesPrintsHeadingNamesTotalsAndFooter();
     void listOfSelectedFilesWithoutHeadingsOrFooters();
     void contentsOfThreeFilesAreThreeJobs();
@@ -205,6 +208,20 @@ void PrintDialogTest::sevenKeysAreWrittenInOrderAndMarginsUnchanged()
     QCOMPARE(QString::fromUtf8(file.readAll()).split(QRegularExpression(QStringLiteral("\r?\n")), Qt::SkipEmptyParts),
         QStringList({"[Print]", "LeftMargin=150", "BottomMargin=50", "TopMargin=100", "RightMargin=100",
             "PrintInfo=2", "Headings=1", "Footers=0"}));
+}
+
+void PrintDialogTest::unwritableSettingsFileIsReported()
+{
+    PrintSession session;
+    // Inside a "directory" that is a regular file the settings cannot be written, also by root.
+    const QString blocker = session.directory.filePath(QStringLiteral("not-a-directory"));
+    QFile(blocker).open(QIODevice::WriteOnly);
+    session.settingsPath = (blocker + QStringLiteral("/rummagew.INI")).toStdString();
+    session.open();
+    session.finish();
+    QCOMPARE(session.boxes.texts(),
+        QStringList{QStringLiteral("Unable to write to ") + QString::fromStdString(session.settingsPath)});
+    QCOMPARE(session.boxes.shown.front().kind, MessageKind::Error);
 }
 
 void PrintDialogTest::listOfAllFilesPrintsHeadingNamesTotalsAndFooter()

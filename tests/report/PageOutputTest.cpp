@@ -17,7 +17,7 @@ std::vector<std::string> print(FakeCanvas& canvas, const std::vector<std::string
     PageSettings settings = {})
 {
     PageOutput output(canvas, settings);
-    output.DateTimeText = [] { return std::string("1/15/96 3:45:12 PM"); };
+    output.dateTimeText = [] { return std::string("1/15/96 3:45:12 PM"); };
     output.beginJob({});
     output.PrintLines({}, lines);
     output.endJob();
@@ -184,7 +184,7 @@ TEST(PageOutput, ContentsHeadingEndsTheDateFourCellsBeforeThePageNumber)
 {
     FakeCanvas canvas(1000, 10000);
     PageOutput output(canvas, {});
-    output.DateTimeText = [] { return std::string("1/15/96 3:45:12 PM"); };
+    output.dateTimeText = [] { return std::string("1/15/96 3:45:12 PM"); };
     output.setHeadingLayout(HeadingLayout::Contents);
     output.beginJob("/src/main.c");
     output.endJob();
@@ -238,11 +238,11 @@ TEST(PageOutput, CancelWhileAPageIsSpooledEndsTheJobOnTheNextPage)
     FakeCanvas canvas(1000, 1000);
     PageOutput output(canvas, {});
     bool cancel = false;
-    output.Spooling = [&] {
+    output.spooling = [&] {
         if (canvas.pageNumber() == 3)
             cancel = true;
     };
-    output.CancelRequested = [&] { return cancel; };
+    output.shouldCancel = [&] { return cancel; };
     const std::vector<std::string> lines(100, "x");
 
     output.beginJob({});
@@ -289,8 +289,8 @@ TEST(PageOutput, EventsRunBetweenLinesAndCancelStopsBeforeTheNextLine)
     FakeCanvas canvas(1000, 100000);
     PageOutput output(canvas, {});
     int calls = 0;
-    output.BetweenLines = [&] { ++calls; };
-    output.CancelRequested = [&] { return calls > 3; };
+    output.betweenLines = [&] { ++calls; };
+    output.shouldCancel = [&] { return calls > 3; };
     output.beginJob({});
     output.PrintLines({}, std::vector<std::string>(10, "x"));
     output.endJob();

@@ -83,8 +83,8 @@ TEST(PrintListReport, CancelDuringTheNamesSkipsTheTotals)
     FakeCanvas canvas(1000, 1000);
     PageOutput output(canvas, {});
     bool cancel = false;
-    output.Spooling = [&] { cancel = true; };
-    output.CancelRequested = [&] { return cancel; };
+    output.spooling = [&] { cancel = true; };
+    output.shouldCancel = [&] { return cancel; };
     const std::vector<std::string> names(40, "/a/name");
 
     PrintListReport(output, lastSearch(true), names);
@@ -143,8 +143,8 @@ TEST_F(Contents, CancelStopsTheRemainingLines)
 {
     PageOutput output(canvas, {});
     int lines = 0;
-    output.BetweenLines = [&] { ++lines; };
-    output.CancelRequested = [&] { return lines >= 2; };
+    output.betweenLines = [&] { ++lines; };
+    output.shouldCancel = [&] { return lines >= 2; };
     EXPECT_TRUE(PrintFileContents(output, loader, write("three.txt", "1\n2\n3\n")));
     EXPECT_EQ(canvas.bodyTexts(), (std::vector<std::string>{"1"}));
     EXPECT_EQ(canvas.jobsEnded, 1);
