@@ -99,7 +99,16 @@ void TfrmPrintDialog::FormCreate()
     ui->chkFooters->setChecked(margins.Footers);
     setItemIndex(margins.PrintInfo);
     hints->setOn(source.ShowHints);
-    ui->lblDestination->setText(target.destinationText());
+    showDestination();
+}
+
+void TfrmPrintDialog::showDestination()
+{
+    // A long directory keeps its start and its end in view; the hint has it whole.
+    const QString text = target.destinationText();
+    ui->lblDestination->setText(
+        ui->lblDestination->fontMetrics().elidedText(text, Qt::ElideMiddle, ui->lblDestination->width()));
+    ui->lblDestination->setToolTip(text);
 }
 
 void TfrmPrintDialog::FormDestroy()
@@ -150,6 +159,7 @@ void TfrmPrintDialog::TakeMainFont(const QFont& mainFont)
     ui->chkHeadings->resize(ui->chkHeadings->sizeHint().width(), ui->chkHeadings->height());
     ui->chkFooters->move(ui->chkHeadings->x() + ui->chkHeadings->width() + FooterGap, ui->chkFooters->y());
     ui->chkFooters->resize(ui->chkFooters->sizeHint().width(), ui->chkFooters->height());
+    showDestination();
 }
 
 void TfrmPrintDialog::showEvent(QShowEvent* event)
@@ -216,7 +226,7 @@ void TfrmPrintDialog::btnSetupClick()
     if (PrinterSetupDialog1)
         PrinterSetupDialog1(target.printer(), this);
     target.takeSetup();
-    ui->lblDestination->setText(target.destinationText());
+    showDestination();
 }
 
 void TfrmPrintDialog::setIdle(bool idle)

@@ -61,6 +61,7 @@ private:
 
     void printChosenReport(PageOutput& output);
     void setIdle(bool idle);
+    void showDestination();
     int itemIndex() const;
     void setItemIndex(int index);
     QAbstractButton* item(int index) const;
