@@ -58,10 +58,18 @@ QString PrintTarget::destinationText() const
     return QStringLiteral("PDF files in ") + QDir::toNativeSeparators(pdfDirectory);
 }
 
+void PrintTarget::prepareSetup()
+{
+    if (!printsToPdf() || !chosenFile.isEmpty())
+        return;
+    suggestedFile = QDir(pdfDirectory).filePath(QStringLiteral("Rummage print.pdf"));
+    printer_->setOutputFileName(suggestedFile);
+}
+
 void PrintTarget::takeSetup()
 {
     const QString chosen = printer_->outputFileName();
-    const bool isOurs = !madeFiles.isEmpty() && chosen == madeFiles.back();
+    const bool isOurs = chosen == suggestedFile || (!madeFiles.isEmpty() && chosen == madeFiles.back());
     if (printsToPdf() && !chosen.isEmpty() && !isOurs)
         chosenFile = chosen;
 }

@@ -31,7 +31,9 @@ public:
     // Before each job: a PDF job gets a new file that did not exist before, named after the time
     // and, for a file's contents, after that file.
     void prepareJob(const QString& jobName);
-    // After the setup dialog: a PDF file the user chose there becomes the pattern of the names.
+    // Around the setup dialog: it shows where PDF files go, and a PDF file the user chose there
+    // becomes the pattern of the names.
+    void prepareSetup();
     void takeSetup();
 
     bool printsToPdf() const;
@@ -46,5 +48,6 @@ private:
     std::unique_ptr<QPrinter> printer_;
     QString pdfDirectory;
     QString chosenFile;
+    QString suggestedFile;
     QStringList madeFiles;
 };

@@ -223,6 +223,7 @@ void TfrmPrintDialog::btnCancelClick()
 
 void TfrmPrintDialog::btnSetupClick()
 {
+    target.prepareSetup();
     if (PrinterSetupDialog1)
         PrinterSetupDialog1(target.printer(), this);
     target.takeSetup();

@@ -378,16 +378,24 @@ void PrintDialogTest::setupChangesTheNextPrint()
     session.results = names(3);
     session.open();
     QPrinter* seen = nullptr;
+    QString shownFile;
+    session.dialog->PrinterSetupDialog1 = [&](QPrinter& printer, QWidget*) { shownFile = printer.outputFileName(); };
+    session.control<QPushButton>("btnSetup")->click();
+    session.print();
     session.dialog->PrinterSetupDialog1 = [&](QPrinter& printer, QWidget*) {
         seen = &printer;
         printer.setPageOrientation(QPageLayout::Landscape);
     };
-    session.print();
     session.control<QPushButton>("btnSetup")->click();
     session.print();
 
+    // The setup dialog shows where PDF files go before the first print.
+    QCOMPARE(shownFile, session.directory.filePath(QStringLiteral("pdf/Rummage print.pdf")));
     QCOMPARE(seen, &session.target->printer());
     QCOMPARE(session.target->pdfFiles().size(), 2);
+    // A setup that chose no file of its own leaves the jobs' names as they were.
+    for (const QString& made : session.target->pdfFiles())
+        QVERIFY2(made.startsWith(session.directory.filePath(QStringLiteral("pdf/Rummage print 2"))), qPrintable(made));
     const QStringList portrait = pdfPageSize(session.target->pdfFiles()[0]).split(QStringLiteral(" x "));
     const QStringList landscape = pdfPageSize(session.target->pdfFiles()[1]).split(QStringLiteral(" x "));
     QVERIFY(portrait.value(0).toDouble() < portrait.value(1).toDouble());
