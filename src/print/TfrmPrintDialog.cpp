@@ -16,6 +16,7 @@
 
 #include <QButtonGroup>
 #include <QCloseEvent>
+#include <QDialogButtonBox>
 #include <QDateTime>
 #include <QKeyEvent>
 #include <QLocale>
@@ -39,9 +40,18 @@ std::string localeDateTime()
         .toStdString();
 }
 
+// Qt's print dialog serves as the setup dialog: it only chooses, so its buttons say OK and
+// Cancel, without pictures.
 void runPrintDialog(QPrinter& printer, QWidget* parent)
 {
     QPrintDialog dialog(&printer, parent);
+    dialog.setWindowTitle(QStringLiteral("Print Setup"));
+    for (QDialogButtonBox* buttons : dialog.findChildren<QDialogButtonBox*>()) {
+        for (QAbstractButton* button : buttons->buttons())
+            button->setIcon({});
+        if (QPushButton* ok = buttons->button(QDialogButtonBox::Ok))
+            ok->setText(QStringLiteral("OK"));
+    }
     dialog.exec();
 }
 
