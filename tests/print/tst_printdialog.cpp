@@ -253,6 +253,10 @@ void PrintDialogTest::listOfAllFilesPrintsHeadingNamesTotalsAndFooter()
     QVERIFY(pages[2].contains(QStringLiteral("Total Files Searched..: 40")));
     for (const QString& page : pages)
         QVERIFY(holdsFooter(page));
+    // The body in the fixed-pitch print face, heading and footer in its bold.
+    QStringList fonts = pdfFontNames(pdf);
+    fonts.sort();
+    QCOMPARE(fonts, QStringList({"LiberationMono", "LiberationMono-Bold"}));
 }
 
 void PrintDialogTest::listOfSelectedFilesWithoutHeadingsOrFooters()

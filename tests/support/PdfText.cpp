@@ -42,3 +42,14 @@ QStringList pdfPages(const QString& fileName)
         pages.removeLast();
     return pages;
 }
+
+QStringList pdfFontNames(const QString& fileName)
+{
+    QStringList names;
+    const QStringList lines = run(QStringLiteral("pdffonts"), {fileName}).split(QLatin1Char('\n'));
+    for (const QString& line : lines.mid(2)) {
+        if (!line.trimmed().isEmpty())
+            names.append(line.section(QLatin1Char(' '), 0, 0));
+    }
+    return names;
+}

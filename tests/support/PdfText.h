@@ -7,5 +7,7 @@
 // as printed.
 int pdfPageCount(const QString& fileName);
 QStringList pdfPages(const QString& fileName);
+// The names of the fonts the file uses, as pdffonts lists them.
+QStringList pdfFontNames(const QString& fileName);
 // The page size in points, "612 x 792" for US letter.
 QString pdfPageSize(const QString& fileName);
