@@ -5,6 +5,9 @@
 #include <QFont>
 #include <QFontMetrics>
 #include <QPainter>
+#include <QRawFont>
+
+#include <array>
 
 class PrintTarget;
 
@@ -22,7 +25,7 @@ public:
     int pageWidth() const override;
     int pageHeight() const override;
     void setPrintFont() override;
-    bool isBold() const override { return font.bold(); }
+    bool isBold() const override { return bold; }
     void setBold(bool bold) override;
     int textWidth(std::string_view text) const override;
     int widestCharacterWidth() const override;
@@ -32,11 +35,19 @@ public:
     static QFont printFont();
 
 private:
-    void useFont(const QFont& newFont);
+    // The print font as the printer's resolution sizes it, plain or bold.
+    struct Face {
+        QFont font;
+        QFontMetrics metrics;
+        QRawFont glyphs;
+    };
+    Face faceFor(bool bold) const;
+    const Face& face() const { return faces[bold ? 1 : 0]; }
+    void drawGlyphs(int x, int y, const QString& text);
 
     PrintTarget& target;
     QPainter painter;
-    QFont font;
-    QFontMetrics metrics;
+    std::array<Face, 2> faces;
+    bool bold = false;
     int page = 0;
 };

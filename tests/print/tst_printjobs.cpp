@@ -86,7 +86,7 @@ void PrintJobsTest::contentsOfThreeFilesAreThreeJobs()
     PrintSession session;
     const QByteArray longLine(300, 'w');
     for (const char* name : {"one.txt", "two.txt", "three.txt"})
-        session.results.push_back(session.writeFile(QString::fromLatin1(name), QByteArray(name) + "\n" + longLine + "\nend\n").toStdString());
+        session.results.push_back(session.writeFile(QString::fromLatin1(name), QByteArray(name) + "\n" + longLine + "\ncaf\xc3\xa9 end\n").toStdString());
     session.open({0, 1, 2});
     session.choose(2);
     session.print();
@@ -100,6 +100,7 @@ void PrintJobsTest::contentsOfThreeFilesAreThreeJobs()
         QVERIFY2(heading.contains(QString::fromStdString(session.results[job])), qPrintable(heading));
         QVERIFY(heading.contains(QStringLiteral("Page 1")));
         QVERIFY(holdsFooter(page));
+        QVERIFY(page.contains(QStringLiteral("caf\u00e9 end")));
         // The long line is wrapped whole onto lines of its own.
         qsizetype wrapped = 0;
         int pieces = 0;
