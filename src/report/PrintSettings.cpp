@@ -1,5 +1,6 @@
 #include "report/PrintSettings.h"
 
+#include "engine/IniBatch.h"
 #include "engine/IniFile.h"
 
 #include <algorithm>
@@ -35,11 +36,13 @@ PrintSettings PrintSettings::read(const IniFile& ini)
 
 void PrintSettings::write(IniFile& ini) const
 {
-    ini.writeInteger(Section, "LeftMargin", LeftMargin);
-    ini.writeInteger(Section, "TopMargin", TopMargin);
-    ini.writeInteger(Section, "RightMargin", RightMargin);
-    ini.writeInteger(Section, "BottomMargin", BottomMargin);
-    ini.writeInteger(Section, "PrintInfo", PrintInfo);
-    ini.writeBool(Section, "Headings", Headings);
-    ini.writeBool(Section, "Footers", Footers);
+    IniBatch batch;
+    batch.writeInteger(Section, "LeftMargin", LeftMargin)
+        .writeInteger(Section, "TopMargin", TopMargin)
+        .writeInteger(Section, "RightMargin", RightMargin)
+        .writeInteger(Section, "BottomMargin", BottomMargin)
+        .writeInteger(Section, "PrintInfo", PrintInfo)
+        .writeBool(Section, "Headings", Headings)
+        .writeBool(Section, "Footers", Footers);
+    ini.write(batch);
 }

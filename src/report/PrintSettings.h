@@ -15,6 +15,7 @@ struct PrintSettings {
     // A margin outside the range of a 16-bit integer reads as its default; PrintInfo is held to
     // -1 ... 2 as the radio group holds it.
     static PrintSettings read(const IniFile& ini);
-    // The seven keys in their order: the four margins, PrintInfo, Headings, Footers.
+    // The seven keys in their order, the four margins, PrintInfo, Headings, Footers, as one
+    // replacement of the file.
     void write(IniFile& ini) const;
 };
