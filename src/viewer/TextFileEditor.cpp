@@ -1,0 +1,360 @@
+#include "viewer/TextFileEditor.h"
+
+#include "viewer/TextFileError.h"
+#include "widgets/PathText.h"
+
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QPlainTextDocumentLayout>
+#include <QSaveFile>
+#include <QTextBlock>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+constexpr qint64 LargestReadableFile = (qint64(1) << 31) - 1;
+const QByteArray Utf8ByteOrderMark("\xEF\xBB\xBF", 3);
+
+std::string systemMessage(int error)
+{
+    return std::strerror(error);
+}
+
+[[noreturn]] void failToRead(const std::string& path, const std::string& why)
+{
+    throw TextFileError("Cannot open file " + path + ": " + why);
+}
+
+QByteArray readWholeFile(const std::string& path)
+{
+    const int descriptor = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (descriptor < 0)
+        failToRead(path, systemMessage(errno));
+    struct Closer {
+        int descriptor;
+        ~Closer() { ::close(descriptor); }
+    } closer{descriptor};
+    struct stat status {};
+    if (::fstat(descriptor, &status) != 0)
+        failToRead(path, systemMessage(errno));
+    if (!S_ISREG(status.st_mode))
+        failToRead(path, "it is not a regular file");
+    if (status.st_size >= LargestReadableFile)
+        failToRead(path, "the viewer opens files smaller than 2 GB only");
+    QByteArray bytes;
+    bytes.resize(qsizetype(status.st_size));
+    qsizetype done = 0;
+    for (;;) {
+        if (done == bytes.size()) {
+            // The file may have grown since fstat.
+            if (bytes.size() >= LargestReadableFile)
+                failToRead(path, "the viewer opens files smaller than 2 GB only");
+            bytes.resize(bytes.size() + 65536);
+        }
+        const ssize_t got = ::read(descriptor, bytes.data() + done, std::size_t(bytes.size() - done));
+        if (got < 0) {
+            if (errno == EINTR)
+                continue;
+            failToRead(path, systemMessage(errno));
+        }
+        if (got == 0)
+            break;
+        done += got;
+    }
+    bytes.resize(done);
+    return bytes;
+}
+
+// A link is written through: the target is replaced, the link stays.
+QString saveTarget(const std::string& path)
+{
+    std::error_code ignored;
+    const std::filesystem::path target = std::filesystem::canonical(path, ignored);
+    return pathToText(target.empty() ? path : target.string());
+}
+
+struct WaitCursor {
+    WaitCursor() { QGuiApplication::setOverrideCursor(Qt::WaitCursor); }
+    ~WaitCursor() { QGuiApplication::restoreOverrideCursor(); }
+};
+
+} // namespace
+
+TextFileEditor::TextFileEditor(QWidget* parent)
+    : QPlainTextEdit(parent)
+{
+    setLineWrapMode(QPlainTextEdit::NoWrap);
+    setFrameShape(QFrame::NoFrame);
+    setFocusPolicy(Qt::StrongFocus);
+    // The selection stays drawn while a find dialog has the focus.
+    QPalette colours = palette();
+    colours.setColor(QPalette::Inactive, QPalette::Highlight, colours.color(QPalette::Active, QPalette::Highlight));
+    colours.setColor(QPalette::Inactive, QPalette::HighlightedText, colours.color(QPalette::Active, QPalette::HighlightedText));
+    setPalette(colours);
+    connect(this, &QPlainTextEdit::cursorPositionChanged, this, [this] {
+        const QTextCursor caret = textCursor();
+        emit ShowStatus(caret.blockNumber() + 1, caret.positionInBlock() + 1);
+    });
+    connect(this, &QPlainTextEdit::textChanged, this, [this] {
+        const QTextCursor caret = textCursor();
+        emit ShowStatus(caret.blockNumber() + 1, caret.positionInBlock() + 1);
+    });
+    replaceDocument(new QTextDocument(this));
+    setFixedFont(Font);
+}
+
+TextFileEditor::~TextFileEditor() = default;
+
+void TextFileEditor::setFileName(const std::string& path)
+{
+    FileName = path;
+}
+
+void TextFileEditor::replaceDocument(QTextDocument* fresh)
+{
+    if (!fresh->documentLayout() || !qobject_cast<QPlainTextDocumentLayout*>(fresh->documentLayout()))
+        fresh->setDocumentLayout(new QPlainTextDocumentLayout(fresh));
+    QTextDocument* previous = ownDocument;
+    finder = std::make_unique<EditorSearch>(*fresh);
+    setDocument(fresh);
+    ownDocument = fresh;
+    delete previous;
+    connect(fresh, &QTextDocument::contentsChange, this, &TextFileEditor::contentsChange);
+    setFixedFont(Font);
+}
+
+void TextFileEditor::open()
+{
+    if (IsOpen)
+        return;
+    close();
+    DecodedText decoded = TextFileCodec::decode(readWholeFile(FileName));
+    // Filled before it has a layout and before the editor shows it: a document that is laid out
+    // and shown while it fills takes half again as long.
+    auto* fresh = new QTextDocument(this);
+    fresh->setUndoRedoEnabled(false);
+    fresh->setPlainText(decoded.text);
+    fresh->setUndoRedoEnabled(true);
+    if (decoded.mixedLineEnds) {
+        QTextBlock block = fresh->begin();
+        for (const LineEnd end : decoded.lineEnds) {
+            block.setUserState(int(end));
+            block = block.next();
+        }
+    }
+    replaceDocument(fresh);
+    finder->setLoadedText(decoded.text);
+    decoded.text.clear();
+    decoded.lineEnds.clear();
+    format = std::move(decoded);
+    document()->setModified(false);
+    IsOpen = true;
+}
+
+void TextFileEditor::close()
+{
+    IsOpen = false;
+    format = DecodedText{};
+    replaceDocument(new QTextDocument(this));
+}
+
+void TextFileEditor::contentsChange(int position, int, int charsAdded)
+{
+    finder->forgetText();
+    if (!format.mixedLineEnds)
+        return;
+    // A line broken by the user keeps its own end after its second part; the new break takes the
+    // file's usual end. The document leaves the old state on the first part instead.
+    QTextBlock block = document()->findBlock(position);
+    const QTextBlock last = document()->findBlock(position + charsAdded);
+    while (block.isValid() && block.next().isValid()) {
+        QTextBlock next = block.next();
+        if (next.userState() < 0 && block.userState() >= 0) {
+            next.setUserState(block.userState());
+            block.setUserState(-1);
+        }
+        if (block == last)
+            break;
+        block = next;
+    }
+}
+
+LineEnd TextFileEditor::lineEndAfter(const QTextBlock& block) const
+{
+    if (!block.next().isValid())
+        return LineEnd::None;
+    const int state = block.userState();
+    if (state >= int(LineEnd::Lf) && state <= int(LineEnd::Cr))
+        return LineEnd(state);
+    return format.usualLineEnd;
+}
+
+QByteArray TextFileEditor::encodedText() const
+{
+    QByteArray out;
+    out.reserve(qsizetype(document()->characterCount()) + document()->blockCount());
+    if (format.hasByteOrderMark)
+        out.append(Utf8ByteOrderMark);
+    for (QTextBlock block = document()->begin(); block.isValid(); block = block.next())
+        TextFileCodec::appendLine(out, format, block.text(), lineEndAfter(block));
+    return out;
+}
+
+void TextFileEditor::saveTo(const std::string& path)
+{
+    if (path.empty())
+        return;
+    if (!IsOpen)
+        throw TextFileError("Cannot write file " + path + ": its text could not be read, so it is not written over");
+    const WaitCursor waiting;
+    const QString target = saveTarget(path);
+    const QFileInfo existing(target);
+    QSaveFile file(target);
+    const QByteArray bytes = encodedText();
+    if (!file.open(QIODevice::WriteOnly))
+        throw TextFileError("Cannot write file " + path + ": " + file.errorString().toStdString());
+    if (existing.exists())
+        file.setPermissions(existing.permissions());
+    if (file.write(bytes) != bytes.size() || !file.commit())
+        throw TextFileError("Cannot write file " + path + ": " + file.errorString().toStdString());
+    document()->setModified(false);
+}
+
+bool TextFileEditor::isModified() const { return document()->isModified(); }
+bool TextFileEditor::hasSelection() const { return textCursor().hasSelection(); }
+bool TextFileEditor::canUndo() const { return !isReadOnly() && document()->isUndoAvailable(); }
+
+void TextFileEditor::copySelection()
+{
+    if (hasSelection())
+        copy();
+}
+
+void TextFileEditor::cutSelection()
+{
+    if (hasSelection() && !isReadOnly())
+        cut();
+}
+
+void TextFileEditor::pasteText()
+{
+    if (canPaste() && !isReadOnly())
+        paste();
+}
+
+void TextFileEditor::deleteSelection()
+{
+    if (!hasSelection() || isReadOnly())
+        return;
+    QTextCursor caret = textCursor();
+    caret.removeSelectedText();
+    setTextCursor(caret);
+}
+
+void TextFileEditor::setFixedFont(const FixedFont& font)
+{
+    const QString previousName = Font.name;
+    Font = font;
+    if (!FixedFont::isAcceptableName(Font.name))
+        Font.name = previousName;
+    const QFont shown = Font.renderedFont();
+    setFont(shown);
+    document()->setDefaultFont(shown);
+    QPalette colours = palette();
+    const QColor text = Font.colour.colourIn(colours);
+    for (const QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive})
+        colours.setColor(group, QPalette::Text, text);
+    setPalette(colours);
+    setTabStopDistance(8 * QFontMetricsF(shown).horizontalAdvance(QLatin1Char(' ')));
+}
+
+int TextFileEditor::searchStart(const SearchChoices& choices) const
+{
+    if (choices.wholeText)
+        return choices.upward ? document()->characterCount() - 1 : 0;
+    const QTextCursor caret = textCursor();
+    return choices.upward ? caret.selectionStart() : caret.selectionEnd();
+}
+
+void TextFileEditor::selectRange(const TextRange& range)
+{
+    QTextCursor caret(document());
+    caret.setPosition(range.start);
+    caret.setPosition(range.end, QTextCursor::KeepAnchor);
+    setTextCursor(caret);
+    ensureCursorVisible();
+}
+
+bool TextFileEditor::search(const QString& text, const SearchChoices& choices)
+{
+    if (text.isEmpty())
+        return true;
+    const std::optional<TextRange> found = finder->find(text, searchStart(choices), choices);
+    if (found)
+        selectRange(*found);
+    return found.has_value();
+}
+
+int TextFileEditor::replace(const QString& text, const QString& replacement, const SearchChoices& choices, bool replaceAll)
+{
+    if (text.isEmpty())
+        return 0;
+    QTextCursor caret = textCursor();
+    const bool selectionIsOccurrence = caret.hasSelection()
+        && finder->isOccurrence(text, caret.selectionStart(), caret.selectionEnd(), choices);
+    if (!replaceAll) {
+        int from = searchStart(choices);
+        int count = 0;
+        if (selectionIsOccurrence) {
+            const int start = caret.selectionStart();
+            caret.insertText(replacement);
+            setTextCursor(caret);
+            from = choices.upward ? start : start + int(replacement.size());
+            count = 1;
+        }
+        const std::optional<TextRange> next = finder->find(text, from, choices);
+        if (next)
+            selectRange(*next);
+        return next || count > 0 ? count : -1;
+    }
+    std::vector<TextRange> found;
+    int from = searchStart(choices);
+    if (selectionIsOccurrence)
+        from = choices.upward ? caret.selectionEnd() : caret.selectionStart();
+    while (const std::optional<TextRange> next = finder->find(text, from, choices)) {
+        found.push_back(*next);
+        from = choices.upward ? next->start : next->end;
+    }
+    if (found.empty())
+        return -1;
+    // From the last occurrence to the first, so that each replacement leaves the positions of
+    // the ones still to come where they were.
+    if (!choices.upward)
+        std::reverse(found.begin(), found.end());
+    QTextCursor editing(document());
+    editing.beginEditBlock();
+    for (const TextRange& range : found) {
+        editing.setPosition(range.start);
+        editing.setPosition(range.end, QTextCursor::KeepAnchor);
+        editing.insertText(replacement);
+    }
+    editing.endEditBlock();
+    // The caret goes to where the search would go on: after the last replacement downward, before
+    // the first one upward.
+    const int shift = int(replacement.size()) - int(text.size());
+    QTextCursor after(document());
+    if (choices.upward)
+        after.setPosition(found.back().start);
+    else
+        after.setPosition(found.front().start + (int(found.size()) - 1) * shift + int(replacement.size()));
+    setTextCursor(after);
+    return int(found.size());
+}

@@ -1,0 +1,70 @@
+#pragma once
+
+#include "viewer/EditorSearch.h"
+#include "viewer/FixedFont.h"
+#include "widgets/TextFileCodec.h"
+
+#include <QPlainTextEdit>
+
+#include <memory>
+#include <string>
+
+// The viewer's editor: one text file, read whole, edited and written back byte for byte where
+// the text was not changed. Read and write errors throw TextFileError.
+class TextFileEditor : public QPlainTextEdit {
+    Q_OBJECT
+
+public:
+    explicit TextFileEditor(QWidget* parent = nullptr);
+    ~TextFileEditor() override;
+
+    const std::string& fileName() const { return FileName; }
+    // Binds another file; the shown text stays. The path bound already (compared exactly)
+    // changes nothing.
+    void setFileName(const std::string& path);
+    bool isOpen() const { return IsOpen; }
+    // Reads the whole bound file; does nothing when it is open already. A read error leaves the
+    // editor empty and closed.
+    void open();
+    void close();
+    // Writes the text to `path` in one atomic replace, keeping the file's encoding, byte-order
+    // mark, line ends and permissions; a link is written through to its target. An empty path
+    // writes nothing; an editor whose file could not be read refuses to write.
+    void saveTo(const std::string& path);
+
+    bool isModified() const;
+    bool hasSelection() const;
+    void copySelection();
+    void cutSelection();
+    void pasteText();
+    void deleteSelection();
+    bool canUndo() const;
+
+    // True when found (the occurrence is then selected and shown); an empty text counts as found.
+    bool search(const QString& text, const SearchChoices& choices);
+    // The number of replacements, or -1 when the text occurs nowhere in the searched range.
+    int replace(const QString& text, const QString& replacement, const SearchChoices& choices, bool replaceAll);
+
+    const FixedFont& fixedFont() const { return Font; }
+    // A name that is not an installed fixed-pitch family leaves the previous name in force.
+    void setFixedFont(const FixedFont& font);
+
+signals:
+    // Raised whenever the caret moves or the text changes.
+    void ShowStatus(int line, int column);
+
+private:
+    void replaceDocument(QTextDocument* fresh);
+    void contentsChange(int position, int charsRemoved, int charsAdded);
+    LineEnd lineEndAfter(const class QTextBlock& block) const;
+    QByteArray encodedText() const;
+    void selectRange(const TextRange& range);
+    int searchStart(const SearchChoices& choices) const;
+
+    std::string FileName;
+    bool IsOpen = false;
+    DecodedText format; // the open file's encoding and line ends; its text is not kept
+    FixedFont Font;
+    QTextDocument* ownDocument = nullptr;
+    std::unique_ptr<EditorSearch> finder;
+};
