@@ -115,6 +115,9 @@ TextFileEditor::~TextFileEditor() = default;
 
 void TextFileEditor::setFileName(const std::string& path)
 {
+    if (path == FileName)
+        return;
+    close();
     FileName = path;
 }
 

@@ -19,8 +19,8 @@ public:
     ~TextFileEditor() override;
 
     const std::string& fileName() const { return FileName; }
-    // Binds another file; the shown text stays. The path bound already (compared exactly)
-    // changes nothing.
+    // Binds another file, dropping the text of the one bound before, unsaved; the path bound
+    // already (compared exactly) changes nothing.
     void setFileName(const std::string& path);
     bool isOpen() const { return IsOpen; }
     // Reads the whole bound file; does nothing when it is open already. A read error leaves the

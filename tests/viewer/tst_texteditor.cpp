@@ -208,11 +208,9 @@ void TextFileEditorTest::sameNameChangesNothing()
     editor.open();
     QVERIFY(editor.isModified());
     QCOMPARE(editor.document()->firstBlock().text(), QStringLiteral("edited first"));
-    // Names differing in case are different files: rebinding leaves the text until it is read.
+    // Names differing in case are different files.
     editor.setFileName(bytesPath("A.txt"));
-    QCOMPARE(editor.fileName(), bytesPath("A.txt"));
-    QCOMPARE(editor.document()->firstBlock().text(), QStringLiteral("edited first"));
-    editor.close();
+    QVERIFY(!editor.isOpen());
     editor.open();
     QCOMPARE(editor.document()->firstBlock().text(), QStringLiteral("other"));
 }
