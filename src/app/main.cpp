@@ -3,11 +3,15 @@
 #include "widgets/MessageBoxes.h"
 #include "engine/SettingsFileName.h"
 #include "search/TfrmRummageW.h"
+#include "app/ViewerLink.h"
+#include "viewer/TfrmFileViewer.h"
+#include "viewer/ViewerDialogs.h"
 
 #include <QApplication>
 
 #include <cstdlib>
 #include <exception>
+#include <memory>
 #include <string>
 
 namespace {
@@ -31,10 +35,18 @@ int run(MessageBoxes& boxes)
     if (instance.isAnotherInstanceRunning())
         return 0;
 
-    TfrmRummageW window(iniFileName, boxes);
-    QObject::connect(&instance, &SingleInstance::activationRequested, &window, [&window] { bringToFront(window); });
-    window.show();
+    QtViewerDialogs viewerDialogs;
+    auto window = std::make_unique<TfrmRummageW>(iniFileName, boxes);
+    auto viewer = std::make_unique<TfrmFileViewer>(iniFileName, boxes, viewerDialogs);
+    ViewerLink link(*viewer);
+    window->setViewer(&link);
+    QObject::connect(&instance, &SingleInstance::activationRequested, window.get(),
+        [&window] { bringToFront(*window); });
+    window->show();
     QApplication::exec();
+    // The main window writes its keys first, then the viewer its own.
+    window.reset();
+    viewer.reset();
     return 0;
 }
 

@@ -1,6 +1,7 @@
 #include "search/ResultListCommands.h"
 
 #include "search/ResultListModel.h"
+#include "search/ViewerWindow.h"
 #include "ui_TfrmRummageW.h"
 
 ResultListCommands::ResultListCommands(QWidget& window, Ui::TfrmRummageW& ui, ResultListModel& results,
@@ -49,4 +50,15 @@ void ResultListCommands::selectFirst()
 bool ResultListCommands::hasFoundFiles() const
 {
     return results.count() > 0 && results.entry(0) != ResultListModel::Placeholder;
+}
+
+void ResultListCommands::Edit(ViewerWindow& viewer, const QString& searchText, bool ignoreCase)
+{
+    const QModelIndex focused = ui.ListBox1->currentIndex();
+    if (!focused.isValid())
+        return;
+    const std::string& path = results.entry(focused.row());
+    if (path == ResultListModel::Placeholder)
+        return;
+    viewer.openListedFile(path, searchText, ignoreCase);
 }

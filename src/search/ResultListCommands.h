@@ -2,8 +2,10 @@
 
 #include "search/MainWindowLook.h"
 
+class QString;
 class QWidget;
 class ResultListModel;
+class ViewerWindow;
 namespace Ui {
 class TfrmRummageW;
 }
@@ -23,6 +25,8 @@ public:
     // After a run: the first found file current and selected.
     void selectFirst();
     bool hasFoundFiles() const;
+    // Edit: the focused file in the viewer, on the first occurrence of the search text.
+    void Edit(ViewerWindow& viewer, const QString& searchText, bool ignoreCase);
 
 private:
     QWidget& window;

@@ -68,6 +68,9 @@ TfrmRummageW::TfrmRummageW(std::string iniFileName, MessageBoxes& messageBoxes, 
     connect(ui->mnuHints, &QAction::triggered, this, &TfrmRummageW::mnuHintsClick);
     connect(ui->HelpAbout, &QAction::triggered, this, &TfrmRummageW::HelpAboutClick);
     connect(ui->ListBox1, &QAbstractItemView::clicked, this, &TfrmRummageW::ListBox1Click);
+    connect(ui->ListBox1, &QAbstractItemView::doubleClicked, this, &TfrmRummageW::ListBox1DblClick);
+    connect(ui->btnEdit, &QPushButton::clicked, this, &TfrmRummageW::ListBox1DblClick);
+    connect(ui->FileOpen, &QAction::triggered, this, &TfrmRummageW::ListBox1DblClick);
     connect(ui->ListBox1->selectionModel(), &QItemSelectionModel::selectionChanged, this,
         &TfrmRummageW::UpdateEditCommand);
 
@@ -241,6 +244,14 @@ void TfrmRummageW::HelpAboutClick()
 void TfrmRummageW::ListBox1Click()
 {
     UpdateEditCommand();
+}
+
+void TfrmRummageW::ListBox1DblClick()
+{
+    // The list is still filling: its commands come back when the run ends.
+    if (Searching)
+        return;
+    listCommands->Edit(*viewer, ui->cmbText->currentText(), ui->chkIgnoreCase->isChecked());
 }
 
 void TfrmRummageW::UpdateListControls(bool AddNone)

@@ -76,6 +76,7 @@ private:
     void mnuHintsClick();
     void HelpAboutClick();
     void ListBox1Click();
+    void ListBox1DblClick();
     void FileMask1Change();
     void DirectoryListBox1Change();
     void FileIterator1ProcessDir(const std::string& DirName);

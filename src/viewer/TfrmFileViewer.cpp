@@ -44,6 +44,8 @@ TfrmFileViewer::TfrmFileViewer(std::string iniFileName, MessageBoxes& messageBox
     , ini(std::move(iniFileName))
 {
     ui->setupUi(this);
+    // The program ends when its main window closes, also while the viewer is shown.
+    setAttribute(Qt::WA_QuitOnClose, false);
     move(DesignedLeft, DesignedTop);
     FindDialog1 = new FindDialog(FindDialog::Kind::Find, this);
     ReplaceDialog1 = new FindDialog(FindDialog::Kind::Replace, this);
