@@ -21,6 +21,7 @@
 namespace {
 
 constexpr qint64 LargestReadableFile = (qint64(1) << 31) - 1;
+constexpr std::size_t FewLines = 10000;
 const QByteArray Utf8ByteOrderMark("\xEF\xBB\xBF", 3);
 
 std::string systemMessage(int error)
@@ -140,9 +141,14 @@ void TextFileEditor::open()
         return;
     close();
     DecodedText decoded = TextFileCodec::decode(readWholeFile(FileName));
-    // Filled before it has a layout and before the editor shows it: a document that is laid out
-    // and shown while it fills takes half again as long.
+    // A document of many lines is filled before it has a layout and before the editor shows it:
+    // laid out and shown while it fills it takes half again as long. A document of few lines is
+    // given its layout and font first, since a layout given later lays its long lines out again.
     auto* fresh = new QTextDocument(this);
+    fresh->setDefaultFont(font());
+    const bool fewLines = decoded.lineEnds.size() < FewLines;
+    if (fewLines)
+        fresh->setDocumentLayout(new QPlainTextDocumentLayout(fresh));
     fresh->setUndoRedoEnabled(false);
     fresh->setPlainText(decoded.text);
     fresh->setUndoRedoEnabled(true);
@@ -270,7 +276,9 @@ void TextFileEditor::setFixedFont(const FixedFont& font)
         Font.name = previousName;
     const QFont shown = Font.renderedFont();
     setFont(shown);
-    document()->setDefaultFont(shown);
+    // Setting the same font again would lay the whole text out again.
+    if (document()->defaultFont() != shown)
+        document()->setDefaultFont(shown);
     QPalette colours = palette();
     const QColor text = Font.colour.colourIn(colours);
     for (const QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive})

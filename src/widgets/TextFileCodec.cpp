@@ -23,11 +23,7 @@ bool decodeUtf8(const QByteArray& bytes, QString& text)
 {
     QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless | QStringDecoder::Flag::ConvertInitialBom);
     text = decoder.decode(bytes);
-    if (decoder.hasError() || holdsBlockBreakCharacter(text))
-        return false;
-    // Some byte runs decode without an error flag yet encode back differently (overlong forms);
-    // only an exact round trip counts as UTF-8.
-    return text.toUtf8() == bytes;
+    return !decoder.hasError() && !holdsBlockBreakCharacter(text);
 }
 
 } // namespace

@@ -65,6 +65,9 @@ void TextFileEditorTest::unchangedFileIsWrittenBackByteForByte_data()
     QTest::newRow("byte-order mark") << QByteArray("\xEF\xBB\xBFhead\r\nline\r\n") << "head";
     QTest::newRow("paragraph separator in UTF-8") << QByteArray("a\xE2\x80\xA9z\n") << QString::fromLatin1("a\xE2\x80\xA9z");
     QTest::newRow("overlong UTF-8") << QByteArray("\xC0\xAF\n") << QString::fromLatin1("\xC0\xAF");
+    QTest::newRow("UTF-16 surrogate in UTF-8") << QByteArray("\xED\xA0\x80\n") << QString::fromLatin1("\xED\xA0\x80");
+    QTest::newRow("beyond U+10FFFF") << QByteArray("\xF4\x90\x80\x80\n") << QString::fromLatin1("\xF4\x90\x80\x80");
+    QTest::newRow("cut-off sequence at the end") << QByteArray("ab\xE2\x82") << QString::fromLatin1("ab\xE2\x82");
     QTest::newRow("line of 40,000 characters") << QByteArray(40000, 'x').append('\n') << QString(40000, u'x');
 }
 
