@@ -1,6 +1,6 @@
 // Times the viewer on a large file beside a plain QPlainTextEdit doing the same, in one run:
-// opening a 50 MB file of 750,000 lines until it is shown, scrolling to its end, finding a text
-// on its last line, opening a file of one 1 MB line, and a key typed into that line until the
+// opening a 50 MB file of 750,000 lines until it is shown and until every line is in, scrolling
+// to its end, finding a text on its last line, opening a file of one 1 MB line, and a key typed into that line until the
 // editor has painted it.
 //
 //   QT_QPA_PLATFORM=offscreen viewer_open [--runs N]
@@ -138,6 +138,9 @@ void viewerRun(const std::string& iniPath, const QString& large, const QString& 
     viewer.openListedFile(large.toStdString(), QString(), true);
     paintNow(viewer, editor);
     record("viewer: open 50 MB, shown", timer);
+    while (editor.isLoading())
+        QCoreApplication::processEvents();
+    record("viewer: open 50 MB, every line in", timer);
     timer.start();
     editor.verticalScrollBar()->setValue(editor.verticalScrollBar()->maximum());
     paintNow(viewer, editor);

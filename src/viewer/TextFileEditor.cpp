@@ -1,18 +1,22 @@
 #include "viewer/TextFileEditor.h"
 
+#include "viewer/DocumentLoader.h"
 #include "viewer/TextFileError.h"
 #include "widgets/PathText.h"
 
 #include <QFileInfo>
 #include <QGuiApplication>
+#include <QKeyEvent>
 #include <QPlainTextDocumentLayout>
 #include <QSaveFile>
 #include <QTextBlock>
+#include <QTimer>
 
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
+#include <limits>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -108,6 +112,9 @@ TextFileEditor::TextFileEditor(QWidget* parent)
         const QTextCursor caret = textCursor();
         emit ShowStatus(caret.blockNumber() + 1, caret.positionInBlock() + 1);
     });
+    loadTimer = new QTimer(this);
+    loadTimer->setInterval(0);
+    connect(loadTimer, &QTimer::timeout, this, &TextFileEditor::addLoadedPart);
     replaceDocument(new QTextDocument(this));
     setFixedFont(Font);
 }
@@ -149,18 +156,22 @@ void TextFileEditor::open()
     const bool fewLines = decoded.lineEnds.size() < FewLines;
     if (fewLines)
         fresh->setDocumentLayout(new QPlainTextDocumentLayout(fresh));
+    const qsizetype firstEnd = fewLines ? decoded.text.size() : DocumentLoader::firstPartEnd(decoded.text);
     fresh->setUndoRedoEnabled(false);
-    fresh->setPlainText(decoded.text);
-    fresh->setUndoRedoEnabled(true);
-    if (decoded.mixedLineEnds) {
-        QTextBlock block = fresh->begin();
-        for (const LineEnd end : decoded.lineEnds) {
-            block.setUserState(int(end));
-            block = block.next();
-        }
-    }
+    fresh->setPlainText(firstEnd == decoded.text.size() ? decoded.text : decoded.text.left(firstEnd));
+    if (decoded.mixedLineEnds)
+        DocumentLoader::markLineEnds(*fresh, decoded.lineEnds, 0);
     replaceDocument(fresh);
+    // The whole text, which is what the document holds once it is loaded.
     finder->setLoadedText(decoded.text);
+    if (firstEnd < decoded.text.size()) {
+        loader = std::make_unique<DocumentLoader>(*fresh, decoded.text,
+            decoded.mixedLineEnds ? decoded.lineEnds : std::vector<LineEnd>{}, firstEnd);
+        setReadOnly(true);
+        loadTimer->start();
+    } else {
+        fresh->setUndoRedoEnabled(true);
+    }
     decoded.text.clear();
     decoded.lineEnds.clear();
     format = std::move(decoded);
@@ -168,8 +179,58 @@ void TextFileEditor::open()
     IsOpen = true;
 }
 
+void TextFileEditor::addLoadedPart()
+{
+    if (!loader)
+        return;
+    appending = true;
+    loader->addNextPart();
+    appending = false;
+    document()->setModified(false);
+    if (loader->isDone())
+        endLoading();
+}
+
+void TextFileEditor::loadUpTo(qsizetype position)
+{
+    if (!loader)
+        return;
+    appending = true;
+    loader->addUpTo(position);
+    appending = false;
+    document()->setModified(false);
+    if (loader->isDone())
+        endLoading();
+}
+
+void TextFileEditor::finishLoading()
+{
+    loadUpTo(std::numeric_limits<qsizetype>::max());
+}
+
+void TextFileEditor::endLoading()
+{
+    loadTimer->stop();
+    loader.reset();
+    document()->setUndoRedoEnabled(true);
+    setReadOnly(false);
+}
+
+void TextFileEditor::keyPressEvent(QKeyEvent* event)
+{
+    const int key = event->key();
+    const bool edits = !event->text().isEmpty() || key == Qt::Key_Backspace || key == Qt::Key_Delete
+        || key == Qt::Key_Return || key == Qt::Key_Enter;
+    if (loader && edits)
+        finishLoading();
+    QPlainTextEdit::keyPressEvent(event);
+}
+
 void TextFileEditor::close()
 {
+    loadTimer->stop();
+    loader.reset();
+    setReadOnly(false);
     IsOpen = false;
     format = DecodedText{};
     replaceDocument(new QTextDocument(this));
@@ -177,6 +238,8 @@ void TextFileEditor::close()
 
 void TextFileEditor::contentsChange(int position, int, int charsAdded)
 {
+    if (appending)
+        return;
     finder->forgetText();
     if (!format.mixedLineEnds)
         return;
@@ -223,6 +286,7 @@ void TextFileEditor::saveTo(const std::string& path)
         return;
     if (!IsOpen)
         throw TextFileError("Cannot write file " + path + ": its text could not be read, so it is not written over");
+    finishLoading();
     const WaitCursor waiting;
     const QString target = saveTarget(path);
     const QFileInfo existing(target);
@@ -249,18 +313,21 @@ void TextFileEditor::copySelection()
 
 void TextFileEditor::cutSelection()
 {
+    finishLoading();
     if (hasSelection() && !isReadOnly())
         cut();
 }
 
 void TextFileEditor::pasteText()
 {
+    finishLoading();
     if (canPaste() && !isReadOnly())
         paste();
 }
 
 void TextFileEditor::deleteSelection()
 {
+    finishLoading();
     if (!hasSelection() || isReadOnly())
         return;
     QTextCursor caret = textCursor();
@@ -308,9 +375,13 @@ bool TextFileEditor::search(const QString& text, const SearchChoices& choices)
 {
     if (text.isEmpty())
         return true;
+    if (choices.wholeText && choices.upward)
+        finishLoading();
     const std::optional<TextRange> found = finder->find(text, searchStart(choices), choices);
-    if (found)
+    if (found) {
+        loadUpTo(found->end);
         selectRange(*found);
+    }
     return found.has_value();
 }
 
@@ -318,6 +389,7 @@ int TextFileEditor::replace(const QString& text, const QString& replacement, con
 {
     if (text.isEmpty())
         return 0;
+    finishLoading();
     QTextCursor caret = textCursor();
     const bool selectionIsOccurrence = caret.hasSelection()
         && finder->isOccurrence(text, caret.selectionStart(), caret.selectionEnd(), choices);

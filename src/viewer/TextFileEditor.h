@@ -7,6 +7,9 @@
 #include <QPlainTextEdit>
 
 #include <memory>
+
+class DocumentLoader;
+class QTimer;
 #include <string>
 
 // The viewer's editor: one text file, read whole, edited and written back byte for byte where
@@ -23,6 +26,10 @@ public:
     // already (compared exactly) changes nothing.
     void setFileName(const std::string& path);
     bool isOpen() const { return IsOpen; }
+    // A long file is shown once its first part is in; the rest follows while the window waits
+    // for input. Every command that needs the whole text finishes it first.
+    bool isLoading() const { return loader != nullptr; }
+    void finishLoading();
     // Reads the whole bound file; does nothing when it is open already. A read error leaves the
     // editor empty and closed.
     void open();
@@ -49,6 +56,9 @@ public:
     // A name that is not an installed fixed-pitch family leaves the previous name in force.
     void setFixedFont(const FixedFont& font);
 
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+
 signals:
     // Raised whenever the caret moves or the text changes.
     void ShowStatus(int line, int column);
@@ -60,6 +70,9 @@ private:
     QByteArray encodedText() const;
     void selectRange(const TextRange& range);
     int searchStart(const SearchChoices& choices) const;
+    void addLoadedPart();
+    void loadUpTo(qsizetype position);
+    void endLoading();
 
     std::string FileName;
     bool IsOpen = false;
@@ -67,4 +80,7 @@ private:
     FixedFont Font;
     QTextDocument* ownDocument = nullptr;
     std::unique_ptr<EditorSearch> finder;
+    std::unique_ptr<DocumentLoader> loader;
+    QTimer* loadTimer = nullptr;
+    bool appending = false; // the loader is adding text: no user change
 };

@@ -25,6 +25,7 @@ private slots:
     void refusesWhatCannotBeReadOrWritten();
     void linkIsWrittenThroughAndPermissionsKept();
     void sameNameChangesNothing();
+    void longFileIsShownFirstAndCompletedWhenNeeded();
     void search_data();
     void search();
     void replace_data();
@@ -216,6 +217,38 @@ void TextFileEditorTest::sameNameChangesNothing()
     QVERIFY(!editor.isOpen());
     editor.open();
     QCOMPARE(editor.document()->firstBlock().text(), QStringLiteral("other"));
+}
+
+void TextFileEditorTest::longFileIsShownFirstAndCompletedWhenNeeded()
+{
+    QByteArray bytes;
+    for (int line = 0; line < 70000; ++line)
+        bytes.append("line ").append(QByteArray::number(line)).append(line % 3 == 0 ? "\r\n" : "\n");
+    bytes.append("last");
+    write("long.txt", bytes);
+    TextFileEditor editor;
+    editor.setFileName(bytesPath("long.txt"));
+    editor.open();
+    QVERIFY(editor.isLoading());
+    QVERIFY(editor.document()->blockCount() < 70001);
+    QVERIFY(!editor.isModified());
+    QVERIFY(editor.search("line 69999", SearchChoices{true, false, true, false}));
+    QCOMPARE(editor.textCursor().block().text(), QStringLiteral("line 69999"));
+    QCOMPARE(editor.textCursor().blockNumber(), 69999);
+    QVERIFY(!editor.isModified());
+    editor.saveTo(bytesPath("long copy.txt"));
+    QCOMPARE(read("long copy.txt"), bytes);
+    // The rest comes in while the window waits; a typed key does not wait for it.
+    editor.close();
+    editor.open();
+    QTRY_VERIFY(!editor.isLoading());
+    QCOMPARE(editor.document()->blockCount(), 70001);
+    editor.close();
+    editor.open();
+    QTest::keyClick(&editor, Qt::Key_A);
+    QVERIFY(!editor.isLoading());
+    QCOMPARE(editor.document()->firstBlock().text(), QStringLiteral("aline 0"));
+    QVERIFY(editor.isModified());
 }
 
 namespace {
