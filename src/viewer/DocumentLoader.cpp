@@ -1,5 +1,7 @@
 #include "viewer/DocumentLoader.h"
 
+#include "viewer/LinePieces.h"
+
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
@@ -27,10 +29,12 @@ qsizetype DocumentLoader::firstPartEnd(const QString& text)
     return endAfterLines(text, -1, LinesPerPart);
 }
 
-DocumentLoader::DocumentLoader(QTextDocument& document, QString text, std::vector<LineEnd> lineEnds, qsizetype loadedEnd)
+DocumentLoader::DocumentLoader(QTextDocument& document, QString text, std::vector<LineEnd> blockEnds,
+    std::vector<int> breaks, qsizetype loadedEnd)
     : document(document)
     , text(std::move(text))
-    , lineEnds(std::move(lineEnds))
+    , lineEnds(std::move(blockEnds))
+    , pieceBreaks(std::move(breaks))
     , loadedEnd(loadedEnd)
 {
 }
@@ -52,6 +56,7 @@ void DocumentLoader::addNextPart()
     atEnd.movePosition(QTextCursor::End);
     // The part starts with the break that ends the last line in, so it opens a new block.
     atEnd.insertText(QStringView(text).mid(loadedEnd, end - loadedEnd).toString());
+    LinePieces::markBreaks(document, pieceBreaks, loadedEnd, end);
     loadedEnd = end;
     if (!lineEnds.empty())
         markLineEnds(document, lineEnds, firstNewBlock - 1);

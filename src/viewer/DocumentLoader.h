@@ -18,7 +18,8 @@ public:
     // The end of the first part: where the break after its last line stands.
     static qsizetype firstPartEnd(const QString& text);
 
-    DocumentLoader(QTextDocument& document, QString text, std::vector<LineEnd> lineEnds, qsizetype loadedEnd);
+    DocumentLoader(QTextDocument& document, QString text, std::vector<LineEnd> blockEnds,
+        std::vector<int> pieceBreaks, qsizetype loadedEnd);
 
     bool isDone() const { return loadedEnd >= text.size(); }
     // The position up to which the document holds the text.
@@ -32,5 +33,6 @@ private:
     QTextDocument& document;
     QString text;
     std::vector<LineEnd> lineEnds; // empty unless the file mixes its line ends
+    std::vector<int> pieceBreaks;
     qsizetype loadedEnd;
 };

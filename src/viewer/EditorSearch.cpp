@@ -1,25 +1,72 @@
 #include "viewer/EditorSearch.h"
 
+#include "viewer/LinePieces.h"
+
+#include <QTextBlock>
 #include <QTextDocument>
+
+#include <algorithm>
 
 EditorSearch::EditorSearch(QTextDocument& document)
     : document(document)
 {
 }
 
-void EditorSearch::setLoadedText(const QString& text)
+void EditorSearch::setLoadedText(const QString& text, std::vector<int> pieceBreaks)
 {
     flat = text;
+    mayHavePieces = !pieceBreaks.empty();
+    takeBreaks(std::move(pieceBreaks));
     valid = true;
+}
+
+void EditorSearch::takeBreaks(std::vector<int> breaks)
+{
+    documentBreaks = std::move(breaks);
+    flatBreaks.clear();
+    flatBreaks.reserve(documentBreaks.size());
+    for (std::size_t k = 0; k < documentBreaks.size(); ++k)
+        flatBreaks.push_back(documentBreaks[k] - qsizetype(k));
 }
 
 const QString& EditorSearch::text()
 {
-    if (!valid) {
+    if (valid)
+        return flat;
+    valid = true;
+    if (!mayHavePieces) {
         flat = document.toRawText();
-        valid = true;
+        return flat;
     }
+    flat.clear();
+    std::vector<int> breaks;
+    for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
+        flat.append(block.text());
+        const QTextBlock next = block.next();
+        if (!next.isValid())
+            break;
+        if (LinePieces::continuesLine(next))
+            breaks.push_back(block.position() + block.length() - 1);
+        else
+            flat.append(QChar(u'\u2029'));
+    }
+    takeBreaks(std::move(breaks));
     return flat;
+}
+
+qsizetype EditorSearch::toFlat(int position) const
+{
+    const auto before = std::lower_bound(documentBreaks.begin(), documentBreaks.end(), position);
+    return position - (before - documentBreaks.begin());
+}
+
+// A position at a piece break is the end of one piece and the start of the next: an occurrence
+// ends in the first and starts in the second.
+int EditorSearch::toDocument(qsizetype position, bool isEnd) const
+{
+    const auto count = isEnd ? std::lower_bound(flatBreaks.begin(), flatBreaks.end(), position) - flatBreaks.begin()
+                             : std::upper_bound(flatBreaks.begin(), flatBreaks.end(), position) - flatBreaks.begin();
+    return int(position + count);
 }
 
 bool EditorSearch::isWordCharacter(QChar c)
@@ -66,9 +113,10 @@ qsizetype EditorSearch::lastIndexOf(QStringView needle, qsizetype from, Qt::Case
     return QStringView(flat).lastIndexOf(needle, from, cs);
 }
 
-std::optional<TextRange> EditorSearch::find(const QString& needle, int from, const SearchChoices& choices)
+std::optional<TextRange> EditorSearch::find(const QString& needle, int fromPosition, const SearchChoices& choices)
 {
     text();
+    const qsizetype from = toFlat(fromPosition);
     const qsizetype length = needle.size();
     if (length == 0 || length > flat.size())
         return std::nullopt;
@@ -76,15 +124,17 @@ std::optional<TextRange> EditorSearch::find(const QString& needle, int from, con
     qsizetype at = choices.upward ? lastIndexOf(needle, from - length, cs) : indexOf(needle, from, cs);
     while (at >= 0) {
         if (!choices.wholeWords || isWholeWordAt(at, length))
-            return TextRange{int(at), int(at + length)};
+            return TextRange{toDocument(at, false), toDocument(at + length, true)};
         at = choices.upward ? lastIndexOf(needle, at - 1, cs) : indexOf(needle, at + 1, cs);
     }
     return std::nullopt;
 }
 
-bool EditorSearch::isOccurrence(const QString& needle, int start, int end, const SearchChoices& choices)
+bool EditorSearch::isOccurrence(const QString& needle, int startPosition, int endPosition, const SearchChoices& choices)
 {
     text();
+    const qsizetype start = toFlat(startPosition);
+    const qsizetype end = toFlat(endPosition);
     if (needle.isEmpty() || end - start != needle.size() || start < 0 || end > flat.size())
         return false;
     const Qt::CaseSensitivity cs = choices.matchCase ? Qt::CaseSensitive : Qt::CaseInsensitive;

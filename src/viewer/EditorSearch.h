@@ -3,6 +3,7 @@
 #include <QString>
 
 #include <optional>
+#include <vector>
 
 class QTextDocument;
 
@@ -19,14 +20,16 @@ struct TextRange {
     int end = 0;
 };
 
-// Finds text in a text document. It searches a flat copy of the document's text, in which a
-// position is the document's position; the copy is taken again only after the text changed.
+// Finds text in a text document. It searches a flat copy of the document's text, without the
+// breaks between the pieces of a long line (see LinePieces); the copy is taken again only after
+// the text changed. Positions given and returned are the document's.
 class EditorSearch {
 public:
     explicit EditorSearch(QTextDocument& document);
 
-    // The text just loaded into the document, so that the first search needs no copy.
-    void setLoadedText(const QString& text);
+    // The text just loaded into the document, without its piece breaks (given as document
+    // positions), so that the first search needs no copy.
+    void setLoadedText(const QString& text, std::vector<int> pieceBreaks);
     void forgetText() { valid = false; }
 
     // From `from`: downward the occurrence starts at or after it, upward it ends at or before it.
@@ -42,8 +45,14 @@ private:
     qsizetype indexOf(QStringView needle, qsizetype from, Qt::CaseSensitivity cs) const;
     qsizetype lastIndexOf(QStringView needle, qsizetype from, Qt::CaseSensitivity cs) const;
     bool isWholeWordAt(qsizetype start, qsizetype length) const;
+    void takeBreaks(std::vector<int> breaks);
+    qsizetype toFlat(int position) const;
+    int toDocument(qsizetype position, bool isEnd) const;
 
     QTextDocument& document;
     QString flat;
+    std::vector<int> documentBreaks; // piece breaks, document positions
+    std::vector<qsizetype> flatBreaks; // the same, as positions in the flat copy
+    bool mayHavePieces = false;
     bool valid = false;
 };

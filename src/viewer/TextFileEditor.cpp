@@ -1,12 +1,14 @@
 #include "viewer/TextFileEditor.h"
 
 #include "viewer/DocumentLoader.h"
+#include "viewer/LinePieces.h"
 #include "viewer/TextFileError.h"
 #include "widgets/PathText.h"
 
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QKeyEvent>
+#include <QMimeData>
 #include <QPlainTextDocumentLayout>
 #include <QSaveFile>
 #include <QTextBlock>
@@ -25,7 +27,6 @@
 namespace {
 
 constexpr qint64 LargestReadableFile = (qint64(1) << 31) - 1;
-constexpr std::size_t FewLines = 10000;
 const QByteArray Utf8ByteOrderMark("\xEF\xBB\xBF", 3);
 
 std::string systemMessage(int error)
@@ -148,25 +149,23 @@ void TextFileEditor::open()
         return;
     close();
     DecodedText decoded = TextFileCodec::decode(readWholeFile(FileName));
-    // A document of many lines is filled before it has a layout and before the editor shows it:
-    // laid out and shown while it fills it takes half again as long. A document of few lines is
-    // given its layout and font first, since a layout given later lays its long lines out again.
+    LinePieces::Split pieces = LinePieces::split(decoded.text, decoded.lineEnds, decoded.mixedLineEnds);
+    // Filled before it has a layout and before the editor shows it: laid out and shown while it
+    // fills, a document takes half again as long. A long file is shown with its first part in.
     auto* fresh = new QTextDocument(this);
     fresh->setDefaultFont(font());
-    const bool fewLines = decoded.lineEnds.size() < FewLines;
-    if (fewLines)
-        fresh->setDocumentLayout(new QPlainTextDocumentLayout(fresh));
-    const qsizetype firstEnd = fewLines ? decoded.text.size() : DocumentLoader::firstPartEnd(decoded.text);
+    const qsizetype firstEnd = DocumentLoader::firstPartEnd(pieces.text);
     fresh->setUndoRedoEnabled(false);
-    fresh->setPlainText(firstEnd == decoded.text.size() ? decoded.text : decoded.text.left(firstEnd));
+    fresh->setPlainText(firstEnd == pieces.text.size() ? pieces.text : pieces.text.left(firstEnd));
     if (decoded.mixedLineEnds)
-        DocumentLoader::markLineEnds(*fresh, decoded.lineEnds, 0);
+        DocumentLoader::markLineEnds(*fresh, pieces.blockEnds, 0);
+    LinePieces::markBreaks(*fresh, pieces.breaks, 0, firstEnd);
     replaceDocument(fresh);
     // The whole text, which is what the document holds once it is loaded.
-    finder->setLoadedText(decoded.text);
-    if (firstEnd < decoded.text.size()) {
-        loader = std::make_unique<DocumentLoader>(*fresh, decoded.text,
-            decoded.mixedLineEnds ? decoded.lineEnds : std::vector<LineEnd>{}, firstEnd);
+    finder->setLoadedText(decoded.text, pieces.breaks);
+    if (firstEnd < pieces.text.size()) {
+        loader = std::make_unique<DocumentLoader>(*fresh, std::move(pieces.text),
+            std::move(pieces.blockEnds), std::move(pieces.breaks), firstEnd);
         setReadOnly(true);
         loadTimer->start();
     } else {
@@ -223,7 +222,58 @@ void TextFileEditor::keyPressEvent(QKeyEvent* event)
         || key == Qt::Key_Return || key == Qt::Key_Enter;
     if (loader && edits)
         finishLoading();
+    // A new line never continues a long line's pieces, and Shift+Return breaks the line as
+    // Return does instead of putting a line separator character into it.
+    if ((key == Qt::Key_Return || key == Qt::Key_Enter) && !isReadOnly()) {
+        insertLines(QStringLiteral("\n"));
+        return;
+    }
     QPlainTextEdit::keyPressEvent(event);
+}
+
+void TextFileEditor::insertLines(const QString& text)
+{
+    QString lines = text;
+    lines.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    QTextCursor caret = textCursor();
+    caret.beginEditBlock();
+    bool first = true;
+    for (const QStringView line : QStringView(lines).split(u'\n')) {
+        if (!first)
+            caret.insertBlock(QTextBlockFormat(), caret.charFormat());
+        caret.insertText(line.toString());
+        first = false;
+    }
+    caret.endEditBlock();
+    setTextCursor(caret);
+    ensureCursorVisible();
+}
+
+void TextFileEditor::insertFromMimeData(const QMimeData* source)
+{
+    if (isReadOnly() || !source || !source->hasText())
+        return;
+    insertLines(source->text());
+}
+
+// The breaks between the pieces of a long line are not copied.
+QMimeData* TextFileEditor::createMimeDataFromSelection() const
+{
+    const QTextCursor caret = textCursor();
+    const int start = caret.selectionStart();
+    const int end = caret.selectionEnd();
+    QString text;
+    for (QTextBlock block = document()->findBlock(start); block.isValid() && block.position() <= end;
+         block = block.next()) {
+        if (block.position() > start && !LinePieces::continuesLine(block))
+            text.append(QLatin1Char('\n'));
+        const int from = std::max(start, block.position()) - block.position();
+        const int to = std::min(end, block.position() + block.length() - 1) - block.position();
+        text.append(QStringView(block.text()).mid(from, to - from));
+    }
+    auto* data = new QMimeData;
+    data->setText(text);
+    return data;
 }
 
 void TextFileEditor::close()
@@ -275,8 +325,11 @@ QByteArray TextFileEditor::encodedText() const
     out.reserve(qsizetype(document()->characterCount()) + document()->blockCount());
     if (format.hasByteOrderMark)
         out.append(Utf8ByteOrderMark);
-    for (QTextBlock block = document()->begin(); block.isValid(); block = block.next())
-        TextFileCodec::appendLine(out, format, block.text(), lineEndAfter(block));
+    for (QTextBlock block = document()->begin(); block.isValid(); block = block.next()) {
+        const QTextBlock next = block.next();
+        const bool lineGoesOn = next.isValid() && LinePieces::continuesLine(next);
+        TextFileCodec::appendLine(out, format, block.text(), lineGoesOn ? LineEnd::None : lineEndAfter(block));
+    }
     return out;
 }
 

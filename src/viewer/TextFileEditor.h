@@ -58,6 +58,8 @@ public:
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
+    QMimeData* createMimeDataFromSelection() const override;
+    void insertFromMimeData(const QMimeData* source) override;
 
 signals:
     // Raised whenever the caret moves or the text changes.
@@ -73,6 +75,7 @@ private:
     void addLoadedPart();
     void loadUpTo(qsizetype position);
     void endLoading();
+    void insertLines(const QString& text);
 
     std::string FileName;
     bool IsOpen = false;

@@ -1,7 +1,9 @@
 #include "viewer/TextFileEditor.h"
 #include "viewer/TextFileError.h"
 
+#include <QClipboard>
 #include <QFile>
+#include <QGuiApplication>
 #include <QFontDatabase>
 #include <QFontInfo>
 #include <QTemporaryDir>
@@ -26,6 +28,7 @@ private slots:
     void linkIsWrittenThroughAndPermissionsKept();
     void sameNameChangesNothing();
     void longFileIsShownFirstAndCompletedWhenNeeded();
+    void longLineIsEditedInPiecesAndWrittenWhole();
     void search_data();
     void search();
     void replace_data();
@@ -69,7 +72,8 @@ void TextFileEditorTest::unchangedFileIsWrittenBackByteForByte_data()
     QTest::newRow("UTF-16 surrogate in UTF-8") << QByteArray("\xED\xA0\x80\n") << QString::fromLatin1("\xED\xA0\x80");
     QTest::newRow("beyond U+10FFFF") << QByteArray("\xF4\x90\x80\x80\n") << QString::fromLatin1("\xF4\x90\x80\x80");
     QTest::newRow("cut-off sequence at the end") << QByteArray("ab\xE2\x82") << QString::fromLatin1("ab\xE2\x82");
-    QTest::newRow("line of 40,000 characters") << QByteArray(40000, 'x').append('\n') << QString(40000, u'x');
+    QTest::newRow("line of 40,000 characters, shown in pieces") << QByteArray(40000, 'x').append('\n') << QString(4096, u'x');
+    QTest::newRow("long line, mixed ends") << QByteArray(9000, 'y').append("\r\nz\n") << QString(4096, u'y');
 }
 
 void TextFileEditorTest::unchangedFileIsWrittenBackByteForByte()
@@ -249,6 +253,50 @@ void TextFileEditorTest::longFileIsShownFirstAndCompletedWhenNeeded()
     QVERIFY(!editor.isLoading());
     QCOMPARE(editor.document()->firstBlock().text(), QStringLiteral("aline 0"));
     QVERIFY(editor.isModified());
+}
+
+void TextFileEditorTest::longLineIsEditedInPiecesAndWrittenWhole()
+{
+    // "NEEDLE" straddles the break between the first two pieces of a 10,000-character line.
+    QByteArray line(10000, 'a');
+    line.replace(4093, 6, "NEEDLE");
+    const QByteArray bytes = line + "\nend\n";
+    write("wide.txt", bytes);
+    TextFileEditor editor;
+    editor.setFileName(bytesPath("wide.txt"));
+    editor.open();
+    QCOMPARE(editor.document()->blockCount(), 5);
+    QVERIFY(editor.search("needle", SearchChoices{true, false, false, false}));
+    editor.copySelection();
+    QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("NEEDLE"));
+    QCOMPARE(editor.replace("NEEDLE", "pin", SearchChoices{false, false, true, false}, false), 1);
+    editor.saveTo(bytesPath("wide.txt"));
+    QByteArray expected = bytes;
+    expected.replace(4093, 6, "pin");
+    QCOMPARE(read("wide.txt"), expected);
+    // The replacement joined the first two pieces, so position 5000 is byte 5000. Return in a
+    // piece breaks the line there; a paste of lines breaks it at each of them.
+    QTextCursor caret(editor.document());
+    caret.setPosition(5000);
+    editor.setTextCursor(caret);
+    QTest::keyClick(&editor, Qt::Key_Return);
+    QGuiApplication::clipboard()->setText("one\ntwo");
+    editor.pasteText();
+    editor.saveTo(bytesPath("wide.txt"));
+    QCOMPARE(read("wide.txt"), QByteArray(expected).insert(5000, "\none\ntwo"));
+    // Deleting across a piece break and undoing it brings the line back whole.
+    editor.undo();
+    editor.undo();
+    const int blocks = editor.document()->blockCount();
+    const int pieceBreak = editor.document()->firstBlock().length() - 1;
+    caret.setPosition(pieceBreak - 4);
+    caret.setPosition(pieceBreak + 6, QTextCursor::KeepAnchor);
+    editor.setTextCursor(caret);
+    editor.deleteSelection();
+    QCOMPARE(editor.document()->blockCount(), blocks - 1);
+    editor.undo();
+    editor.saveTo(bytesPath("wide.txt"));
+    QCOMPARE(read("wide.txt"), expected);
 }
 
 namespace {
