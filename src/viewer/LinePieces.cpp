@@ -10,23 +10,24 @@ namespace {
 
 constexpr char16_t BlockBreak = u'\u2029';
 
+// The end of the line that starts at `from`: its break, or the text's end.
+qsizetype lineEndFrom(const QString& text, qsizetype from)
+{
+    const qsizetype at = text.indexOf(QChar(BlockBreak), from);
+    return at < 0 ? text.size() : at;
+}
+
 } // namespace
 
 LinePieces::Split LinePieces::split(const QString& joined, const std::vector<LineEnd>& lineEnds, bool keepLineEnds)
 {
     Split result;
     const qsizetype length = joined.size();
-    qsizetype lineStart = 0;
-    std::size_t line = 0;
     bool anyPiece = false;
-    for (qsizetype at = 0; at <= length; ++at) {
-        if (at < length && joined.at(at).unicode() != BlockBreak)
-            continue;
-        if (at - lineStart > PieceLength) {
-            anyPiece = true;
-            break;
-        }
-        lineStart = at + 1;
+    for (qsizetype lineStart = 0; lineStart <= length && !anyPiece;) {
+        const qsizetype end = lineEndFrom(joined, lineStart);
+        anyPiece = end - lineStart > PieceLength;
+        lineStart = end + 1;
     }
     if (!anyPiece) {
         result.text = joined;
@@ -35,12 +36,11 @@ LinePieces::Split LinePieces::split(const QString& joined, const std::vector<Lin
         return result;
     }
     result.text.reserve(length + length / PieceLength + 1);
-    lineStart = 0;
-    for (qsizetype at = 0; at <= length; ++at) {
-        if (at < length && joined.at(at).unicode() != BlockBreak)
-            continue;
+    std::size_t line = 0;
+    for (qsizetype lineStart = 0; lineStart <= length; ++line) {
+        const qsizetype end = lineEndFrom(joined, lineStart);
         qsizetype pieceStart = lineStart;
-        while (at - pieceStart > PieceLength) {
+        while (end - pieceStart > PieceLength) {
             qsizetype pieceEnd = pieceStart + PieceLength;
             // A surrogate pair stays in one piece.
             if (joined.at(pieceEnd).isLowSurrogate())
@@ -52,14 +52,13 @@ LinePieces::Split LinePieces::split(const QString& joined, const std::vector<Lin
                 result.blockEnds.push_back(LineEnd::None);
             pieceStart = pieceEnd;
         }
-        result.text.append(QStringView(joined).mid(pieceStart, at - pieceStart));
-        if (at < length) {
+        result.text.append(QStringView(joined).mid(pieceStart, end - pieceStart));
+        if (end < length) {
             result.text.append(QChar(BlockBreak));
             if (keepLineEnds)
                 result.blockEnds.push_back(lineEnds.at(line));
         }
-        ++line;
-        lineStart = at + 1;
+        lineStart = end + 1;
     }
     return result;
 }
