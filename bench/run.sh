@@ -7,3 +7,4 @@ build=${1:-build}
 "$here/search.sh" "$build"
 "$here/compare_lists.sh" "$build"
 "$here/window.sh" "$build"
+"$here/viewer.sh" "$build"

@@ -38,6 +38,13 @@ DecodedText TextFileCodec::decode(const QByteArray& bytes)
         text = QString::fromLatin1(bytes);
         result.isLatin1 = true;
     }
+    if (!text.contains(QLatin1Char('\r'))) {
+        // Only LF line ends, the usual case here: one pass of character replacement.
+        result.lineEnds.assign(std::size_t(text.count(QLatin1Char('\n'))), LineEnd::Lf);
+        text.replace(QLatin1Char('\n'), QChar(BlockBreak));
+        result.text = std::move(text);
+        return result;
+    }
     // Line ends as a text document splits them: CR LF, a lone CR, a lone LF.
     QString joined;
     joined.reserve(text.size());
