@@ -11,6 +11,7 @@
 #include <QMimeData>
 #include <QPlainTextDocumentLayout>
 #include <QSaveFile>
+#include <QScrollBar>
 #include <QTextBlock>
 #include <QTimer>
 
@@ -413,6 +414,13 @@ int TextFileEditor::searchStart(const SearchChoices& choices) const
         return choices.upward ? document()->characterCount() - 1 : 0;
     const QTextCursor caret = textCursor();
     return choices.upward ? caret.selectionStart() : caret.selectionEnd();
+}
+
+void TextFileEditor::showCaretFromTheTop()
+{
+    verticalScrollBar()->setValue(0);
+    horizontalScrollBar()->setValue(0);
+    ensureCursorVisible();
 }
 
 void TextFileEditor::selectRange(const TextRange& range)

@@ -52,6 +52,10 @@ public:
     // The number of replacements, or -1 when the text occurs nowhere in the searched range.
     int replace(const QString& text, const QString& replacement, const SearchChoices& choices, bool replaceAll);
 
+    // Scrolls as little from the top left as shows the caret; for a window just shown, whose
+    // editor had no size yet when the caret was placed.
+    void showCaretFromTheTop();
+
     const FixedFont& fixedFont() const { return Font; }
     // A name that is not an installed fixed-pitch family leaves the previous name in force.
     void setFixedFont(const FixedFont& font);

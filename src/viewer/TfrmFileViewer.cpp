@@ -207,6 +207,7 @@ bool TfrmFileViewer::openListedFile(const std::string& path, const QString& sear
     fromTheTop.matchCase = !ignoreCase;
     editor().search(searchText, fromTheTop);
     bringToFront();
+    editor().showCaretFromTheTop();
     return true;
 }
 

@@ -14,6 +14,7 @@
 #include <QFontDatabase>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -82,6 +83,7 @@ private slots:
     void failedSaveAtTheQuestionCancels();
     void reopeningTheShownFileKeepsItsEdits();
     void unreadableFileIsReportedAndNotShown();
+    void openedFileShowsItsOccurrence();
     void saveAsKeepsTheCaptionAndSaveWritesTheOpenedFile();
     void editCommandsFollowSelectionAndClipboard();
     void fontDialogChoiceIsKeptButNotItsStyle();
@@ -248,6 +250,21 @@ void FileViewerTest::unreadableFileIsReportedAndNotShown()
     QVERIFY(!viewer.window->isVisible());
     QVERIFY(!viewer.editor().isOpen());
     QCOMPARE(viewer.window->windowTitle(), QString::fromStdString(gone));
+}
+
+void FileViewerTest::openedFileShowsItsOccurrence()
+{
+    Viewer viewer;
+    QByteArray lines;
+    for (int line = 0; line < 300; ++line)
+        lines.append(line == 3 ? "early\n" : line == 250 ? "late\n" : "filler\n");
+    const std::string path = viewer.file("lines.txt", lines);
+    QScrollBar* scroll = viewer.editor().verticalScrollBar();
+    QVERIFY(viewer.window->openListedFile(path, "early", true));
+    QCOMPARE(scroll->value(), 0);
+    QVERIFY(viewer.window->openListedFile(path, "late", true));
+    QVERIFY(scroll->value() > 0);
+    QVERIFY(viewer.editor().viewport()->rect().contains(viewer.editor().cursorRect()));
 }
 
 void FileViewerTest::saveAsKeepsTheCaptionAndSaveWritesTheOpenedFile()
