@@ -1,5 +1,6 @@
 #include "widgets/ProgramPicture.h"
 #include "app/SingleInstance.h"
+#include "widgets/DesignedLook.h"
 #include "widgets/MessageBoxes.h"
 #include "engine/SettingsFileName.h"
 #include "search/TfrmRummageW.h"
@@ -15,17 +16,6 @@
 #include <string>
 
 namespace {
-
-void bringToFront(QWidget& window)
-{
-    // A maximised window stays maximised; only a minimised one is restored.
-    if (window.isMinimized())
-        window.showNormal();
-    else
-        window.show();
-    window.raise();
-    window.activateWindow();
-}
 
 int run(MessageBoxes& boxes)
 {

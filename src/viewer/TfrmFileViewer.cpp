@@ -5,6 +5,7 @@
 #include "viewer/FindDialog.h"
 #include "viewer/TextFileEditor.h"
 #include "viewer/ViewerDialogs.h"
+#include "widgets/DesignedLook.h"
 #include "widgets/MessageBoxes.h"
 #include "widgets/PathText.h"
 
@@ -164,21 +165,11 @@ bool TfrmFileViewer::FormCloseQuery()
     return QuerySaveChanges();
 }
 
-void TfrmFileViewer::bringToFront()
-{
-    if (isMinimized())
-        showNormal();
-    else
-        show();
-    raise();
-    activateWindow();
-}
-
 bool TfrmFileViewer::QuerySaveChanges()
 {
     if (!editor().isModified())
         return true;
-    bringToFront();
+    bringToFront(*this);
     const QString text = QStringLiteral("Information has changed in ") + windowTitle()
         + QStringLiteral("!\nDo you want to save changes?");
     switch (boxes.ask(this, MessageKind::Warning, text, {MessageButton::Yes, MessageButton::No, MessageButton::Cancel})) {
@@ -206,7 +197,7 @@ bool TfrmFileViewer::openListedFile(const std::string& path, const QString& sear
     fromTheTop.wholeText = true;
     fromTheTop.matchCase = !ignoreCase;
     editor().search(searchText, fromTheTop);
-    bringToFront();
+    bringToFront(*this);
     editor().showCaretFromTheTop();
     return true;
 }

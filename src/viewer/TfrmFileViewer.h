@@ -60,7 +60,6 @@ private:
     void connectMenu();
     void showCantFind(const QString& text);
     void placeDialog(FindDialog& dialog);
-    void bringToFront();
     // Runs one handler's work; an error it raises is shown in the error box. False after an error.
     template <typename Work> bool guarded(Work&& work);
 

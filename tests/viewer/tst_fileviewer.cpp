@@ -66,6 +66,15 @@ struct Viewer {
     }
 };
 
+QString firstFixedPitchFamily()
+{
+    for (const QString& family : QFontDatabase::families()) {
+        if (QFontDatabase::isFixedPitch(family))
+            return family;
+    }
+    return {};
+}
+
 const QString SaveQuestion = QStringLiteral("Information has changed in %1!\nDo you want to save changes?");
 
 } // namespace
@@ -107,13 +116,7 @@ void FileViewerTest::firstStartWritesTheFiveKeysInOrder()
 
 void FileViewerTest::storedKeysAreTakenAndWrittenBack()
 {
-    QString fixedFamily;
-    for (const QString& family : QFontDatabase::families()) {
-        if (QFontDatabase::isFixedPitch(family)) {
-            fixedFamily = family;
-            break;
-        }
-    }
+    const QString fixedFamily = firstFixedPitchFamily();
     if (fixedFamily.isEmpty())
         QSKIP("no fixed-pitch family is installed");
     Viewer viewer;
@@ -319,13 +322,7 @@ void FileViewerTest::editCommandsFollowSelectionAndClipboard()
 
 void FileViewerTest::fontDialogChoiceIsKeptButNotItsStyle()
 {
-    QString fixedFamily;
-    for (const QString& family : QFontDatabase::families()) {
-        if (QFontDatabase::isFixedPitch(family)) {
-            fixedFamily = family;
-            break;
-        }
-    }
+    const QString fixedFamily = firstFixedPitchFamily();
     if (fixedFamily.isEmpty())
         QSKIP("no fixed-pitch family is installed");
     Viewer viewer;
