@@ -97,6 +97,7 @@ private slots:
     void editCommandsFollowSelectionAndClipboard();
     void fontDialogChoiceIsKeptButNotItsStyle();
     void findAgainAfterTheLastOccurrenceSaysSo();
+    void shortcutsReachTheMenuFromTheEditor();
     void findDialogSearchesFromTheCaretAndCloses();
     void replaceDialogReplacesAndClosesAfterReplaceAll();
 };
@@ -354,6 +355,23 @@ void FileViewerTest::findAgainAfterTheLastOccurrenceSaysSo()
     // An empty search text finds nothing and says nothing.
     QVERIFY(viewer.window->openListedFile(path, QString(), true));
     viewer.trigger("FindAgain1");
+    QCOMPARE(viewer.boxes.shown.size(), std::size_t(1));
+}
+
+void FileViewerTest::shortcutsReachTheMenuFromTheEditor()
+{
+    Viewer viewer;
+    const std::string path = viewer.file("k.txt", "cat cat cat\n");
+    QVERIFY(viewer.window->openListedFile(path, "cat", true));
+    QVERIFY(QTest::qWaitForWindowActive(viewer.window.get()));
+    viewer.editor().setFocus();
+    QTest::keyClick(&viewer.editor(), Qt::Key_F3);
+    QCOMPARE(viewer.selectionStart(), 4);
+    QTest::keyClick(&viewer.editor(), Qt::Key_Delete);
+    QCOMPARE(viewer.text(), QStringLiteral("cat  cat\n"));
+    viewer.boxes.answerWith({MessageButton::No});
+    QTest::keyClick(&viewer.editor(), Qt::Key_F4, Qt::ControlModifier);
+    QVERIFY(!viewer.window->isVisible());
     QCOMPARE(viewer.boxes.shown.size(), std::size_t(1));
 }
 

@@ -177,6 +177,12 @@ void TextFileEditorTest::refusesWhatCannotBeReadOrWritten()
     QVERIFY(opening(dir.path().toStdString()).contains("not a regular file"));
     ::mkfifo(bytesPath("fifo").c_str(), 0600);
     QVERIFY(opening(bytesPath("fifo")).contains("not a regular file"));
+    {
+        QFile huge(path("huge.txt"));
+        QVERIFY(huge.open(QIODevice::WriteOnly));
+        QVERIFY(huge.resize(qint64(1) << 31)); // sparse: no disk space
+    }
+    QVERIFY(opening(bytesPath("huge.txt")).contains("smaller than 2 GB"));
     // After a failed read the empty editor is never written over the file.
     editor.setFileName(bytesPath("keep.txt"));
     QVERIFY_THROWS_EXCEPTION(TextFileError, editor.saveTo(bytesPath("keep.txt")));
