@@ -2,91 +2,24 @@
 
 #include "viewer/DocumentLoader.h"
 #include "viewer/LinePieces.h"
+#include "viewer/TextFileBytes.h"
 #include "viewer/TextFileError.h"
-#include "widgets/PathText.h"
 
-#include <QFileInfo>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMimeData>
 #include <QPlainTextDocumentLayout>
-#include <QSaveFile>
 #include <QScrollBar>
 #include <QTextBlock>
 #include <QTimer>
 
 #include <algorithm>
-#include <cerrno>
-#include <cstring>
-#include <filesystem>
 #include <limits>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 #include <vector>
 
 namespace {
 
-constexpr qint64 LargestReadableFile = (qint64(1) << 31) - 1;
 const QByteArray Utf8ByteOrderMark("\xEF\xBB\xBF", 3);
-
-std::string systemMessage(int error)
-{
-    return std::strerror(error);
-}
-
-[[noreturn]] void failToRead(const std::string& path, const std::string& why)
-{
-    throw TextFileError("Cannot open file " + path + ": " + why);
-}
-
-QByteArray readWholeFile(const std::string& path)
-{
-    const int descriptor = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (descriptor < 0)
-        failToRead(path, systemMessage(errno));
-    struct Closer {
-        int descriptor;
-        ~Closer() { ::close(descriptor); }
-    } closer{descriptor};
-    struct stat status {};
-    if (::fstat(descriptor, &status) != 0)
-        failToRead(path, systemMessage(errno));
-    if (!S_ISREG(status.st_mode))
-        failToRead(path, "it is not a regular file");
-    if (status.st_size >= LargestReadableFile)
-        failToRead(path, "the viewer opens files smaller than 2 GB only");
-    QByteArray bytes;
-    bytes.resize(qsizetype(status.st_size));
-    qsizetype done = 0;
-    for (;;) {
-        if (done == bytes.size()) {
-            // The file may have grown since fstat.
-            if (bytes.size() >= LargestReadableFile)
-                failToRead(path, "the viewer opens files smaller than 2 GB only");
-            bytes.resize(bytes.size() + 65536);
-        }
-        const ssize_t got = ::read(descriptor, bytes.data() + done, std::size_t(bytes.size() - done));
-        if (got < 0) {
-            if (errno == EINTR)
-                continue;
-            failToRead(path, systemMessage(errno));
-        }
-        if (got == 0)
-            break;
-        done += got;
-    }
-    bytes.resize(done);
-    return bytes;
-}
-
-// A link is written through: the target is replaced, the link stays.
-QString saveTarget(const std::string& path)
-{
-    std::error_code ignored;
-    const std::filesystem::path target = std::filesystem::canonical(path, ignored);
-    return pathToText(target.empty() ? path : target.string());
-}
 
 struct WaitCursor {
     WaitCursor() { QGuiApplication::setOverrideCursor(Qt::WaitCursor); }
@@ -149,7 +82,7 @@ void TextFileEditor::open()
     if (IsOpen)
         return;
     close();
-    DecodedText decoded = TextFileCodec::decode(readWholeFile(FileName));
+    DecodedText decoded = TextFileCodec::decode(TextFileBytes::read(FileName));
     LinePieces::Split pieces = LinePieces::split(decoded.text, decoded.lineEnds, decoded.mixedLineEnds);
     // Filled before it has a layout and before the editor shows it: laid out and shown while it
     // fills, a document takes half again as long. A long file is shown with its first part in.
@@ -342,16 +275,7 @@ void TextFileEditor::saveTo(const std::string& path)
         throw TextFileError("Cannot write file " + path + ": its text could not be read, so it is not written over");
     finishLoading();
     const WaitCursor waiting;
-    const QString target = saveTarget(path);
-    const QFileInfo existing(target);
-    QSaveFile file(target);
-    const QByteArray bytes = encodedText();
-    if (!file.open(QIODevice::WriteOnly))
-        throw TextFileError("Cannot write file " + path + ": " + file.errorString().toStdString());
-    if (existing.exists())
-        file.setPermissions(existing.permissions());
-    if (file.write(bytes) != bytes.size() || !file.commit())
-        throw TextFileError("Cannot write file " + path + ": " + file.errorString().toStdString());
+    TextFileBytes::write(path, encodedText());
     document()->setModified(false);
 }
 
