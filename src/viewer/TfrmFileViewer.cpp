@@ -45,6 +45,7 @@ TfrmFileViewer::TfrmFileViewer(std::string iniFileName, MessageBoxes& messageBox
     , ini(std::move(iniFileName))
 {
     ui->setupUi(this);
+    setFont(pixelFont(QStringLiteral("System"), 13));
     // The program ends when its main window closes, also while the viewer is shown.
     setAttribute(Qt::WA_QuitOnClose, false);
     move(DesignedLeft, DesignedTop);
