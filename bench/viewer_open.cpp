@@ -41,6 +41,11 @@ struct FirstButton final : MessageBoxes {
         std::fprintf(stderr, "box: %s\n", qPrintable(text));
         return buttons.front();
     }
+    bool showMessageWithCheckBox(QWidget*, const QString& text, const QString&) override
+    {
+        std::fprintf(stderr, "box: %s\n", qPrintable(text));
+        return false;
+    }
 };
 
 struct NoDialogs final : ViewerDialogs {

@@ -1,4 +1,5 @@
 #include "widgets/ProgramPicture.h"
+#include "app/SessionEnd.h"
 #include "app/SingleInstance.h"
 #include "widgets/DesignedLook.h"
 #include "widgets/MessageBoxes.h"
@@ -32,6 +33,7 @@ int run(MessageBoxes& boxes)
     window->setViewer(&link);
     QObject::connect(&instance, &SingleInstance::activationRequested, window.get(),
         [&window] { bringToFront(*window); });
+    const SessionEnd sessionEnd([&window] { window->FileExitClick(); });
     window->show();
     QApplication::exec();
     // The main window writes its keys first, then the viewer its own.
@@ -44,6 +46,7 @@ int run(MessageBoxes& boxes)
 
 int main(int argc, char* argv[])
 {
+    SessionEnd::holdEndingSignals();
     QApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("rummagew"));
     QApplication::setDesktopFileName(QStringLiteral("rummagew"));

@@ -65,11 +65,16 @@ void FileScanner::setSearch(std::string_view text, SearchType type, LetterCase l
 
 bool FileScanner::containsText(const std::string& fileName)
 {
+    return containsText(fileName, AT_FDCWD, fileName.c_str());
+}
+
+bool FileScanner::containsText(const std::string& fileName, int directory, const char* name)
+{
     if (textLength == 0)
         return true;
     if (!buffers.isComplete())
         return false;
-    const int fileHandle = openRegularFile(fileName);
+    const int fileHandle = openRegularFile(directory, name);
     if (fileHandle < 0) {
         report(ScanProblem::Open, fileName);
         return false;
@@ -81,14 +86,16 @@ bool FileScanner::containsText(const std::string& fileName)
 }
 
 // Non-blocking, so that a FIFO put where a listed file was cannot hang the search; anything
-// that is no longer a regular file counts as a file that cannot be opened.
-int FileScanner::openRegularFile(const std::string& fileName)
+// that is no longer a regular file (a link swapped in included) counts as a file that cannot
+// be opened.
+int FileScanner::openRegularFile(int directory, const char* name)
 {
-    if (fileName.size() >= FileNameBufferSize)
+    const std::size_t length = std::strlen(name);
+    if (length >= FileNameBufferSize)
         return -1;
     char* const nameBuffer = buffers.FileNameBuf.get();
-    std::memcpy(nameBuffer, fileName.c_str(), fileName.size() + 1);
-    const int fileHandle = open(nameBuffer, O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    std::memcpy(nameBuffer, name, length + 1);
+    const int fileHandle = openat(directory, nameBuffer, O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOFOLLOW);
     if (fileHandle < 0)
         return -1;
     struct stat status;
@@ -128,7 +135,7 @@ bool FileScanner::scanOpenFile(int fileHandle)
         case ChunkResult::NotFound:
             break;
         }
-        if (endOfFile || !keepGoing())
+        if (endOfFile || !mayGoOn())
             return false;
         offset += static_cast<off_t>(advance);
     }
@@ -141,7 +148,7 @@ FileScanner::ChunkResult FileScanner::scanChunk(const char* from, const char* en
          occurrence = nextOccurrence(occurrence + 1, end)) {
         if (isAccepted(occurrence, fileStart))
             return ChunkResult::Accepted;
-        if (!keepGoing())
+        if (!mayGoOn())
             return ChunkResult::Cancelled;
     }
     return ChunkResult::NotFound;
@@ -188,13 +195,13 @@ bool FileScanner::isAccepted(const char* occurrence, const char* fileStart) cons
     return false;
 }
 
-bool FileScanner::keepGoing() const
+bool FileScanner::mayGoOn() const
 {
-    return !KeepGoing || KeepGoing();
+    return !keepGoing || keepGoing();
 }
 
 void FileScanner::report(ScanProblem problem, const std::string& fileName) const
 {
-    if (OnProblem)
-        OnProblem(problem, fileName);
+    if (onProblem)
+        onProblem(problem, fileName);
 }

@@ -25,21 +25,24 @@ public:
 
     // Called between chunks and after each rejected occurrence: the owner pumps its events and
     // answers whether to go on (false = cancelled).
-    std::function<bool()> KeepGoing;
-    std::function<void(ScanProblem, const std::string& fileName)> OnProblem; // never thrown
+    std::function<bool()> keepGoing;
+    std::function<void(ScanProblem, const std::string& fileName)> onProblem; // never thrown
 
     // True when the file counts as found.
     bool containsText(const std::string& fileName);
+    // The same for the file name in the open directory (as the walk reports it), reached
+    // however long fileName is; fileName names the file in problem reports.
+    bool containsText(const std::string& fileName, int directory, const char* name);
 
 private:
     enum class ChunkResult { Accepted, NotFound, Cancelled };
 
-    int openRegularFile(const std::string& fileName);
+    int openRegularFile(int directory, const char* name);
     bool scanOpenFile(int fileHandle);
     ChunkResult scanChunk(const char* from, const char* end, const char* fileStart);
     const char* nextOccurrence(const char* from, const char* end);
     bool isAccepted(const char* occurrence, const char* fileStart) const;
-    bool keepGoing() const;
+    bool mayGoOn() const;
     void report(ScanProblem problem, const std::string& fileName) const;
 
     SearchBuffers& buffers;

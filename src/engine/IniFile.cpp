@@ -1,6 +1,7 @@
 #include "engine/IniFile.h"
 
 #include "engine/Ascii.h"
+#include "engine/IniBatch.h"
 #include "engine/IniWriteError.h"
 #include "engine/TextLimit.h"
 #include "walk/PathUtils.h"
@@ -100,13 +101,21 @@ KeyPlace locateKey(std::string_view text, std::string_view section, std::string_
     return place;
 }
 
+bool isQuoted(std::string_view value)
+{
+    return value.size() >= 2 && value.front() == '"' && value.back() == '"';
+}
+
 std::optional<std::string_view> findValue(std::string_view text, std::string_view section,
                                           std::string_view key)
 {
     const auto place = locateKey(text, section, key);
     if (!place.valueBegin)
         return std::nullopt;
-    return text.substr(*place.valueBegin, place.valueEnd - *place.valueBegin);
+    auto value = text.substr(*place.valueBegin, place.valueEnd - *place.valueBegin);
+    if (isQuoted(value))
+        value = value.substr(1, value.size() - 2);
+    return value;
 }
 
 std::optional<std::int32_t> parseInteger(std::string_view text)
@@ -155,14 +164,18 @@ std::string_view missingLineEnd(std::string_view text, std::size_t at, std::stri
 }
 
 // A line break in a value would start a new line, and with it a key or a section of its own.
-std::string singleLine(std::string_view value)
+// The quotes keep the blanks at either end, which a read takes off, and the quotes of a value
+// that is quoted itself, which a read takes off too.
+std::string storedValue(std::string_view value)
 {
     std::string line(value);
     for (auto& character : line) {
         if (character == '\r' || character == '\n')
             character = ' ';
     }
-    return line;
+    const bool needsQuotes = !line.empty()
+        && (isBlank(line.front()) || isBlank(line.back()) || isQuoted(line));
+    return needsQuotes ? '"' + line + '"' : line;
 }
 
 void setValue(std::string& text, std::string_view section, std::string_view key,
@@ -170,11 +183,11 @@ void setValue(std::string& text, std::string_view section, std::string_view key,
 {
     const auto place = locateKey(text, section, key);
     if (place.valueBegin) {
-        text.replace(*place.valueBegin, place.valueEnd - *place.valueBegin, singleLine(value));
+        text.replace(*place.valueBegin, place.valueEnd - *place.valueBegin, storedValue(value));
         return;
     }
     const auto lineEnd = lineEndOf(text);
-    const auto keyLine = std::string(key) + "=" + singleLine(value) + std::string(lineEnd);
+    const auto keyLine = std::string(key) + "=" + storedValue(value) + std::string(lineEnd);
     if (place.hasSection) {
         const auto at = place.lastKeyLineEnd.value_or(place.sectionHeaderEnd);
         text.insert(at, std::string(missingLineEnd(text, at, lineEnd)) + keyLine);
@@ -190,8 +203,12 @@ void setValue(std::string& text, std::string_view section, std::string_view key,
 std::optional<std::string> readOpenFile(int descriptor)
 {
     struct stat status {};
-    if (::fstat(descriptor, &status) != 0 || !S_ISREG(status.st_mode))
+    if (::fstat(descriptor, &status) != 0)
         return std::nullopt;
+    if (!S_ISREG(status.st_mode)) {
+        errno = S_ISDIR(status.st_mode) ? EISDIR : EINVAL; // for the write's error message
+        return std::nullopt;
+    }
     std::string text;
     text.reserve(static_cast<std::size_t>(status.st_size));
     char buffer[65536];
@@ -219,15 +236,29 @@ std::optional<std::string> readWholeFile(const std::string& fileName)
     return text;
 }
 
-// The file a write replaces: the target of a symbolic link, so that the link stays a link.
-std::string replacedPath(const std::string& fileName)
+// The file a write replaces: the target of a symbolic link, so that the link stays a link,
+// also when the target does not exist yet. Nothing for a loop of links.
+std::optional<std::string> replacedPath(const std::string& fileName)
 {
-    char* resolved = ::realpath(fileName.c_str(), nullptr);
-    if (!resolved)
-        return fileName;
-    std::string path(resolved);
-    std::free(resolved);
-    return path;
+    constexpr int MostLinks = 40; // as the kernel allows in one lookup
+    std::string path = fileName;
+    for (int hop = 0; hop < MostLinks; ++hop) {
+        if (char* resolved = ::realpath(path.c_str(), nullptr)) {
+            std::string real(resolved);
+            std::free(resolved);
+            return real;
+        }
+        struct stat status {};
+        if (::lstat(path.c_str(), &status) != 0 || !S_ISLNK(status.st_mode))
+            return path;
+        std::string target(static_cast<std::size_t>(status.st_size) + 1, '\0');
+        const auto length = ::readlink(path.c_str(), target.data(), target.size());
+        if (length < 0 || static_cast<std::size_t>(length) >= target.size())
+            return std::nullopt;
+        target.resize(static_cast<std::size_t>(length));
+        path = target.front() == '/' ? target : std::string(directoryOf(path)) + "/" + target;
+    }
+    return std::nullopt;
 }
 
 // Read without changing it: umask() itself would set the process-wide mask for a moment.
@@ -255,8 +286,6 @@ bool writeAll(int descriptor, std::string_view text)
     return true;
 }
 
-
-
 // Makes the rename itself durable. The new file is complete already, so a failure here is no
 // failure of the write.
 void syncDirectory(const std::string& directory)
@@ -280,7 +309,9 @@ bool replaceAtomically(const std::string& path, std::string_view text, mode_t mo
         && ::fsync(descriptor) == 0;
     written = ::close(descriptor) == 0 && written;
     if (!written || ::rename(temporaryPath.c_str(), path.c_str()) != 0) {
+        const int error = errno; // the caller says why
         ::unlink(temporaryPath.c_str());
+        errno = error;
         return false;
     }
     syncDirectory(std::string(directoryOf(path)));
@@ -329,48 +360,54 @@ bool IniFile::readBool(std::string_view section, std::string_view key, bool defa
 
 void IniFile::writeString(std::string_view section, std::string_view key, std::string_view value)
 {
-    writeStrings(section, {{std::string(key), std::string(value)}});
+    write(IniBatch().writeString(section, key, value));
 }
 
 void IniFile::writeInteger(std::string_view section, std::string_view key, std::int32_t value)
 {
-    writeString(section, key, std::to_string(value));
+    write(IniBatch().writeInteger(section, key, value));
 }
 
 void IniFile::writeBool(std::string_view section, std::string_view key, bool value)
 {
-    writeString(section, key, value ? "1" : "0");
+    write(IniBatch().writeBool(section, key, value));
 }
 
-void IniFile::writeStrings(std::string_view section,
-                           const std::vector<std::pair<std::string, std::string>>& keyValues)
+void IniFile::write(const IniBatch& batch)
 {
-    const auto path = replacedPath(fileName_);
+    const auto replaced = replacedPath(fileName_);
+    if (!replaced)
+        throw IniWriteError(fileName_, ELOOP);
+    const std::string& path = *replaced;
     std::string oldText;
     mode_t mode = 0644 & ~currentUmask();
     const int descriptor = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     const bool exists = descriptor >= 0;
     if (!exists && errno != ENOENT)
-        throw IniWriteError(fileName_);
+        throw IniWriteError(fileName_, errno);
     if (exists) {
         struct stat status {};
         auto text = readOpenFile(descriptor);
         const bool known = ::fstat(descriptor, &status) == 0;
         ::close(descriptor);
         if (!text || !known)
-            throw IniWriteError(fileName_);
+            throw IniWriteError(fileName_, errno);
         oldText = std::move(*text);
         mode = status.st_mode & 07777;
     }
 
     auto newText = oldText;
-    for (const auto& [key, value] : keyValues)
-        setValue(newText, section, key, value);
+    for (const IniEntry& entry : batch.entries())
+        setValue(newText, entry.section, entry.key, entry.value);
     if (exists && newText == oldText)
         return;
-    // A file the user made read-only stays unchanged, although the rename could replace it.
+    // A file the user made read-only stays unchanged, although the rename could replace it; the
+    // mode bits decide also for root, whom access() lets write anything.
     if (exists && ::access(path.c_str(), W_OK) != 0)
-        throw IniWriteError(fileName_);
+        throw IniWriteError(fileName_, errno);
+    constexpr mode_t AnyWriteBit = S_IWUSR | S_IWGRP | S_IWOTH;
+    if (exists && (mode & AnyWriteBit) == 0)
+        throw IniWriteError(fileName_, EACCES);
     if (!replaceAtomically(path, newText, mode))
-        throw IniWriteError(fileName_);
+        throw IniWriteError(fileName_, errno);
 }

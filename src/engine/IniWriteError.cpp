@@ -1,12 +1,10 @@
 #include "engine/IniWriteError.h"
 
-IniWriteError::IniWriteError(const std::string& path)
-    : std::runtime_error("Unable to write to " + path)
-    , path_(path)
-{
-}
+#include <cerrno>
 
-const std::string& IniWriteError::path() const
+IniWriteError::IniWriteError(const std::string& path, int errorNumber)
+    : std::system_error(
+        errorNumber != 0 ? errorNumber : EIO, std::generic_category(), "Unable to write to " + path)
+    , shown("Unable to write to " + path)
 {
-    return path_;
 }

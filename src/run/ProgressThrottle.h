@@ -2,7 +2,7 @@
 
 #include <chrono>
 
-// Says when progress is due: at most once per interval of work.
+// Says when progress is due: once the interval has passed since restart() or the last due().
 class ProgressThrottle {
 public:
     using Clock = std::chrono::steady_clock;

@@ -12,13 +12,15 @@ SearchRun::SearchRun(TFileIterator& walker, SearchBuffers& buffers)
     : walker(walker)
     , scanner(buffers)
 {
-    scanner.KeepGoing = [this] { return keepGoing(); };
-    scanner.OnProblem = [this](ScanProblem kind, const std::string& path) {
+    scanner.keepGoing = [this] { return keepGoing(); };
+    scanner.onProblem = [this](ScanProblem kind, const std::string& path) {
         sink->problem(SearchProblem{kind, path});
     };
     walker.OnProcessDir = [this](const std::string&) { processDir(); };
-    walker.OnFoundFile = [this](const std::string& path, const TSearchRec&) { foundFile(path); };
-    walker.ProcessMessages = [this] { processMessages(); };
+    walker.OnFoundFile = [this](const std::string& path, const TSearchRec& record) {
+        foundFile(path, record);
+    };
+    walker.processMessages = [this] { processMessages(); };
 }
 
 SearchCounts SearchRun::run(const SearchRequest& request, SearchSink& runSink)
@@ -47,12 +49,12 @@ void SearchRun::processDir()
     keepGoing();
 }
 
-void SearchRun::foundFile(const std::string& path)
+void SearchRun::foundFile(const std::string& path, const TSearchRec& record)
 {
     if (cancelled)
         return;
     ++counts.files;
-    if (!scanner.containsText(path))
+    if (!scanner.containsText(path, record.directoryDescriptor(), record.nameInDirectory()))
         return;
     ++counts.found;
     sink->foundFile(path);
@@ -65,8 +67,12 @@ void SearchRun::processMessages()
 
 bool SearchRun::keepGoing()
 {
-    if (throttle.due())
+    // Counted from the end of the report, so that a slow report (a long list to merge, a
+    // window to paint) does not take over the run.
+    if (throttle.due()) {
         sink->progress(counts);
+        throttle.restart();
+    }
     if (!cancelled && !sink->keepGoing()) {
         cancelled = true;
         walker.SetCancelSearch(true);

@@ -32,9 +32,10 @@ public:
     bool wasCancelled() const { return cancelled; }
     const SearchCounts& countsSoFar() const { return counts; }
 
-    // What the walker's OnProcessDir, OnFoundFile and ProcessMessages do.
+    // What the walker's OnProcessDir, OnFoundFile and processMessages do. The file is
+    // scanned relative to the directory the record holds open.
     void processDir();
-    void foundFile(const std::string& path);
+    void foundFile(const std::string& path, const TSearchRec& record);
     void processMessages();
 
 private:

@@ -9,6 +9,8 @@
 // kept in result order. Found paths are collected and merged in one step, because inserting
 // one row per event-loop turn would stall the window on a large result.
 class ResultListModel : public QAbstractListModel {
+    Q_OBJECT
+
 public:
     static constexpr const char* Placeholder = "<none>";
 

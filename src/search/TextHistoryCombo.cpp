@@ -5,6 +5,10 @@
 TextHistoryCombo::TextHistoryCombo(QComboBox* combo)
     : combo(combo)
 {
+    // The drop-down offers the history; it never completes what is typed, so the text searched
+    // is the text typed (a completion would also match the list ignoring case on Enter).
+    if (combo)
+        combo->setCompleter(nullptr);
 }
 
 void TextHistoryCombo::load(const std::vector<std::string>& entries)
@@ -26,11 +30,7 @@ std::vector<std::string> TextHistoryCombo::entries() const
 
 bool TextHistoryCombo::IsInHistory(const QString& text) const
 {
-    for (int i = 0; i < combo->count(); ++i) {
-        if (combo->itemText(i) == text)
-            return true;
-    }
-    return false;
+    return combo->findText(text, Qt::MatchExactly | Qt::MatchCaseSensitive) >= 0;
 }
 
 void TextHistoryCombo::add(const QString& text, int maxEntries)

@@ -18,6 +18,7 @@
 #include "search/SearchLocation.h"
 #include "search/TextHistoryCombo.h"
 #include "search/ViewerWindow.h"
+#include "search/WindowKeys.h"
 #include "search/WindowSearch.h"
 #include "ui_TfrmRummageW.h"
 
@@ -74,7 +75,7 @@ TfrmRummageW::TfrmRummageW(std::string iniFileName, MessageBoxes& messageBoxes, 
     connect(ui->ListBox1->selectionModel(), &QItemSelectionModel::selectionChanged, this,
         &TfrmRummageW::UpdateEditCommand);
 
-    pressOnEnter(*this, ui->btnStartSearch);
+    new WindowKeys(*this, *ui, menuBar());
 
     FormCreate(allocator);
 }
@@ -154,7 +155,7 @@ void TfrmRummageW::restoreStartLocation(const std::string& storedDirectory)
 {
     if (storedDirectory.empty())
         return;
-    if (!location->selectDirectory(pathToText(storedDirectory)))
+    if (!location->selectDirectory(storedDirectory))
         boxes.showError(this, QStringLiteral("Couldn't change to directory: ") + pathToText(storedDirectory));
 }
 
@@ -170,7 +171,7 @@ void TfrmRummageW::FormDestroy()
         IniFile ini(IniFileName);
         settingsNow().write(ini);
     } catch (const IniWriteError& error) {
-        boxes.showError(this, QString::fromStdString(error.what()));
+        boxes.showError(this, QString::fromStdString(error.userMessage()));
     }
 }
 
@@ -184,7 +185,7 @@ MainWindowSettings TfrmRummageW::settingsNow() const
     now.HistorySize = HistorySize;
     now.History = history.entries();
     now.ShowHints = hints->isOn();
-    now.StartDirectory = textToPath(location->directory());
+    now.StartDirectory = location->directoryPath();
     now.SearchType = ui->cmbSearchType->currentIndex();
     now.Top = pos().y();
     now.Left = pos().x();
@@ -214,7 +215,8 @@ void TfrmRummageW::closeEvent(QCloseEvent* event)
 bool TfrmRummageW::FormCloseQuery()
 {
     const bool mayClose = viewer->QuerySaveChanges();
-    if (mayClose && Searching)
+    // Also while the run sets up, before Searching: the run then ends at its first question.
+    if (mayClose && runUnderWay)
         search->cancel();
     return mayClose;
 }
@@ -226,6 +228,9 @@ void TfrmRummageW::FileExitClick()
 
 void TfrmRummageW::cmbTextChange()
 {
+    // The history update of a starting run changes the text's list; Find stays off all the same.
+    if (runUnderWay)
+        return;
     ui->btnStartSearch->setEnabled(!ui->cmbText->currentText().isEmpty() && !SearchImpossible);
     ui->FileFind->setEnabled(ui->btnStartSearch->isEnabled());
 }
@@ -304,14 +309,18 @@ void TfrmRummageW::btnStartSearchClick()
         ui->btnStartSearch->setEnabled(false);
         return;
     }
-    if (viewer->isViewerVisible())
+    // A click delivered while the run sets itself up starts no second run.
+    if (runUnderWay || viewer->isViewerVisible())
         return;
-    UpdateHistory();
+    runUnderWay = true;
     showSearching();
     try {
         search->run(requestNow());
     } catch (const std::system_error& error) {
         // The walk could not start: say why, then return to idle as after a finished run.
+        boxes.showError(this, QString::fromLocal8Bit(error.what()));
+    } catch (const std::exception& error) {
+        // Anything else (memory, say) ends the run the same way rather than the program.
         boxes.showError(this, QString::fromLocal8Bit(error.what()));
     }
     showIdle();
@@ -326,7 +335,7 @@ SearchRequest TfrmRummageW::requestNow()
     request.text = cutText(ui->cmbText->currentText().toStdString());
     request.type = searchType;
     request.letterCase = CaseSensitive ? LetterCase::AsStored : LetterCase::Folded;
-    request.startDirectory = textToPath(location->directory());
+    request.startDirectory = location->directoryPath();
     request.masks = BuildMaskList();
     request.searchSubdirs = SearchSubdirs;
     return request;
@@ -337,8 +346,9 @@ void TfrmRummageW::showSearching()
 {
     ui->btnStartSearch->setEnabled(false);
     ui->FileFind->setEnabled(false);
+    UpdateHistory();
     setSearchInputsEnabled(false);
-    search->resetCounters();
+    search->prepare();
     hadOwnCursor = testAttribute(Qt::WA_SetCursor);
     previousCursor = cursor();
     setCursor(Qt::WaitCursor);
@@ -367,6 +377,7 @@ void TfrmRummageW::showIdle()
     search->letEventsRun();
     setSearchInputsEnabled(true);
     Searching = false;
+    runUnderWay = false;
     ui->btnStartSearch->setText(findCaption);
     ui->btnStartSearch->setEnabled(true);
     ui->FileFind->setEnabled(true);
@@ -416,7 +427,7 @@ void TfrmRummageW::FileIterator1ProcessDir(const std::string&)
     search->searchRun().processDir();
 }
 
-void TfrmRummageW::FileIterator1FoundFile(const std::string& FileName, const TSearchRec&)
+void TfrmRummageW::FileIterator1FoundFile(const std::string& FileName, const TSearchRec& SR)
 {
-    search->searchRun().foundFile(FileName);
+    search->searchRun().foundFile(FileName, SR);
 }

@@ -31,6 +31,8 @@ class TfrmRummageW;
 // Its handlers forward: the run to WindowSearch, the list's commands to ResultListCommands, the
 // look to MainWindowLook.
 class TfrmRummageW : public QMainWindow {
+    Q_OBJECT
+
 public:
     TfrmRummageW(std::string iniFileName, MessageBoxes& messageBoxes, QWidget* parent = nullptr,
         const BufferAllocator& allocator = SearchBuffers::allocateWithoutThrowing);
@@ -100,6 +102,9 @@ private:
     MessageBoxes& boxes;
     std::string IniFileName;
     bool Searching = false;
+    // From the moment Find is pressed (Find turned off) until the run has restored the window:
+    // longer than Searching, which the design sets only once the inputs are off.
+    bool runUnderWay = false;
     bool CaseSensitive = false;
     bool SearchSubdirs = false;
     QString SearchTypeName;

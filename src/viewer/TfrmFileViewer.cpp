@@ -1,5 +1,6 @@
 #include "viewer/TfrmFileViewer.h"
 
+#include "engine/IniBatch.h"
 #include "engine/IniWriteError.h"
 #include "ui_TfrmFileViewer.h"
 #include "viewer/FindDialog.h"
@@ -115,14 +116,16 @@ void TfrmFileViewer::FormCreate()
 void TfrmFileViewer::FormDestroy()
 {
     const FixedFont& font = editor().fixedFont();
+    IniBatch batch;
+    batch.writeInteger(PreferencesSection, "FontColor", font.colour.number());
+    batch.writeString(PreferencesSection, "FontName", font.name.toStdString());
+    batch.writeInteger(PreferencesSection, "FontSize", font.size);
+    batch.writeInteger(PositionSection, "Top", pos().y());
+    batch.writeInteger(PositionSection, "Left", pos().x());
     try {
-        ini.writeInteger(PreferencesSection, "FontColor", font.colour.number());
-        ini.writeString(PreferencesSection, "FontName", font.name.toStdString());
-        ini.writeInteger(PreferencesSection, "FontSize", font.size);
-        ini.writeInteger(PositionSection, "Top", pos().y());
-        ini.writeInteger(PositionSection, "Left", pos().x());
+        ini.write(batch);
     } catch (const IniWriteError& error) {
-        boxes.showError(this, QString::fromStdString(error.what()));
+        boxes.showError(this, QString::fromStdString(error.userMessage()));
     }
 }
 

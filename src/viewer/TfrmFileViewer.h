@@ -19,6 +19,8 @@ class TfrmFileViewer;
 // The one viewer and editor window of the program: created hidden at start-up, shown when a
 // listed file is opened, hidden again when closed, destroyed at the end of the run.
 class TfrmFileViewer : public QMainWindow {
+    Q_OBJECT
+
 public:
     TfrmFileViewer(std::string iniFileName, MessageBoxes& messageBoxes, ViewerDialogs& dialogs,
         QWidget* parent = nullptr);

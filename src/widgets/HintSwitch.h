@@ -6,6 +6,8 @@ class QWidget;
 
 // Switches the tool tips of one window on and off; the tips themselves stay set on the controls.
 class HintSwitch : public QObject {
+    Q_OBJECT
+
 public:
     explicit HintSwitch(QWidget* window);
 

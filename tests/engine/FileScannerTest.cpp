@@ -165,7 +165,7 @@ TEST_F(ScannerTest, FoldsTheTextIntoTheSearchBufferWhenIgnoringCase)
 
 TEST_F(ScannerTest, EmptyTextIsFoundWithoutOpeningTheFile)
 {
-    scanner.OnProblem = [this](ScanProblem problem, const std::string& name) { problems.emplace_back(problem, name); };
+    scanner.onProblem = [this](ScanProblem problem, const std::string& name) { problems.emplace_back(problem, name); };
     scanner.setSearch("", WholeWord, Matched);
     EXPECT_TRUE(scanner.containsText(path("missing")));
     EXPECT_TRUE(problems.empty());
@@ -180,7 +180,7 @@ TEST_F(ScannerTest, MissingBufferCountsAsNotFound)
             return kind == missing ? nullptr : std::make_unique<char[]>(size);
         });
         FileScanner partialScanner(partial);
-        partialScanner.OnProblem = [this](ScanProblem problem, const std::string& name) {
+        partialScanner.onProblem = [this](ScanProblem problem, const std::string& name) {
             problems.emplace_back(problem, name);
         };
         partialScanner.setSearch("cat", AnyOccurrence, Matched);
@@ -195,7 +195,7 @@ TEST_F(ScannerTest, FileThatCannotBeOpenedIsReportedAndNotFound)
     ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
     const std::string subdirectory = path("subdirectory");
     std::filesystem::create_directory(subdirectory);
-    scanner.OnProblem = [this](ScanProblem problem, const std::string& name) { problems.emplace_back(problem, name); };
+    scanner.onProblem = [this](ScanProblem problem, const std::string& name) { problems.emplace_back(problem, name); };
     scanner.setSearch("cat", AnyOccurrence, Matched);
 
     for (const std::string& name : {path("missing"), fifo, subdirectory}) {
@@ -209,7 +209,7 @@ TEST_F(ScannerTest, CancelBetweenChunksStopsReading)
 {
     const std::string fileName = write("big", textAt(10 * Chunk, 10 * Chunk - 3, "cat"));
     int checks = 0;
-    scanner.KeepGoing = [&checks] { return ++checks < 3; };
+    scanner.keepGoing = [&checks] { return ++checks < 3; };
     scanner.setSearch("cat", AnyOccurrence, Matched);
     EXPECT_FALSE(scanner.containsText(fileName));
     EXPECT_EQ(checks, 3);
@@ -219,12 +219,12 @@ TEST_F(ScannerTest, CancelAfterRejectedOccurrenceStopsTheScan)
 {
     const std::string fileName = write("file", "xcat xcat cat");
     int checks = 0;
-    scanner.KeepGoing = [&checks] { return ++checks < 2; };
+    scanner.keepGoing = [&checks] { return ++checks < 2; };
     scanner.setSearch("cat", StartsWith, Matched);
     EXPECT_FALSE(scanner.containsText(fileName));
     EXPECT_EQ(checks, 2);
 
-    scanner.KeepGoing = [] { return true; };
+    scanner.keepGoing = [] { return true; };
     EXPECT_TRUE(scanner.containsText(fileName));
 }
 

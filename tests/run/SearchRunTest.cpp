@@ -161,10 +161,10 @@ TEST_F(SearchRunTest, UnreadableStartDirectoryThrowsBeforeAnyReport)
 // A file that goes between the listing and the scan is a problem with its path; the run goes on.
 TEST_F(SearchRunTest, FileThatCannotBeOpenedIsAProblemAndTheRunGoesOn)
 {
-    walker.OnFoundFile = [this](const std::string& path, const TSearchRec&) {
+    walker.OnFoundFile = [this](const std::string& path, const TSearchRec& record) {
         if (path == tree.path("a.c"))
             std::filesystem::remove(path);
-        run.foundFile(path);
+        run.foundFile(path, record);
     };
     const SearchCounts counts = run.run(request("needle"), sink);
     ASSERT_EQ(sink.problems.size(), 1u);

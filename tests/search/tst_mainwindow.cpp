@@ -268,7 +268,8 @@ void MainWindowTest::unwritableSettingsFileIsReported()
     const std::string path = (blocker + QStringLiteral("/rummagew.INI")).toStdString();
     auto window = std::make_unique<TfrmRummageW>(path, session.boxes);
     window.reset();
-    QCOMPARE(session.boxes.texts(), QStringList{QStringLiteral("Unable to write to ") + QString::fromStdString(path)});
+    QCOMPARE(session.boxes.texts(),
+        QStringList{QStringLiteral("Unable to write to %1").arg(QString::fromStdString(path))});
     QCOMPARE(session.boxes.shown.front().kind, MessageKind::Error);
 }
 

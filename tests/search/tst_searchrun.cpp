@@ -16,7 +16,13 @@
 #include <QTimer>
 #include <QtTest>
 
+#include <csignal>
 #include <memory>
+#include <vector>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -114,6 +120,8 @@ private slots:
     void emptyTextListsEveryFileAndStaysOutOfTheHistory();
     void cancelStopsAfterTheCurrentFile();
     void closingDuringTheRunCancelsIt();
+    void fileThatCannotBeOpenedIsShownAndTheRunGoesOn();
+    void fileWithAPathLongerThanOpenTakesIsSearched();
     void viewerRefusingPreventsTheRun();
     void missingStartDirectoryIsReportedAndTheWindowReturnsToIdle();
     void enterInTheTextStartsTheSearch();
@@ -248,6 +256,94 @@ void SearchRunTest::closingDuringTheRunCancelsIt()
     QVERIFY(!session.window->isVisible());
     QVERIFY(!session.window->isSearching());
     QCOMPARE(session.window->GetTotalDirs(), QStringLiteral("1"));
+}
+
+// A file under a chain of directories whose path is longer than open() takes, holding the
+// text; removed again through the directories' descriptors, since its path is too long for a
+// removal by name.
+class LongPathFile {
+public:
+    LongPathFile(const QString& under, std::size_t minimumLength)
+        : path(QFile::encodeName(under))
+    {
+        descriptors.push_back(::open(path.constData(), O_RDONLY | O_DIRECTORY));
+        while (path.size() + 1 + FileName.size() < qsizetype(minimumLength)) {
+            ::mkdirat(descriptors.back(), Segment.constData(), 0700);
+            descriptors.push_back(::openat(descriptors.back(), Segment.constData(), O_RDONLY | O_DIRECTORY));
+            path += '/' + Segment;
+        }
+        const int file = ::openat(descriptors.back(), FileName.constData(), O_WRONLY | O_CREAT, 0600);
+        constexpr char Content[] = "a needle deep down\n";
+        [[maybe_unused]] const auto written = ::write(file, Content, sizeof Content - 1);
+        ::close(file);
+        path += '/' + FileName;
+    }
+    ~LongPathFile()
+    {
+        ::unlinkat(descriptors.back(), FileName.constData(), 0);
+        for (std::size_t level = descriptors.size() - 1; level > 0; --level) {
+            ::close(descriptors[level]);
+            ::unlinkat(descriptors[level - 1], Segment.constData(), AT_REMOVEDIR);
+        }
+        ::close(descriptors.front());
+    }
+
+    QByteArray path;
+
+private:
+    inline static const QByteArray Segment = QByteArray(250, 'd');
+    inline static const QByteArray FileName = QByteArray(200, 'f') + ".txt";
+    std::vector<int> descriptors;
+};
+
+// A file that holds the text but cannot be opened, also by root: while this process holds a
+// write lease on it, a non-blocking open fails (and asks for the lease back with SIGIO, ignored
+// meanwhile).
+class LeasedFile {
+public:
+    explicit LeasedFile(const QString& path)
+        : oldHandler(std::signal(SIGIO, SIG_IGN))
+    {
+        writeTestFile(QFileInfo(path).path(), QFileInfo(path).fileName(), "needle\n");
+        descriptor = ::open(QFile::encodeName(path).constData(), O_RDONLY);
+        leased = ::fcntl(descriptor, F_SETLEASE, F_WRLCK) == 0;
+    }
+    ~LeasedFile()
+    {
+        ::fcntl(descriptor, F_SETLEASE, F_UNLCK);
+        ::close(descriptor);
+        std::signal(SIGIO, oldHandler);
+    }
+
+    bool leased = false;
+
+private:
+    void (*oldHandler)(int);
+    int descriptor = -1;
+};
+
+void SearchRunTest::fileThatCannotBeOpenedIsShownAndTheRunGoesOn()
+{
+    Session session;
+    const LeasedFile locked(session.path("d2/locked.txt"));
+    if (!locked.leased)
+        QSKIP("no leases on this file system");
+    session.start();
+    session.find("needle");
+    QCOMPARE(session.boxes.texts(), QStringList{"Unable to open file : " + session.path("d2/locked.txt")});
+    QCOMPARE(session.boxes.shown.front().kind, MessageKind::Plain);
+    QCOMPARE(session.window->GetTotalFound(), QStringLiteral("4"));
+}
+
+void SearchRunTest::fileWithAPathLongerThanOpenTakesIsSearched()
+{
+    Session session;
+    const LongPathFile deep(session.path("d2"), 4100);
+    session.start();
+    session.find("needle");
+    QVERIFY(session.boxes.texts().isEmpty());
+    QCOMPARE(session.window->GetTotalFound(), QStringLiteral("5"));
+    QVERIFY(session.listed().contains(QFile::decodeName(deep.path)));
 }
 
 void SearchRunTest::viewerRefusingPreventsTheRun()

@@ -1,5 +1,6 @@
 #include "viewer/TextFileEditor.h"
 #include "viewer/TextFileError.h"
+#include "support/FileSizeLimit.h"
 
 #include <QClipboard>
 #include <QFile>
@@ -10,8 +11,6 @@
 #include <QTextBlock>
 #include <QtTest>
 
-#include <csignal>
-#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -135,20 +134,15 @@ void TextFileEditorTest::failedWriteLeavesTheOldFileAndTheMark()
     editor.setFileName(bytesPath("old.txt"));
     editor.open();
     editor.insertPlainText(QString(20000, u'n'));
-    struct rlimit previous {};
-    ::getrlimit(RLIMIT_FSIZE, &previous);
-    struct rlimit small = previous;
-    small.rlim_cur = 4096;
-    const auto previousHandler = std::signal(SIGXFSZ, SIG_IGN);
-    ::setrlimit(RLIMIT_FSIZE, &small);
     bool thrown = false;
-    try {
-        editor.saveTo(bytesPath("old.txt"));
-    } catch (const TextFileError& error) {
-        thrown = QString::fromLocal8Bit(error.what()).contains(path("old.txt"));
+    {
+        const FileSizeLimit limit(4096);
+        try {
+            editor.saveTo(bytesPath("old.txt"));
+        } catch (const TextFileError& error) {
+            thrown = QString::fromLocal8Bit(error.what()).contains(path("old.txt"));
+        }
     }
-    ::setrlimit(RLIMIT_FSIZE, &previous);
-    std::signal(SIGXFSZ, previousHandler);
     QVERIFY(thrown);
     QCOMPARE(read("old.txt"), QByteArray("old text\n"));
     QVERIFY(editor.isModified());

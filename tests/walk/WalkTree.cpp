@@ -81,7 +81,7 @@ void WalkTree::addExpected(const std::string& dir, std::string_view mask, Subdir
     const std::vector<std::string> names =
         listing(std::string_view(dir).substr(Root.size() + 1));
     for (const std::string& name : names) {
-        if (S_ISREG(entryStatus(dir + name).st_mode) && maskMatches(mask, name))
+        if (S_ISREG(entryStatus(dir + name).st_mode) && MaskMatcher(mask).matches(name))
             events.push_back("F " + dir + name);
     }
     if (subdirs == Subdirs::Excluded)
