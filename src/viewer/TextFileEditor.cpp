@@ -156,6 +156,11 @@ void TextFileEditor::keyPressEvent(QKeyEvent* event)
         || key == Qt::Key_Return || key == Qt::Key_Enter;
     if (loader && edits)
         finishLoading();
+    // Insert switches between inserting and overwriting, as in the editors of the old platform.
+    if (key == Qt::Key_Insert && event->modifiers() == Qt::NoModifier) {
+        setOverwriteMode(!overwriteMode());
+        return;
+    }
     // A new line never continues a long line's pieces, and Shift+Return breaks the line as
     // Return does instead of putting a line separator character into it.
     if ((key == Qt::Key_Return || key == Qt::Key_Enter) && !isReadOnly()) {

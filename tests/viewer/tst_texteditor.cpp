@@ -253,6 +253,12 @@ void TextFileEditorTest::longFileIsShownFirstAndCompletedWhenNeeded()
     QVERIFY(!editor.isLoading());
     QCOMPARE(editor.document()->firstBlock().text(), QStringLiteral("aline 0"));
     QVERIFY(editor.isModified());
+    // Insert switches to overwriting and back.
+    QTest::keyClick(&editor, Qt::Key_Insert);
+    QTest::keyClick(&editor, Qt::Key_B);
+    QTest::keyClick(&editor, Qt::Key_Insert);
+    QTest::keyClick(&editor, Qt::Key_C);
+    QCOMPARE(editor.document()->firstBlock().text(), QStringLiteral("abcine 0"));
 }
 
 void TextFileEditorTest::longLineIsEditedInPiecesAndWrittenWhole()
