@@ -8,3 +8,4 @@ build=${1:-build}
 "$here/compare_lists.sh" "$build"
 "$here/window.sh" "$build"
 "$here/print.sh" "$build"
+"$here/viewer.sh" "$build"

@@ -2,6 +2,7 @@
 
 #include "print/TfrmPrintDialog.h"
 #include "search/ResultListModel.h"
+#include "search/ViewerWindow.h"
 #include "ui_TfrmRummageW.h"
 
 ResultListCommands::ResultListCommands(QWidget& window, Ui::TfrmRummageW& ui, ResultListModel& results,
@@ -64,4 +65,15 @@ void ResultListCommands::FilePrint1Click(PrintDialogSource source, PrintTarget& 
     dialog->LoadFileLists(results.paths(), std::move(selectedRows));
     dialog->TakeMainFont(window.font());
     dialog->exec();
+}
+
+void ResultListCommands::Edit(ViewerWindow& viewer, const QString& searchText, bool ignoreCase)
+{
+    const QModelIndex focused = ui.ListBox1->currentIndex();
+    if (!focused.isValid())
+        return;
+    const std::string& path = results.entry(focused.row());
+    if (path == ResultListModel::Placeholder)
+        return;
+    viewer.openListedFile(path, searchText, ignoreCase);
 }

@@ -5,8 +5,10 @@
 class MessageBoxes;
 struct PrintDialogSource;
 class PrintTarget;
+class QString;
 class QWidget;
 class ResultListModel;
+class ViewerWindow;
 namespace Ui {
 class TfrmRummageW;
 }
@@ -29,6 +31,8 @@ public:
     // Print: a new print dialog over the whole list and its selection, shown modally; it frees
     // itself when closed.
     void FilePrint1Click(PrintDialogSource source, PrintTarget& target, MessageBoxes& boxes);
+    // Edit: the focused file in the viewer, on the first occurrence of the search text.
+    void Edit(ViewerWindow& viewer, const QString& searchText, bool ignoreCase);
 
 private:
     QWidget& window;

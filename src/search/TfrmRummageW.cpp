@@ -73,6 +73,9 @@ TfrmRummageW::TfrmRummageW(std::string iniFileName, MessageBoxes& messageBoxes, 
     connect(ui->btnPrint, &QPushButton::clicked, this, &TfrmRummageW::FilePrint1Click);
     connect(ui->FilePrint1, &QAction::triggered, this, &TfrmRummageW::FilePrint1Click);
     connect(ui->ListBox1, &QAbstractItemView::clicked, this, &TfrmRummageW::ListBox1Click);
+    connect(ui->ListBox1, &QAbstractItemView::doubleClicked, this, &TfrmRummageW::ListBox1DblClick);
+    connect(ui->btnEdit, &QPushButton::clicked, this, &TfrmRummageW::ListBox1DblClick);
+    connect(ui->FileOpen, &QAction::triggered, this, &TfrmRummageW::ListBox1DblClick);
     connect(ui->ListBox1->selectionModel(), &QItemSelectionModel::selectionChanged, this,
         &TfrmRummageW::UpdateEditCommand);
 
@@ -275,6 +278,14 @@ PrintDialogSource TfrmRummageW::printSource() const
 void TfrmRummageW::ListBox1Click()
 {
     UpdateEditCommand();
+}
+
+void TfrmRummageW::ListBox1DblClick()
+{
+    // The list is still filling: its commands come back when the run ends.
+    if (Searching)
+        return;
+    listCommands->Edit(*viewer, ui->cmbText->currentText(), ui->chkIgnoreCase->isChecked());
 }
 
 void TfrmRummageW::UpdateListControls(bool AddNone)

@@ -85,6 +85,7 @@ private:
     void FilePrint1Click();
     PrintDialogSource printSource() const;
     void ListBox1Click();
+    void ListBox1DblClick();
     void FileMask1Change();
     void DirectoryListBox1Change();
     void FileIterator1ProcessDir(const std::string& DirName);

@@ -104,6 +104,7 @@ public:
     bool QuerySaveChanges() override { return false; }
     void closeViewer() override {}
     bool isViewerVisible() const override { return true; }
+    void openListedFile(const std::string&, const QString&, bool) override {}
 };
 
 } // namespace
