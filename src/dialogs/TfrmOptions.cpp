@@ -1,0 +1,145 @@
+#include "dialogs/TfrmOptions.h"
+
+#include "dialogs/TenPointFontDialog.h"
+#include "engine/IniFile.h"
+#include "engine/IniWriteError.h"
+#include "ui_TfrmOptions.h"
+#include "widgets/DesignedLook.h"
+#include "widgets/HintSwitch.h"
+#include "widgets/MessageBoxes.h"
+
+#include <QFontDatabase>
+#include <QFontInfo>
+#include <QPushButton>
+
+#include <algorithm>
+
+namespace {
+
+constexpr int ClientWidth = 363;
+constexpr int ClientHeight = 194;
+constexpr int FormPixelSize = 13;
+constexpr int HistoryTextLength = 2;
+const char* const Section = "Options";
+
+constexpr int DefaultHistoryListSize = 10;
+constexpr bool DefaultRemoveConfirm = true;
+constexpr bool DefaultSaveWindowPos = true;
+const QString DefaultFontName = QStringLiteral("Arial");
+
+} // namespace
+
+TfrmOptions::TfrmOptions(std::string iniFileName, bool showHints, MessageBoxes& messageBoxes,
+    QWidget* parent)
+    : QDialog(parent)
+    , ui(std::make_unique<Ui::TfrmOptions>())
+    , iniFileName(std::move(iniFileName))
+    , boxes(messageBoxes)
+{
+    showFontDialog = [](QFontDialog& dialog) { return dialog.exec(); };
+    ui->setupUi(this);
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint
+        | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
+    setFixedSize(ClientWidth, ClientHeight);
+    setFont(pixelFont(DefaultFontName, FormPixelSize));
+    setTextColour(this, Qt::black);
+    ui->spnHistoryListSize->setMaxLength(HistoryTextLength);
+    // The designed widths were measured in another face; a caption is never cut.
+    for (QWidget* captioned : std::initializer_list<QWidget*>{ui->rbSaveWindow, ui->rbAlwaysCenter, ui->chkConfirmRemove})
+        captioned->resize(std::max(captioned->width(), captioned->sizeHint().width()), captioned->height());
+    hints = new HintSwitch(this);
+    hints->setOn(showHints);
+
+    connect(ui->btnOK, &QPushButton::clicked, this, &TfrmOptions::btnOKClick);
+    connect(ui->btnCancel, &QPushButton::clicked, this, &TfrmOptions::btnCancelClick);
+    connect(ui->btnDefaults, &QPushButton::clicked, this, &TfrmOptions::btnDefaultsClick);
+    connect(ui->btnChange, &QPushButton::clicked, this, &TfrmOptions::btnChangeClick);
+
+    FormCreate();
+    centreOnScreen(*this);
+}
+
+TfrmOptions::~TfrmOptions() = default;
+
+void TfrmOptions::FormCreate()
+{
+    const IniFile ini(iniFileName);
+    ui->spnHistoryListSize->setValue(ini.readInteger(Section, "HistoryListSize", DefaultHistoryListSize));
+    ui->chkConfirmRemove->setChecked(ini.readBool(Section, "RemoveConfirm", DefaultRemoveConfirm));
+    if (ini.readBool(Section, "SaveWindowPos", DefaultSaveWindowPos))
+        ui->rbSaveWindow->setChecked(true);
+    else
+        ui->rbAlwaysCenter->setChecked(true);
+    setFontName(QString::fromStdString(ini.readString(Section, "FontName", DefaultFontName.toStdString())));
+    okPressed = false;
+}
+
+void TfrmOptions::btnOKClick()
+{
+    try {
+        IniFile ini(iniFileName);
+        ini.writeInteger(Section, "HistoryListSize", HistoryListSize());
+        ini.writeBool(Section, "RemoveConfirm", ui->chkConfirmRemove->isChecked());
+        ini.writeBool(Section, "SaveWindowPos", ui->rbSaveWindow->isChecked());
+        ini.writeString(Section, "FontName", FontName().toStdString());
+    } catch (const IniWriteError& error) {
+        // The dialog stays open, so the user can try again or cancel.
+        boxes.showError(this, QString::fromStdString(error.what()));
+        return;
+    }
+    okPressed = true;
+    accept();
+}
+
+void TfrmOptions::btnCancelClick()
+{
+    reject();
+}
+
+void TfrmOptions::btnDefaultsClick()
+{
+    ui->spnHistoryListSize->setValue(DefaultHistoryListSize);
+    ui->chkConfirmRemove->setChecked(DefaultRemoveConfirm);
+    ui->rbSaveWindow->setChecked(DefaultSaveWindowPos);
+    setFontName(DefaultFontName);
+}
+
+void TfrmOptions::btnChangeClick()
+{
+    TenPointFontDialog FontDialog1(boxes, this);
+    // A stored name that is not installed ("Arial" on most Linux systems) opens the dialog on
+    // the face the label is drawn in. The label is sized in pixels; its 13 are the dialog's 10 points.
+    QFont initial(FontName());
+    if (!QFontDatabase::families().contains(FontName()))
+        initial.setFamily(QFontInfo(initial).family());
+    initial.setPointSize(TenPointFontDialog::OnlySize);
+    FontDialog1.setCurrentFont(initial);
+    if (showFontDialog(FontDialog1) != QDialog::Accepted)
+        return;
+    setFontName(FontDialog1.selectedFont().family());
+}
+
+void TfrmOptions::setFontName(const QString& name)
+{
+    ui->lblFontName->setText(name);
+    QFont own = ui->lblFontName->font();
+    own.setFamily(name);
+    ui->lblFontName->setFont(own);
+    // The label's width follows its text, as the name may be longer than "Arial".
+    ui->lblFontName->resize(ui->lblFontName->sizeHint().width(), ui->lblFontName->height());
+}
+
+bool TfrmOptions::RemoveConfirm() const
+{
+    return ui->chkConfirmRemove->isChecked();
+}
+
+QString TfrmOptions::FontName() const
+{
+    return ui->lblFontName->text();
+}
+
+int TfrmOptions::HistoryListSize() const
+{
+    return ui->spnHistoryListSize->valueOfText();
+}
