@@ -1,5 +1,7 @@
 #include "engine/ListedFileDeletion.h"
 
+#include "walk/PathUtils.h"
+
 #include <cerrno>
 
 #include <fcntl.h>
@@ -12,9 +14,7 @@ namespace {
 class DirectoryDescriptor {
 public:
     explicit DirectoryDescriptor(const std::string& directory)
-        : descriptor(directory.empty()
-                  ? AT_FDCWD
-                  : ::open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC))
+        : descriptor(::open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC))
     {
     }
     ~DirectoryDescriptor()
@@ -25,7 +25,7 @@ public:
     DirectoryDescriptor(const DirectoryDescriptor&) = delete;
     DirectoryDescriptor& operator=(const DirectoryDescriptor&) = delete;
 
-    bool isOpen() const { return descriptor >= 0 || descriptor == AT_FDCWD; }
+    bool isOpen() const { return descriptor >= 0; }
     int get() const { return descriptor; }
 
 private:
@@ -46,13 +46,11 @@ ListedFileDeletion refused()
 
 ListedFileDeletion deleteListedFile(const std::string& path)
 {
-    const auto slash = path.rfind('/');
-    const std::string directory = slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
-    const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
+    const std::string name(nameOf(path));
     if (name.empty() || name == "." || name == "..")
         return refused();
 
-    const DirectoryDescriptor parent(directory);
+    const DirectoryDescriptor parent{std::string(directoryOf(path))};
     if (!parent.isOpen())
         return failed(errno);
     struct stat status {};
