@@ -1,15 +1,19 @@
 #include "search/ResultListCommands.h"
 
+#include "engine/ListedFileDeletion.h"
 #include "print/TfrmPrintDialog.h"
+#include "search/ListRemoval.h"
 #include "search/ResultListModel.h"
 #include "search/ViewerWindow.h"
 #include "ui_TfrmRummageW.h"
+#include "widgets/PathText.h"
 
 ResultListCommands::ResultListCommands(QWidget& window, Ui::TfrmRummageW& ui, ResultListModel& results,
-    ListCommandSeparators separators)
+    MessageBoxes& messageBoxes, ListCommandSeparators separators)
     : window(window)
     , ui(ui)
     , results(results)
+    , boxes(messageBoxes)
     , separators(separators)
 {
 }
@@ -53,7 +57,7 @@ bool ResultListCommands::hasFoundFiles() const
     return results.count() > 0 && results.entry(0) != ResultListModel::Placeholder;
 }
 
-void ResultListCommands::FilePrint1Click(PrintDialogSource source, PrintTarget& target, MessageBoxes& boxes)
+void ResultListCommands::FilePrint1Click(PrintDialogSource source, PrintTarget& target)
 {
     if (!hasFoundFiles())
         return;
@@ -76,4 +80,79 @@ void ResultListCommands::Edit(ViewerWindow& viewer, const QString& searchText, b
     if (path == ResultListModel::Placeholder)
         return;
     viewer.openListedFile(path, searchText, ignoreCase);
+}
+
+void ResultListCommands::btnRemoveClick(bool confirm)
+{
+    if (!hasFoundFiles())
+        return;
+    ListRemoval removal(*ui.ListBox1, results);
+    if (confirm) {
+        const QString question = removal.selectedCount() <= 1
+            ? QStringLiteral("Remove this filename from the list?")
+            : QStringLiteral("Remove these filenames from the list?");
+        if (boxes.ask(&window, MessageKind::Confirmation, question, {MessageButton::Yes, MessageButton::No})
+            != MessageButton::Yes)
+            return;
+    }
+    for (int row = 0; row < removal.rowCount(); ++row) {
+        if (removal.isSelected(row))
+            removal.remove(row);
+    }
+    removal.apply();
+    removal.focusAt(removal.focusedRow());
+    UpdateListControls(true);
+}
+
+void ResultListCommands::btnDeleteFileClick()
+{
+    if (!hasFoundFiles())
+        return;
+    ListRemoval removal(*ui.ListBox1, results);
+    bool yesToAll = false;
+    bool reselect = true;
+    for (int row = 0; row < removal.rowCount(); ++row) {
+        if (!removal.isSelected(row))
+            continue;
+        MessageButton answer = MessageButton::Yes;
+        if (!yesToAll) {
+            // The list shows what has gone before the next question is asked.
+            removal.apply();
+            answer = askToDelete(removal.path(row),
+                removal.selectedCount() == 1 || row == removal.lastSelected());
+            if (answer == MessageButton::Cancel)
+                break;
+            if (answer == MessageButton::All) {
+                yesToAll = true;
+                answer = MessageButton::Yes;
+            }
+        }
+        if (answer != MessageButton::Yes) {
+            reselect = false;
+            continue;
+        }
+        const std::string& path = removal.path(row);
+        if (deleteListedFile(path).deleted()) {
+            removal.remove(row);
+            continue;
+        }
+        boxes.showError(&window, QStringLiteral("Could not delete file: ") + pathToText(path)
+                + QStringLiteral("!\nMake sure it is not marked read-only."));
+        reselect = false;
+    }
+    removal.apply();
+    if (reselect)
+        removal.focusAt(removal.focusedRow());
+    if (removal.removedAny())
+        UpdateListControls(true);
+}
+
+MessageButton ResultListCommands::askToDelete(const std::string& path, bool lastQuestion)
+{
+    const QString question = QStringLiteral("Are you sure you want to delete this file permanently?\n\nFile: ")
+        + pathToText(path) + QLatin1Char('\n');
+    if (lastQuestion)
+        return boxes.ask(&window, MessageKind::Confirmation, question, {MessageButton::Yes, MessageButton::No});
+    return boxes.ask(&window, MessageKind::Confirmation, question,
+        {MessageButton::Yes, MessageButton::No, MessageButton::Cancel, MessageButton::All});
 }

@@ -1,8 +1,10 @@
 #pragma once
 
 #include "search/MainWindowLook.h"
+#include "widgets/MessageBoxes.h"
 
-class MessageBoxes;
+#include <string>
+
 struct PrintDialogSource;
 class PrintTarget;
 class QString;
@@ -19,7 +21,7 @@ class TfrmRummageW;
 class ResultListCommands {
 public:
     ResultListCommands(QWidget& window, Ui::TfrmRummageW& ui, ResultListModel& results,
-        ListCommandSeparators separators);
+        MessageBoxes& messageBoxes, ListCommandSeparators separators);
 
     // An empty list gets the placeholder when AddNone; the commands show only beside found files.
     void UpdateListControls(bool AddNone);
@@ -30,13 +32,22 @@ public:
     bool hasFoundFiles() const;
     // Print: a new print dialog over the whole list and its selection, shown modally; it frees
     // itself when closed.
-    void FilePrint1Click(PrintDialogSource source, PrintTarget& target, MessageBoxes& boxes);
+    void FilePrint1Click(PrintDialogSource source, PrintTarget& target);
     // Edit: the focused file in the viewer, on the first occurrence of the search text.
     void Edit(ViewerWindow& viewer, const QString& searchText, bool ignoreCase);
 
+    // Remove from list: takes the selected names out of the list, asking first when confirm is
+    // on. No file is touched.
+    void btnRemoveClick(bool confirm);
+    // Delete: asks for each selected file and deletes it from disk for good.
+    void btnDeleteFileClick();
+
 private:
+    MessageButton askToDelete(const std::string& path, bool lastQuestion);
+
     QWidget& window;
     Ui::TfrmRummageW& ui;
     ResultListModel& results;
+    MessageBoxes& boxes;
     ListCommandSeparators separators;
 };

@@ -44,3 +44,11 @@ void TextHistoryCombo::add(const QString& text, int maxEntries)
     combo->insertItem(0, text);
     combo->setEditText(text);
 }
+
+void TextHistoryCombo::cutTo(int maxEntries)
+{
+    const QString editedText = combo->currentText();
+    while (combo->count() > maxEntries)
+        combo->removeItem(combo->count() - 1);
+    combo->setEditText(editedText);
+}

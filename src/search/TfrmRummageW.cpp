@@ -3,6 +3,7 @@
 #include "widgets/HintSwitch.h"
 #include "widgets/MessageBoxes.h"
 #include "dialogs/TfrmAbout.h"
+#include "dialogs/TfrmOptions.h"
 #include "print/PrintDialogSource.h"
 #include "print/PrintTarget.h"
 #include "engine/FileTypes.h"
@@ -46,7 +47,7 @@ TfrmRummageW::TfrmRummageW(std::string iniFileName, MessageBoxes& messageBoxes, 
 
     results = new ResultListModel(this);
     ui->ListBox1->setModel(results);
-    listCommands = std::make_unique<ResultListCommands>(*this, *ui, *results, addMenuSeparators(*ui));
+    listCommands = std::make_unique<ResultListCommands>(*this, *ui, *results, boxes, addMenuSeparators(*ui));
     hints = new HintSwitch(this);
 
     FileIterator1.SetUseFileList(false);
@@ -72,6 +73,11 @@ TfrmRummageW::TfrmRummageW(std::string iniFileName, MessageBoxes& messageBoxes, 
     connect(ui->HelpAbout, &QAction::triggered, this, &TfrmRummageW::HelpAboutClick);
     connect(ui->btnPrint, &QPushButton::clicked, this, &TfrmRummageW::FilePrint1Click);
     connect(ui->FilePrint1, &QAction::triggered, this, &TfrmRummageW::FilePrint1Click);
+    connect(ui->User1, &QAction::triggered, this, &TfrmRummageW::User1Click);
+    connect(ui->btnRemove, &QPushButton::clicked, this, &TfrmRummageW::btnRemoveClick);
+    connect(ui->FileRemove, &QAction::triggered, this, &TfrmRummageW::btnRemoveClick);
+    connect(ui->btnDeleteFile, &QPushButton::clicked, this, &TfrmRummageW::btnDeleteFileClick);
+    connect(ui->FileDelete, &QAction::triggered, this, &TfrmRummageW::btnDeleteFileClick);
     connect(ui->ListBox1, &QAbstractItemView::clicked, this, &TfrmRummageW::ListBox1Click);
     connect(ui->ListBox1, &QAbstractItemView::doubleClicked, this, &TfrmRummageW::ListBox1DblClick);
     connect(ui->btnEdit, &QPushButton::clicked, this, &TfrmRummageW::ListBox1DblClick);
@@ -256,7 +262,7 @@ void TfrmRummageW::FilePrint1Click()
         applicationPrinter = std::make_unique<PrintTarget>();
         printTarget = applicationPrinter.get();
     }
-    listCommands->FilePrint1Click(printSource(), *printTarget, boxes);
+    listCommands->FilePrint1Click(printSource(), *printTarget);
 }
 
 PrintDialogSource TfrmRummageW::printSource() const
@@ -275,6 +281,24 @@ PrintDialogSource TfrmRummageW::printSource() const
     return source;
 }
 
+void TfrmRummageW::User1Click()
+{
+    TfrmOptions frmOptions(IniFileName, GetShowHints(), boxes, this);
+    frmOptions.exec();
+    if (!frmOptions.OKPressed())
+        return;
+    RemoveConfirm = frmOptions.RemoveConfirm();
+    // Letter case counts: "arial" is another name than "Arial".
+    if (font().family() != frmOptions.FontName()) {
+        QFont windowFont = font();
+        windowFont.setFamily(frmOptions.FontName());
+        setFont(windowFont);
+        ApplyMainFont();
+    }
+    HistorySize = frmOptions.HistoryListSize();
+    history.cutTo(HistorySize);
+}
+
 void TfrmRummageW::ListBox1Click()
 {
     UpdateEditCommand();
@@ -286,6 +310,16 @@ void TfrmRummageW::ListBox1DblClick()
     if (Searching)
         return;
     listCommands->Edit(*viewer, ui->cmbText->currentText(), ui->chkIgnoreCase->isChecked());
+}
+
+void TfrmRummageW::btnRemoveClick()
+{
+    listCommands->btnRemoveClick(RemoveConfirm);
+}
+
+void TfrmRummageW::btnDeleteFileClick()
+{
+    listCommands->btnDeleteFileClick();
 }
 
 void TfrmRummageW::UpdateListControls(bool AddNone)

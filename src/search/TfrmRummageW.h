@@ -84,8 +84,11 @@ private:
     void HelpAboutClick();
     void FilePrint1Click();
     PrintDialogSource printSource() const;
+    void User1Click();
     void ListBox1Click();
     void ListBox1DblClick();
+    void btnRemoveClick();
+    void btnDeleteFileClick();
     void FileMask1Change();
     void DirectoryListBox1Change();
     void FileIterator1ProcessDir(const std::string& DirName);
