@@ -9,3 +9,4 @@ build=${1:-build}
 "$here/window.sh" "$build"
 "$here/print.sh" "$build"
 "$here/viewer.sh" "$build"
+"$here/list.sh" "$build"

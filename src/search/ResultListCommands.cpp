@@ -42,8 +42,21 @@ void ResultListCommands::UpdateListControls(bool AddNone)
 
 void ResultListCommands::UpdateEditCommand()
 {
-    ui.btnEdit->setEnabled(ui.ListBox1->selectionModel()->selectedRows().size() == 1);
+    ui.btnEdit->setEnabled(hasOneSelected());
     ui.FileOpen->setEnabled(ui.btnEdit->isEnabled());
+}
+
+bool ResultListCommands::hasOneSelected() const
+{
+    // By ranges, not rows: this runs at every change of the selection, and asking row by row
+    // costs the number of ranges for every row, minutes on a long list selected here and there.
+    int selectedRow = -1;
+    for (const QItemSelectionRange& range : ui.ListBox1->selectionModel()->selection()) {
+        if (range.height() > 1 || (selectedRow >= 0 && range.top() != selectedRow))
+            return false;
+        selectedRow = range.top();
+    }
+    return selectedRow >= 0;
 }
 
 void ResultListCommands::selectFirst()

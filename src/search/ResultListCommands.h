@@ -43,6 +43,7 @@ public:
     void btnDeleteFileClick();
 
 private:
+    bool hasOneSelected() const;
     MessageButton askToDelete(const std::string& path, bool lastQuestion);
 
     QWidget& window;
