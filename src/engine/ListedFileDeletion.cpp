@@ -10,26 +10,23 @@
 
 namespace {
 
-// Closes the directory the name is looked up in, on every path out.
-class DirectoryDescriptor {
+// A directory opened for reading and for looking names up in it, closed on every path out.
+// Descriptor is -1 when the directory could not be opened; errno then says why.
+class DirectoryHandle {
 public:
-    explicit DirectoryDescriptor(const std::string& directory)
-        : descriptor(::open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC))
+    explicit DirectoryHandle(const std::string& path)
+        : Descriptor(::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC))
     {
     }
-    ~DirectoryDescriptor()
+    ~DirectoryHandle()
     {
-        if (descriptor >= 0)
-            ::close(descriptor);
+        if (Descriptor >= 0)
+            ::close(Descriptor);
     }
-    DirectoryDescriptor(const DirectoryDescriptor&) = delete;
-    DirectoryDescriptor& operator=(const DirectoryDescriptor&) = delete;
+    DirectoryHandle(const DirectoryHandle&) = delete;
+    DirectoryHandle& operator=(const DirectoryHandle&) = delete;
 
-    bool isOpen() const { return descriptor >= 0; }
-    int get() const { return descriptor; }
-
-private:
-    int descriptor;
+    int Descriptor;
 };
 
 ListedFileDeletion failed(int code)
@@ -50,17 +47,17 @@ ListedFileDeletion deleteListedFile(const std::string& path)
     if (name.empty() || name == "." || name == "..")
         return refused();
 
-    const DirectoryDescriptor parent{std::string(directoryOf(path))};
-    if (!parent.isOpen())
+    const DirectoryHandle parent{std::string(directoryOf(path))};
+    if (parent.Descriptor < 0)
         return failed(errno);
     struct stat status {};
-    if (::fstatat(parent.get(), name.c_str(), &status, AT_SYMLINK_NOFOLLOW) != 0)
+    if (::fstatat(parent.Descriptor, name.c_str(), &status, AT_SYMLINK_NOFOLLOW) != 0)
         return failed(errno);
     if (!S_ISREG(status.st_mode))
         return refused();
     // Should the name be swapped between the look and the unlink, unlinkat still never follows
     // it and never removes a directory (flags 0).
-    if (::unlinkat(parent.get(), name.c_str(), 0) != 0)
+    if (::unlinkat(parent.Descriptor, name.c_str(), 0) != 0)
         return failed(errno);
     return {ListedFileDeletion::Outcome::Deleted, {}};
 }

@@ -58,14 +58,6 @@ struct Session : WindowSession {
         return entries;
     }
     QString path(const char* relative) const { return tree.filePath(QString::fromLatin1(relative)); }
-    QStringList history() const
-    {
-        QStringList entries;
-        auto* text = control<QComboBox>("cmbText");
-        for (int i = 0; i < text->count(); ++i)
-            entries.append(text->itemText(i));
-        return entries;
-    }
     QString counters() const
     {
         return window->GetTotalDirs() + QLatin1Char('/') + window->GetTotalFiles() + QLatin1Char('/')

@@ -50,14 +50,6 @@ struct Session : WindowSession {
         action("User1")->trigger();
         QVERIFY2(seen, "the options dialog did not open");
     }
-    QStringList history() const
-    {
-        QStringList entries;
-        auto* text = control<QComboBox>("cmbText");
-        for (int i = 0; i < text->count(); ++i)
-            entries.append(text->itemText(i));
-        return entries;
-    }
 };
 
 template <typename T> T* in(TfrmOptions& dialog, const char* name)
