@@ -3,6 +3,7 @@
 #include "widgets/MessageBoxes.h"
 
 #include <QFontDatabase>
+#include <QPushButton>
 
 TenPointFontDialog::TenPointFontDialog(MessageBoxes& messageBoxes, QWidget* parent)
     : QFontDialog(parent)
@@ -12,6 +13,9 @@ TenPointFontDialog::TenPointFontDialog(MessageBoxes& messageBoxes, QWidget* pare
     // The platform's own dialog could neither be limited to scalable faces nor refuse a size.
     setOption(QFontDialog::DontUseNativeDialog);
     setOption(QFontDialog::ScalableFonts);
+    // No pictures on the buttons, as in the program's message boxes.
+    for (QPushButton* button : findChildren<QPushButton*>())
+        button->setIcon({});
 }
 
 void TenPointFontDialog::done(int result)

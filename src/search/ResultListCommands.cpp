@@ -117,10 +117,10 @@ void ResultListCommands::btnRemoveClick(bool confirm)
     UpdateListControls(true);
 }
 
-void ResultListCommands::btnDeleteFileClick()
+bool ResultListCommands::btnDeleteFileClick()
 {
     if (!hasFoundFiles())
-        return;
+        return false;
     ListRemoval removal(*ui.ListBox1, results);
     bool yesToAll = false;
     bool reselect = true;
@@ -158,6 +158,7 @@ void ResultListCommands::btnDeleteFileClick()
         removal.focusAt(removal.focusedRow());
     if (removal.removedAny())
         UpdateListControls(true);
+    return removal.removedAny();
 }
 
 MessageButton ResultListCommands::askToDelete(const std::string& path, bool lastQuestion)

@@ -39,8 +39,9 @@ public:
     // Remove from list: takes the selected names out of the list, asking first when confirm is
     // on. No file is touched.
     void btnRemoveClick(bool confirm);
-    // Delete: asks for each selected file and deletes it from disk for good.
-    void btnDeleteFileClick();
+    // Delete: asks for each selected file and deletes it from disk for good. True when a file
+    // was deleted.
+    bool btnDeleteFileClick();
 
 private:
     bool hasOneSelected() const;

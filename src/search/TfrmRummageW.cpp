@@ -319,7 +319,9 @@ void TfrmRummageW::btnRemoveClick()
 
 void TfrmRummageW::btnDeleteFileClick()
 {
-    listCommands->btnDeleteFileClick();
+    // The file list shows the chosen directory as it is, without the files just deleted.
+    if (listCommands->btnDeleteFileClick())
+        location->setFileMasks(selectedMaskText());
 }
 
 void TfrmRummageW::UpdateListControls(bool AddNone)

@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QListView>
+#include <QListWidget>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -292,12 +293,15 @@ void ListCommandsTest::deleteNamesFilesByTheirBytes()
 void ListCommandsTest::deletingEverythingLeavesThePlaceholder()
 {
     Session session(1);
+    QCOMPARE(session.control<QListWidget>("FileListBox1")->count(), 1);
     session.select({0}, 0);
     session.deleteFiles();
     QCOMPARE(session.boxes.shown.front().buttons, YesNo);
     QCOMPARE(session.listedNames(), QStringList{"<none>"});
     QVERIFY(!session.commandsVisible());
     QVERIFY(session.filesOnDisk().isEmpty());
+    // The file list of the start directory no longer shows it.
+    QCOMPARE(session.control<QListWidget>("FileListBox1")->count(), 0);
 }
 
 void ListCommandsTest::listKeepsTheUsualSelectionKeys()
