@@ -1,6 +1,7 @@
 #include "dialogs/TfrmOptions.h"
 
 #include "dialogs/TenPointFontDialog.h"
+#include "engine/IniBatch.h"
 #include "engine/IniFile.h"
 #include "engine/IniWriteError.h"
 #include "ui_TfrmOptions.h"
@@ -76,15 +77,17 @@ void TfrmOptions::FormCreate()
 
 void TfrmOptions::btnOKClick()
 {
+    // The four keys in their order, as one replacement of the file: all of them or none.
+    IniBatch batch;
+    batch.writeInteger(Section, "HistoryListSize", HistoryListSize())
+        .writeBool(Section, "RemoveConfirm", ui->chkConfirmRemove->isChecked())
+        .writeBool(Section, "SaveWindowPos", ui->rbSaveWindow->isChecked())
+        .writeString(Section, "FontName", FontName().toStdString());
     try {
-        IniFile ini(iniFileName);
-        ini.writeInteger(Section, "HistoryListSize", HistoryListSize());
-        ini.writeBool(Section, "RemoveConfirm", ui->chkConfirmRemove->isChecked());
-        ini.writeBool(Section, "SaveWindowPos", ui->rbSaveWindow->isChecked());
-        ini.writeString(Section, "FontName", FontName().toStdString());
+        IniFile(iniFileName).write(batch);
     } catch (const IniWriteError& error) {
         // The dialog stays open, so the user can try again or cancel.
-        boxes.showError(this, QString::fromStdString(error.what()));
+        boxes.showError(this, QString::fromStdString(error.userMessage()));
         return;
     }
     okPressed = true;
