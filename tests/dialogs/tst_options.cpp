@@ -21,7 +21,7 @@
 
 namespace {
 
-enum class CloseBy { CancelButton, EscapeKey, CloseBox };
+enum class CloseBy { CancelButton, EnterOnCancel, EscapeKey, CloseBox };
 
 } // namespace
 
@@ -172,6 +172,7 @@ void OptionsTest::closingWithoutOkWritesNothing_data()
     QTest::addColumn<CloseBy>("closeBy");
     QTest::addColumn<bool>("defaultsFirst");
     QTest::newRow("Cancel") << CloseBy::CancelButton << false;
+    QTest::newRow("Enter on Cancel") << CloseBy::EnterOnCancel << false;
     QTest::newRow("Esc") << CloseBy::EscapeKey << false;
     QTest::newRow("close box") << CloseBy::CloseBox << false;
     QTest::newRow("Defaults, then Cancel") << CloseBy::CancelButton << true;
@@ -191,6 +192,10 @@ void OptionsTest::closingWithoutOkWritesNothing()
     switch (closeBy) {
     case CloseBy::CancelButton:
         session.click("btnCancel");
+        break;
+    case CloseBy::EnterOnCancel:
+        session.control<QPushButton>("btnCancel")->setFocus();
+        QTest::keyClick(session.control<QPushButton>("btnCancel"), Qt::Key_Return);
         break;
     case CloseBy::EscapeKey:
         QTest::keyClick(session.control<QCheckBox>("chkConfirmRemove"), Qt::Key_Escape);
