@@ -4,6 +4,7 @@
 #include "engine/IniBatch.h"
 #include "engine/IniFile.h"
 #include "engine/IniWriteError.h"
+#include "engine/MainWindowSettings.h"
 #include "ui_TfrmOptions.h"
 #include "widgets/DesignedLook.h"
 #include "widgets/HintSwitch.h"
@@ -22,11 +23,9 @@ constexpr int ClientHeight = 194;
 constexpr int FormPixelSize = 13;
 constexpr int HistoryTextLength = 2;
 const char* const Section = "Options";
-
-constexpr int DefaultHistoryListSize = 10;
-constexpr bool DefaultRemoveConfirm = true;
-constexpr bool DefaultSaveWindowPos = true;
-const QString DefaultFontName = QStringLiteral("Arial");
+// The "factory" options are the main window's first-start values.
+const MainWindowSettings Factory;
+const QString FormFontName = QStringLiteral("Arial");
 
 } // namespace
 
@@ -42,7 +41,7 @@ TfrmOptions::TfrmOptions(std::string iniFileName, bool showHints, MessageBoxes& 
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint
         | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
     setFixedSize(ClientWidth, ClientHeight);
-    setFont(pixelFont(DefaultFontName, FormPixelSize));
+    setFont(pixelFont(FormFontName, FormPixelSize));
     setTextColour(this, Qt::black);
     ui->spnHistoryListSize->setMaxLength(HistoryTextLength);
     // The designed widths were measured in another face; a caption is never cut.
@@ -65,13 +64,10 @@ TfrmOptions::~TfrmOptions() = default;
 void TfrmOptions::FormCreate()
 {
     const IniFile ini(iniFileName);
-    ui->spnHistoryListSize->setValue(ini.readInteger(Section, "HistoryListSize", DefaultHistoryListSize));
-    ui->chkConfirmRemove->setChecked(ini.readBool(Section, "RemoveConfirm", DefaultRemoveConfirm));
-    if (ini.readBool(Section, "SaveWindowPos", DefaultSaveWindowPos))
-        ui->rbSaveWindow->setChecked(true);
-    else
-        ui->rbAlwaysCenter->setChecked(true);
-    setFontName(QString::fromStdString(ini.readString(Section, "FontName", DefaultFontName.toStdString())));
+    ui->spnHistoryListSize->setValue(ini.readInteger(Section, "HistoryListSize", Factory.HistorySize));
+    ui->chkConfirmRemove->setChecked(ini.readBool(Section, "RemoveConfirm", Factory.RemoveConfirm));
+    choosePlacement(ini.readBool(Section, "SaveWindowPos", Factory.SaveWindowPos));
+    setFontName(QString::fromStdString(ini.readString(Section, "FontName", Factory.FontName)));
     okPressed = false;
 }
 
@@ -101,10 +97,10 @@ void TfrmOptions::btnCancelClick()
 
 void TfrmOptions::btnDefaultsClick()
 {
-    ui->spnHistoryListSize->setValue(DefaultHistoryListSize);
-    ui->chkConfirmRemove->setChecked(DefaultRemoveConfirm);
-    ui->rbSaveWindow->setChecked(DefaultSaveWindowPos);
-    setFontName(DefaultFontName);
+    ui->spnHistoryListSize->setValue(Factory.HistorySize);
+    ui->chkConfirmRemove->setChecked(Factory.RemoveConfirm);
+    choosePlacement(Factory.SaveWindowPos);
+    setFontName(QString::fromStdString(Factory.FontName));
 }
 
 void TfrmOptions::btnChangeClick()
@@ -120,6 +116,11 @@ void TfrmOptions::btnChangeClick()
     if (showFontDialog(FontDialog1) != QDialog::Accepted)
         return;
     setFontName(FontDialog1.selectedFont().family());
+}
+
+void TfrmOptions::choosePlacement(bool saveWindowPos)
+{
+    (saveWindowPos ? ui->rbSaveWindow : ui->rbAlwaysCenter)->setChecked(true);
 }
 
 void TfrmOptions::setFontName(const QString& name)

@@ -39,6 +39,7 @@ private:
     void btnCancelClick();
     void btnDefaultsClick();
     void btnChangeClick();
+    void choosePlacement(bool saveWindowPos);
     void setFontName(const QString& name);
 
     std::unique_ptr<Ui::TfrmOptions> ui;
