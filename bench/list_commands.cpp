@@ -39,6 +39,7 @@ public:
             ? MessageButton::All
             : buttons.front();
     }
+    bool showMessageWithCheckBox(QWidget*, const QString&, const QString&) override { return false; }
     int asked = 0;
 };
 

@@ -8,6 +8,7 @@
 #include <QFontDatabase>
 #include <QFontDialog>
 #include <QFontInfo>
+#include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -382,8 +383,10 @@ void OptionsTest::designedLayout()
         {"rbSaveWindow", {19, 22, 152, 17}, "Bring main window up in same position as last time used"},
         {"rbAlwaysCenter", {19, 41, 156, 17}, "Always bring the main window up in the middle of the screen"},
         {"GroupBox2", {9, 65, 210, 47}, ""},
-        {"lblFontName", {9, 21, 26, 16}, "Name of currently selected font"},
-        {"btnChange", {135, 17, 69, 22}, "Change the currently selected font to something else"},
+        // Both 3 and 4 pixels lower than drawn (21 and 17), so that the button clears the title
+        // of its frame and the name stays level with the button's caption.
+        {"lblFontName", {9, 24, 26, 16}, "Name of currently selected font"},
+        {"btnChange", {135, 21, 69, 22}, "Change the currently selected font to something else"},
         {"Label1", {11, 137, 100, 16}, "Number of \"Text\" items to save in drop-down list"},
         {"spnHistoryListSize", {116, 135, 39, 26}, "Number of \"Text\" items to save in drop-down list"},
         {"chkConfirmRemove", {12, 166, 194, 17}, "Prompt for confirmation when removing filenames from list"},
@@ -405,6 +408,12 @@ void OptionsTest::designedLayout()
     }
     QCOMPARE(session.spin()->minimum(), 2);
     QCOMPARE(session.spin()->maximum(), 99);
+    // The platform draws a frame's title above its line: nothing may sit over either.
+    for (QGroupBox* group : session.dialog->findChildren<QGroupBox*>()) {
+        for (QWidget* control : group->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
+            QVERIFY2(group->contentsRect().contains(control->geometry()),
+                qPrintable(control->objectName() + QStringLiteral(" over the frame of ") + group->objectName()));
+    }
 }
 
 QTEST_MAIN(OptionsTest)
