@@ -314,11 +314,15 @@ void TfrmRummageW::ListBox1DblClick()
 
 void TfrmRummageW::btnRemoveClick()
 {
-    listCommands->btnRemoveClick(RemoveConfirm);
+    // As Edit: the list is still filling, its commands come back when the run ends.
+    if (!Searching)
+        listCommands->btnRemoveClick(RemoveConfirm);
 }
 
 void TfrmRummageW::btnDeleteFileClick()
 {
+    if (Searching)
+        return;
     // The file list shows the chosen directory as it is, without the files just deleted.
     if (listCommands->btnDeleteFileClick())
         location->setFileMasks(selectedMaskText());
