@@ -7,4 +7,7 @@ build=${1:-build}
 "$here/search.sh" "$build"
 "$here/compare_lists.sh" "$build"
 "$here/window.sh" "$build"
+"$here/print.sh" "$build"
+"$here/viewer.sh" "$build"
+"$here/list.sh" "$build"
 "$here/threads.sh" "$build"

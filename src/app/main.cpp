@@ -1,27 +1,22 @@
 #include "widgets/ProgramPicture.h"
+#include "app/SessionEnd.h"
 #include "app/SingleInstance.h"
+#include "widgets/DesignedLook.h"
 #include "widgets/MessageBoxes.h"
 #include "engine/SettingsFileName.h"
 #include "search/TfrmRummageW.h"
+#include "app/ViewerLink.h"
+#include "viewer/TfrmFileViewer.h"
+#include "viewer/ViewerDialogs.h"
 
 #include <QApplication>
 
 #include <cstdlib>
 #include <exception>
+#include <memory>
 #include <string>
 
 namespace {
-
-void bringToFront(QWidget& window)
-{
-    // A maximised window stays maximised; only a minimised one is restored.
-    if (window.isMinimized())
-        window.showNormal();
-    else
-        window.show();
-    window.raise();
-    window.activateWindow();
-}
 
 int run(MessageBoxes& boxes)
 {
@@ -31,10 +26,19 @@ int run(MessageBoxes& boxes)
     if (instance.isAnotherInstanceRunning())
         return 0;
 
-    TfrmRummageW window(iniFileName, boxes);
-    QObject::connect(&instance, &SingleInstance::activationRequested, &window, [&window] { bringToFront(window); });
-    window.show();
+    QtViewerDialogs viewerDialogs;
+    auto window = std::make_unique<TfrmRummageW>(iniFileName, boxes);
+    auto viewer = std::make_unique<TfrmFileViewer>(iniFileName, boxes, viewerDialogs);
+    ViewerLink link(*viewer);
+    window->setViewer(&link);
+    QObject::connect(&instance, &SingleInstance::activationRequested, window.get(),
+        [&window] { bringToFront(*window); });
+    const SessionEnd sessionEnd([&window] { window->FileExitClick(); });
+    window->show();
     QApplication::exec();
+    // The main window writes its keys first, then the viewer its own.
+    window.reset();
+    viewer.reset();
     return 0;
 }
 
@@ -42,6 +46,7 @@ int run(MessageBoxes& boxes)
 
 int main(int argc, char* argv[])
 {
+    SessionEnd::holdEndingSignals();
     QApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("rummagew"));
     QApplication::setDesktopFileName(QStringLiteral("rummagew"));

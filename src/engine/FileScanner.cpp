@@ -67,11 +67,16 @@ void FileScanner::setSearch(std::string_view text, SearchType type, LetterCase l
 
 bool FileScanner::containsText(const std::string& fileName)
 {
+    return containsText(fileName, AT_FDCWD, fileName.c_str());
+}
+
+bool FileScanner::containsText(const std::string& fileName, int directory, const char* name)
+{
     if (textLength == 0)
         return true;
     if (!buffers.isComplete())
         return false;
-    const int fileHandle = openRegularFile(fileName);
+    const int fileHandle = openRegularFile(directory, name);
     if (fileHandle < 0) {
         report(ScanProblem::Open, fileName);
         return false;
@@ -83,14 +88,16 @@ bool FileScanner::containsText(const std::string& fileName)
 }
 
 // Non-blocking, so that a FIFO put where a listed file was cannot hang the search; anything
-// that is no longer a regular file counts as a file that cannot be opened.
-int FileScanner::openRegularFile(const std::string& fileName)
+// that is no longer a regular file (a link swapped in included) counts as a file that cannot
+// be opened.
+int FileScanner::openRegularFile(int directory, const char* name)
 {
-    if (fileName.size() >= FileNameBufferSize)
+    const std::size_t length = std::strlen(name);
+    if (length >= FileNameBufferSize)
         return -1;
     char* const nameBuffer = buffers.FileNameBuf.get();
-    std::memcpy(nameBuffer, fileName.c_str(), fileName.size() + 1);
-    const int fileHandle = open(nameBuffer, O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    std::memcpy(nameBuffer, name, length + 1);
+    const int fileHandle = openat(directory, nameBuffer, O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOFOLLOW);
     if (fileHandle < 0)
         return -1;
     struct stat status;

@@ -32,11 +32,14 @@ public:
 
     // True when the file counts as found.
     bool containsText(const std::string& fileName);
+    // The same for the file name in the open directory (as the walk reports it), reached
+    // however long fileName is; fileName names the file in problem reports.
+    bool containsText(const std::string& fileName, int directory, const char* name);
 
 private:
     enum class ChunkResult { Accepted, NotFound, Cancelled };
 
-    int openRegularFile(const std::string& fileName);
+    int openRegularFile(int directory, const char* name);
     bool scanOpenFile(int fileHandle);
     ChunkResult scanChunk(const char* from, const char* end, const char* fileStart);
     const char* nextOccurrence(const char* from, const char* end);

@@ -1,7 +1,9 @@
 #include "engine/IniFile.h"
 
 #include "engine/Ascii.h"
+#include "engine/IniBatch.h"
 #include "engine/IniWriteError.h"
+#include "engine/RegularFile.h"
 #include "engine/TextLimit.h"
 #include "walk/PathUtils.h"
 
@@ -100,13 +102,21 @@ KeyPlace locateKey(std::string_view text, std::string_view section, std::string_
     return place;
 }
 
+bool isQuoted(std::string_view value)
+{
+    return value.size() >= 2 && value.front() == '"' && value.back() == '"';
+}
+
 std::optional<std::string_view> findValue(std::string_view text, std::string_view section,
                                           std::string_view key)
 {
     const auto place = locateKey(text, section, key);
     if (!place.valueBegin)
         return std::nullopt;
-    return text.substr(*place.valueBegin, place.valueEnd - *place.valueBegin);
+    auto value = text.substr(*place.valueBegin, place.valueEnd - *place.valueBegin);
+    if (isQuoted(value))
+        value = value.substr(1, value.size() - 2);
+    return value;
 }
 
 std::optional<std::int32_t> parseInteger(std::string_view text)
@@ -155,14 +165,18 @@ std::string_view missingLineEnd(std::string_view text, std::size_t at, std::stri
 }
 
 // A line break in a value would start a new line, and with it a key or a section of its own.
-std::string singleLine(std::string_view value)
+// The quotes keep the blanks at either end, which a read takes off, and the quotes of a value
+// that is quoted itself, which a read takes off too.
+std::string storedValue(std::string_view value)
 {
     std::string line(value);
     for (auto& character : line) {
         if (character == '\r' || character == '\n')
             character = ' ';
     }
-    return line;
+    const bool needsQuotes = !line.empty()
+        && (isBlank(line.front()) || isBlank(line.back()) || isQuoted(line));
+    return needsQuotes ? '"' + line + '"' : line;
 }
 
 void setValue(std::string& text, std::string_view section, std::string_view key,
@@ -170,11 +184,11 @@ void setValue(std::string& text, std::string_view section, std::string_view key,
 {
     const auto place = locateKey(text, section, key);
     if (place.valueBegin) {
-        text.replace(*place.valueBegin, place.valueEnd - *place.valueBegin, singleLine(value));
+        text.replace(*place.valueBegin, place.valueEnd - *place.valueBegin, storedValue(value));
         return;
     }
     const auto lineEnd = lineEndOf(text);
-    const auto keyLine = std::string(key) + "=" + singleLine(value) + std::string(lineEnd);
+    const auto keyLine = std::string(key) + "=" + storedValue(value) + std::string(lineEnd);
     if (place.hasSection) {
         const auto at = place.lastKeyLineEnd.value_or(place.sectionHeaderEnd);
         text.insert(at, std::string(missingLineEnd(text, at, lineEnd)) + keyLine);
@@ -187,51 +201,29 @@ void setValue(std::string& text, std::string_view section, std::string_view key,
     text += "[" + std::string(section) + "]" + std::string(lineEnd) + keyLine;
 }
 
-std::optional<std::string> readOpenFile(int descriptor)
+// The file a write replaces: the target of a symbolic link, so that the link stays a link,
+// also when the target does not exist yet. Nothing for a loop of links.
+std::optional<std::string> replacedPath(const std::string& fileName)
 {
-    struct stat status {};
-    if (::fstat(descriptor, &status) != 0)
-        return std::nullopt;
-    if (!S_ISREG(status.st_mode)) {
-        errno = S_ISDIR(status.st_mode) ? EISDIR : EINVAL; // for the write's error message
-        return std::nullopt;
-    }
-    std::string text;
-    text.reserve(static_cast<std::size_t>(status.st_size));
-    char buffer[65536];
-    for (;;) {
-        const auto count = ::read(descriptor, buffer, sizeof buffer);
-        if (count < 0 && errno == EINTR)
-            continue;
-        if (count < 0)
+    constexpr int MostLinks = 40; // as the kernel allows in one lookup
+    std::string path = fileName;
+    for (int hop = 0; hop < MostLinks; ++hop) {
+        if (char* resolved = ::realpath(path.c_str(), nullptr)) {
+            std::string real(resolved);
+            std::free(resolved);
+            return real;
+        }
+        struct stat status {};
+        if (::lstat(path.c_str(), &status) != 0 || !S_ISLNK(status.st_mode))
+            return path;
+        std::string target(static_cast<std::size_t>(status.st_size) + 1, '\0');
+        const auto length = ::readlink(path.c_str(), target.data(), target.size());
+        if (length < 0 || static_cast<std::size_t>(length) >= target.size())
             return std::nullopt;
-        if (count == 0)
-            return text;
-        text.append(buffer, static_cast<std::size_t>(count));
+        target.resize(static_cast<std::size_t>(length));
+        path = target.front() == '/' ? target : std::string(directoryOf(path)) + "/" + target;
     }
-}
-
-// The file's text, or nothing when it cannot be read as a regular file. The open cannot block:
-// a FIFO put in the file's place gives nothing instead of hanging the program.
-std::optional<std::string> readWholeFile(const std::string& fileName)
-{
-    const int descriptor = ::open(fileName.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (descriptor < 0)
-        return std::nullopt;
-    auto text = readOpenFile(descriptor);
-    ::close(descriptor);
-    return text;
-}
-
-// The file a write replaces: the target of a symbolic link, so that the link stays a link.
-std::string replacedPath(const std::string& fileName)
-{
-    char* resolved = ::realpath(fileName.c_str(), nullptr);
-    if (!resolved)
-        return fileName;
-    std::string path(resolved);
-    std::free(resolved);
-    return path;
+    return std::nullopt;
 }
 
 // Read without changing it: umask() itself would set the process-wide mask for a moment.
@@ -312,14 +304,14 @@ std::string IniFile::readString(std::string_view section, std::string_view key,
 std::string IniFile::readPath(std::string_view section, std::string_view key,
                               std::string_view defaultValue) const
 {
-    const auto text = readWholeFile(fileName_).value_or(std::string());
+    const auto text = readRegularFile(fileName_).value_or(std::string());
     return std::string(findValue(text, section, key).value_or(defaultValue));
 }
 
 std::int32_t IniFile::readInteger(std::string_view section, std::string_view key,
                                   std::int32_t defaultValue) const
 {
-    const auto text = readWholeFile(fileName_).value_or(std::string());
+    const auto text = readRegularFile(fileName_).value_or(std::string());
     const auto value = findValue(text, section, key);
     if (!value)
         return defaultValue;
@@ -333,23 +325,25 @@ bool IniFile::readBool(std::string_view section, std::string_view key, bool defa
 
 void IniFile::writeString(std::string_view section, std::string_view key, std::string_view value)
 {
-    writeStrings(section, {{std::string(key), std::string(value)}});
+    write(IniBatch().writeString(section, key, value));
 }
 
 void IniFile::writeInteger(std::string_view section, std::string_view key, std::int32_t value)
 {
-    writeString(section, key, std::to_string(value));
+    write(IniBatch().writeInteger(section, key, value));
 }
 
 void IniFile::writeBool(std::string_view section, std::string_view key, bool value)
 {
-    writeString(section, key, value ? "1" : "0");
+    write(IniBatch().writeBool(section, key, value));
 }
 
-void IniFile::writeStrings(std::string_view section,
-                           const std::vector<std::pair<std::string, std::string>>& keyValues)
+void IniFile::write(const IniBatch& batch)
 {
-    const auto path = replacedPath(fileName_);
+    const auto replaced = replacedPath(fileName_);
+    if (!replaced)
+        throw IniWriteError(fileName_, ELOOP);
+    const std::string& path = *replaced;
     std::string oldText;
     mode_t mode = 0644 & ~currentUmask();
     const int descriptor = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
@@ -358,7 +352,7 @@ void IniFile::writeStrings(std::string_view section,
         throw IniWriteError(fileName_, errno);
     if (exists) {
         struct stat status {};
-        auto text = readOpenFile(descriptor);
+        auto text = readOpenRegularFile(descriptor);
         const bool known = ::fstat(descriptor, &status) == 0;
         ::close(descriptor);
         if (!text || !known)
@@ -368,13 +362,17 @@ void IniFile::writeStrings(std::string_view section,
     }
 
     auto newText = oldText;
-    for (const auto& [key, value] : keyValues)
-        setValue(newText, section, key, value);
+    for (const IniEntry& entry : batch.entries())
+        setValue(newText, entry.section, entry.key, entry.value);
     if (exists && newText == oldText)
         return;
-    // A file the user made read-only stays unchanged, although the rename could replace it.
+    // A file the user made read-only stays unchanged, although the rename could replace it; the
+    // mode bits decide also for root, whom access() lets write anything.
     if (exists && ::access(path.c_str(), W_OK) != 0)
         throw IniWriteError(fileName_, errno);
+    constexpr mode_t AnyWriteBit = S_IWUSR | S_IWGRP | S_IWOTH;
+    if (exists && (mode & AnyWriteBit) == 0)
+        throw IniWriteError(fileName_, EACCES);
     if (!replaceAtomically(path, newText, mode))
         throw IniWriteError(fileName_, errno);
 }

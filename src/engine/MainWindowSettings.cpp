@@ -1,5 +1,6 @@
 #include "engine/MainWindowSettings.h"
 
+#include "engine/IniBatch.h"
 #include "engine/IniFile.h"
 #include "engine/TextHistory.h"
 #include "engine/TextLimit.h"
@@ -27,18 +28,20 @@ MainWindowSettings MainWindowSettings::read(const IniFile& ini)
 
 void MainWindowSettings::write(IniFile& ini) const
 {
-    ini.writeInteger("FileMask", "Index", FileMaskIndex);
-    ini.writeString("Search", "Text", cutText(SearchText));
-    ini.writeBool("Search", "IgnoreCase", IgnoreCase);
-    ini.writeBool("Search", "SearchSubdirs", SearchSubdirs);
+    IniBatch batch;
+    batch.writeInteger("FileMask", "Index", FileMaskIndex);
+    batch.writeString("Search", "Text", cutText(SearchText));
+    batch.writeBool("Search", "IgnoreCase", IgnoreCase);
+    batch.writeBool("Search", "SearchSubdirs", SearchSubdirs);
     std::vector<std::string> history;
     history.reserve(History.size());
     for (const std::string& entry : History)
         history.push_back(cutText(entry));
-    saveHistory(ini, history, HistorySize);
-    ini.writeBool("Options", "ShowHints", ShowHints);
-    ini.writeString("StartLocation", "Directory", StartDirectory);
-    ini.writeInteger("Options", "SearchType", SearchType);
-    ini.writeInteger("MainWindowPosition", "Top", Top);
-    ini.writeInteger("MainWindowPosition", "Left", Left);
+    saveHistory(batch, history, HistorySize);
+    batch.writeBool("Options", "ShowHints", ShowHints);
+    batch.writeString("StartLocation", "Directory", StartDirectory);
+    batch.writeInteger("Options", "SearchType", SearchType);
+    batch.writeInteger("MainWindowPosition", "Top", Top);
+    batch.writeInteger("MainWindowPosition", "Left", Left);
+    ini.write(batch);
 }

@@ -28,6 +28,7 @@ struct MainWindowSettings {
 
     // The start-up keys, read in the order the window applies them.
     static MainWindowSettings read(const IniFile& ini);
-    // The exit keys, in their order; the options dialog's keys are not the window's to write.
+    // The exit keys, in their order, as one replacement of the file; the options dialog's keys
+    // are not the window's to write.
     void write(IniFile& ini) const;
 };

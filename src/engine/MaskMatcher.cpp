@@ -34,6 +34,45 @@ std::size_t characterLength(std::string_view text, std::size_t position)
     return length;
 }
 
+// Strict UTF-8: no overlong forms, no surrogates, nothing above U+10FFFF.
+bool isValidUtf8(std::string_view text)
+{
+    for (std::size_t at = 0; at < text.size();) {
+        const auto lead = static_cast<unsigned char>(text[at]);
+        std::size_t length = 1;
+        unsigned char low = 0x80;
+        unsigned char high = 0xBF;
+        if (lead < 0x80) {
+            ++at;
+            continue;
+        }
+        if (lead >= 0xC2 && lead <= 0xDF) {
+            length = 2;
+        } else if (lead >= 0xE0 && lead <= 0xEF) {
+            length = 3;
+            low = lead == 0xE0 ? 0xA0 : 0x80;
+            high = lead == 0xED ? 0x9F : 0xBF;
+        } else if (lead >= 0xF0 && lead <= 0xF4) {
+            length = 4;
+            low = lead == 0xF0 ? 0x90 : 0x80;
+            high = lead == 0xF4 ? 0x8F : 0xBF;
+        } else {
+            return false;
+        }
+        if (text.size() - at < length)
+            return false;
+        const auto second = static_cast<unsigned char>(text[at + 1]);
+        if (second < low || second > high)
+            return false;
+        for (std::size_t next = at + 2; next < at + length; ++next) {
+            if (!isContinuationByte(text[next]))
+                return false;
+        }
+        at += length;
+    }
+    return true;
+}
+
 bool hasWildcard(std::string_view text)
 {
     return text.find_first_of("*?") != std::string_view::npos;
@@ -45,6 +84,7 @@ MaskMatcher::MaskMatcher(std::string_view mask)
 {
     if (mask.empty())
         return;
+    bytewise = !isValidUtf8(mask);
     folded.resize(mask.size());
     std::transform(mask.begin(), mask.end(), folded.begin(), asciiLower);
     if (folded == "*.*" || folded.find_first_not_of('*') == std::string::npos) {
@@ -78,9 +118,12 @@ bool MaskMatcher::matches(std::string_view name) const
 }
 
 // Greedy matching with one resumption point: on a mismatch the latest "*" takes one more
-// character and the rest is tried again. Earlier stars never need to move, so this is exact.
+// character and the rest is tried again. Earlier stars never need to move, so this is exact:
+// for a valid mask every literal begins on a character of the name, and a bytewise one has
+// nothing but bytes.
 bool MaskMatcher::matchesPattern(std::string_view name) const
 {
+    const auto step = [&](std::size_t at) { return bytewise ? 1 : characterLength(name, at); };
     const std::string_view mask = folded;
     std::size_t maskAt = 0;
     std::size_t nameAt = 0;
@@ -94,7 +137,7 @@ bool MaskMatcher::matchesPattern(std::string_view name) const
         }
         if (maskAt < mask.size() && mask[maskAt] == '?') {
             ++maskAt;
-            nameAt += characterLength(name, nameAt);
+            nameAt += step(nameAt);
             continue;
         }
         if (maskAt < mask.size() && mask[maskAt] == asciiLower(name[nameAt])) {
@@ -104,7 +147,7 @@ bool MaskMatcher::matchesPattern(std::string_view name) const
         }
         if (starMaskAt == std::string_view::npos)
             return false;
-        starNameAt += characterLength(name, starNameAt);
+        starNameAt += step(starNameAt);
         maskAt = starMaskAt;
         nameAt = starNameAt;
     }

@@ -1,9 +1,9 @@
 #include "engine/TextHistory.h"
 
+#include "engine/IniBatch.h"
 #include "engine/IniFile.h"
 
 #include <algorithm>
-#include <utility>
 
 namespace {
 
@@ -33,15 +33,13 @@ std::vector<std::string> loadHistory(const IniFile& ini, int historySize)
     return history;
 }
 
-void saveHistory(IniFile& ini, const std::vector<std::string>& history, int historySize)
+void saveHistory(IniBatch& batch, const std::vector<std::string>& history, int historySize)
 {
-    std::vector<std::pair<std::string, std::string>> keyValues;
     for (int index = 0; index <= historySize; ++index) {
         const auto position = static_cast<std::size_t>(index);
-        keyValues.emplace_back(historyKey(index),
-                               position < history.size() ? history[position] : std::string());
+        batch.writeString(HistorySection, historyKey(index),
+                          position < history.size() ? history[position] : std::string());
     }
-    ini.writeStrings(HistorySection, keyValues);
 }
 
 int historySizeFrom(std::int32_t storedValue)

@@ -20,7 +20,6 @@ bool FileBatchQueue::push(FileBatch& batch)
         batch = std::move(spares.back());
         spares.pop_back();
     }
-    batch.clear();
     lock.unlock();
     notEmpty.notify_one();
     return true;
@@ -28,6 +27,7 @@ bool FileBatchQueue::push(FileBatch& batch)
 
 bool FileBatchQueue::pop(FileBatch& batch)
 {
+    batch.clear();
     std::unique_lock lock(mutex);
     if (spares.size() < capacity + 1)
         spares.push_back(std::move(batch));

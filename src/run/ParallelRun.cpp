@@ -1,5 +1,6 @@
 #include "run/ParallelRun.h"
 
+#include <fcntl.h>
 #include <pthread.h>
 
 #include <utility>
@@ -145,11 +146,14 @@ bool ParallelRun::processDir()
     return !isCancelled();
 }
 
-bool ParallelRun::handOn(const std::string& path)
+bool ParallelRun::handOn(const std::string& path, const TSearchRec& record)
 {
     if (isCancelled())
         return false;
-    filling.add(path);
+    const std::string_view name = record.directoryDescriptor() >= 0 ? record.Name() : std::string_view(path);
+    if (!filling.takes(path, name) && !queue.push(filling))
+        return false;
+    filling.add(path, name, record.directoryDescriptor());
     if (filling.size() < BatchFiles)
         return true;
     return queue.push(filling);
@@ -161,7 +165,9 @@ void ParallelRun::workerThread(Worker& worker)
     FileBatch batch;
     std::string name;
     while (queue.pop(batch)) {
-        batch.forEach([&](std::string_view path) { return scan(worker, path, name); });
+        batch.forEach([&](std::string_view path, const char* nameInDirectory) {
+            return scan(worker, batch, path, nameInDirectory, name);
+        });
         handOver(worker);
     }
     handOver(worker);
@@ -173,13 +179,15 @@ void ParallelRun::workerThread(Worker& worker)
 }
 
 // False once the run is cancelled; a file whose scan the cancel cut short counts nowhere.
-bool ParallelRun::scan(Worker& worker, std::string_view path, std::string& name)
+bool ParallelRun::scan(Worker& worker, const FileBatch& batch, std::string_view path,
+    const char* nameInDirectory, std::string& name)
 {
     if (!waitWhilePaused())
         return false;
     name.assign(path);
     worker.stopped = false;
-    const bool found = worker.scanner.containsText(name);
+    const int directory = batch.directory() >= 0 ? batch.directory() : AT_FDCWD;
+    const bool found = worker.scanner.containsText(name, directory, nameInDirectory);
     if (worker.stopped)
         return false;
     worker.files.store(worker.files.load(std::memory_order_relaxed) + 1, std::memory_order_relaxed);

@@ -7,6 +7,7 @@
 #include "run/ProgressThrottle.h"
 #include "run/SearchRequest.h"
 #include "run/SearchSink.h"
+#include "walk/TSearchRec.h"
 
 #include <atomic>
 #include <condition_variable>
@@ -27,7 +28,8 @@
 // counters hold exactly the files examined and the found names exactly the files found.
 class ParallelRun {
 public:
-    // Number of files a batch holds before the walk hands it on.
+    // Number of files a batch holds before the walk hands it on; it hands on a batch also
+    // when the next file is in another directory.
     static constexpr std::size_t BatchFiles = 32;
 
     // The workers' buffers are obtained here; a worker whose buffers cannot be had is left out.
@@ -46,7 +48,7 @@ public:
 
     // On the walk thread. Each returns false once the run is cancelled: the walk then stops.
     bool processDir();
-    bool handOn(const std::string& path);
+    bool handOn(const std::string& path, const TSearchRec& record);
     bool isCancelled() const { return cancelled.load(std::memory_order_relaxed); }
 
     SearchCounts countsSoFar() const;
@@ -67,7 +69,8 @@ private:
 
     void walkThread(const std::function<void()>& walk);
     void workerThread(Worker& worker);
-    bool scan(Worker& worker, std::string_view path, std::string& name);
+    bool scan(Worker& worker, const FileBatch& batch, std::string_view path, const char* name,
+        std::string& fileName);
     bool waitWhilePaused();
     void handOver(Worker& worker);
     void deliver(SearchSink& sink);

@@ -20,8 +20,10 @@ SearchRun::SearchRun(TFileIterator& walker, SearchBuffers& buffers)
         sink->problem(SearchProblem{kind, path});
     };
     walker.OnProcessDir = [this](const std::string&) { processDir(); };
-    walker.OnFoundFile = [this](const std::string& path, const TSearchRec&) { foundFile(path); };
-    walker.ProcessMessages = [this] { processMessages(); };
+    walker.OnFoundFile = [this](const std::string& path, const TSearchRec& record) {
+        foundFile(path, record);
+    };
+    walker.processMessages = [this] { processMessages(); };
 }
 
 SearchCounts SearchRun::run(const SearchRequest& request, SearchSink& runSink)
@@ -85,17 +87,17 @@ void SearchRun::processDir()
     keepGoing();
 }
 
-void SearchRun::foundFile(const std::string& path)
+void SearchRun::foundFile(const std::string& path, const TSearchRec& record)
 {
     if (parallel != nullptr) {
-        if (!parallel->handOn(path))
+        if (!parallel->handOn(path, record))
             walker.SetCancelSearch(true);
         return;
     }
     if (cancelled)
         return;
     ++counts.files;
-    if (!scanner.containsText(path))
+    if (!scanner.containsText(path, record.directoryDescriptor(), record.nameInDirectory()))
         return;
     ++counts.found;
     sink->foundFile(path);

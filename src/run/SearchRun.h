@@ -34,10 +34,11 @@ public:
     // On the calling thread, also from the sink during a run on threads.
     SearchCounts countsSoFar() const;
 
-    // What the walker's OnProcessDir, OnFoundFile and ProcessMessages do. During a run on
-    // threads they are called on the walk's thread: the file is handed on to be scanned.
+    // What the walker's OnProcessDir, OnFoundFile and processMessages do. The file is
+    // scanned relative to the directory the record holds open. During a run on threads they
+    // are called on the walk's thread: the file is handed on to be scanned.
     void processDir();
-    void foundFile(const std::string& path);
+    void foundFile(const std::string& path, const TSearchRec& record);
     void processMessages();
 
 private:

@@ -3,10 +3,13 @@
 #include "ui_TfrmRummageW.h"
 #include "widgets/DesignedLook.h"
 #include "widgets/ProgramPicture.h"
+#include "widgets/WindowPlacement.h"
 
-#include <QKeySequence>
-#include <QMenuBar>
-#include <QShortcut>
+#include <QAbstractItemView>
+#include <QComboBox>
+#include <QPushButton>
+
+#include <algorithm>
 
 namespace {
 
@@ -47,17 +50,30 @@ ListCommandSeparators addMenuSeparators(Ui::TfrmRummageW& ui)
     return listSeparators;
 }
 
-void pressOnEnter(QWidget& window, QPushButton* button)
+void MainWindowLook::fitListsToEntries()
 {
-    for (const auto key : {Qt::Key_Return, Qt::Key_Enter}) {
-        auto* shortcut = new QShortcut(QKeySequence(key), &window);
-        QObject::connect(shortcut, &QShortcut::activated, button, [&window, button] {
-            if (auto* focused = qobject_cast<QPushButton*>(window.focusWidget()))
-                focused->animateClick();
-            else if (button->isEnabled())
-                button->click();
-        });
+    constexpr int DesignedSearchTypeWidth = 120; // as in the form
+    constexpr int NarrowestText = 160;
+    QComboBox* text = ui.cmbText;
+    QPushButton* find = ui.btnStartSearch;
+    QComboBox* type = ui.cmbSearchType;
+    const int rightEdge = type->x() + type->width();
+    const int gapBeforeFind = find->x() - (text->x() + text->width());
+    const int gapAfterFind = type->x() - (find->x() + find->width());
+    const int room = rightEdge - text->x() - gapBeforeFind - find->width() - gapAfterFind - NarrowestText;
+    const int typeWidth = std::clamp(type->sizeHint().width(), DesignedSearchTypeWidth, std::max(room, DesignedSearchTypeWidth));
+    type->setGeometry(rightEdge - typeWidth, type->y(), typeWidth, type->height());
+    find->move(type->x() - gapAfterFind - find->width(), find->y());
+    text->resize(find->x() - gapBeforeFind - text->x(), text->height());
+
+    for (QComboBox* list : {ui.DriveComboBox1, ui.FileMask1}) {
+        const QRect frame = list->parentWidget()->contentsRect();
+        const int available = frame.right() + 1 - list->x();
+        list->resize(std::clamp(list->sizeHint().width(), list->width(), std::max(available, list->width())), list->height());
     }
+    // What does not fit shows in full in the open list.
+    for (QComboBox* list : {ui.DriveComboBox1, ui.FileMask1, ui.cmbSearchType})
+        list->view()->setMinimumWidth(list->view()->sizeHintForColumn(0) + 2 * list->view()->frameWidth());
 }
 
 MainWindowLook::MainWindowLook(QWidget& window, Ui::TfrmRummageW& ui)
@@ -84,7 +100,7 @@ void MainWindowLook::applyDesignedLook()
 void MainWindowLook::placeWindow(bool useStoredPosition, int top, int left)
 {
     if (useStoredPosition)
-        window.move(left, top);
+        moveWithinReach(window, QPoint(left, top));
     else
         centreOnScreen(window);
 }
@@ -114,6 +130,7 @@ void MainWindowLook::ApplyMainFont()
     placeAfter(ui.lblTotDirsHdg, ui.lblTotDirs, dirsGap);
     placeAfter(ui.lblTotFilesHdg, ui.lblTotFiles, filesGap);
     placeAfter(ui.lblFilesFoundHdg, ui.lblFilesFound, foundGap);
+    fitListsToEntries();
     scrollListSideways();
 }
 

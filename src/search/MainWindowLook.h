@@ -20,10 +20,6 @@ struct ListCommandSeparators {
 };
 ListCommandSeparators addMenuSeparators(Ui::TfrmRummageW& ui);
 
-// Makes `button` the window's default button: Enter presses it unless another button has the
-// focus, which then takes the key itself.
-void pressOnEnter(QWidget& window, QPushButton* button);
-
 // The window's font as the user chose it, carried to the controls that set their own size, and
 // the labels beside each other kept at their designed gaps when the font changes their width.
 class MainWindowLook {
@@ -35,12 +31,16 @@ public:
     void applyDesignedLook();
     // Where the settings file says, or else in the middle of the screen.
     void placeWindow(bool useStoredPosition, int top, int left);
+    // Also fits the drop-down lists to their entries in the new typeface.
     void ApplyMainFont();
     // Every row twice the list's width, so that long paths scroll instead of being cut short.
     void scrollListSideways();
 
 private:
     static int gapAfter(const QLabel* first, const QLabel* second);
+    // The drop-down lists grow to their longest entry within their frames: the search type
+    // takes the room it needs from the text box beside it, Find moving with it.
+    void fitListsToEntries();
 
     QWidget& window;
     Ui::TfrmRummageW& ui;

@@ -1,13 +1,19 @@
 #include "search/ResultListCommands.h"
 
+#include "engine/ListedFileDeletion.h"
+#include "print/TfrmPrintDialog.h"
+#include "search/ListRemoval.h"
 #include "search/ResultListModel.h"
+#include "search/ViewerWindow.h"
 #include "ui_TfrmRummageW.h"
+#include "widgets/PathText.h"
 
 ResultListCommands::ResultListCommands(QWidget& window, Ui::TfrmRummageW& ui, ResultListModel& results,
-    ListCommandSeparators separators)
+    MessageBoxes& messageBoxes, ListCommandSeparators separators)
     : window(window)
     , ui(ui)
     , results(results)
+    , boxes(messageBoxes)
     , separators(separators)
 {
 }
@@ -36,8 +42,21 @@ void ResultListCommands::UpdateListControls(bool AddNone)
 
 void ResultListCommands::UpdateEditCommand()
 {
-    ui.btnEdit->setEnabled(ui.ListBox1->selectionModel()->selectedRows().size() == 1);
+    ui.btnEdit->setEnabled(hasOneSelected());
     ui.FileOpen->setEnabled(ui.btnEdit->isEnabled());
+}
+
+bool ResultListCommands::hasOneSelected() const
+{
+    // By ranges, not rows: this runs at every change of the selection, and asking row by row
+    // costs the number of ranges for every row, minutes on a long list selected here and there.
+    int selectedRow = -1;
+    for (const QItemSelectionRange& range : ui.ListBox1->selectionModel()->selection()) {
+        if (range.height() > 1 || (selectedRow >= 0 && range.top() != selectedRow))
+            return false;
+        selectedRow = range.top();
+    }
+    return selectedRow >= 0;
 }
 
 void ResultListCommands::selectFirst()
@@ -49,4 +68,105 @@ void ResultListCommands::selectFirst()
 bool ResultListCommands::hasFoundFiles() const
 {
     return results.count() > 0 && results.entry(0) != ResultListModel::Placeholder;
+}
+
+void ResultListCommands::FilePrint1Click(PrintDialogSource source, PrintTarget& target)
+{
+    if (!hasFoundFiles())
+        return;
+    std::vector<int> selectedRows;
+    for (const QModelIndex& index : ui.ListBox1->selectionModel()->selectedRows())
+        selectedRows.push_back(index.row());
+    // exec() frees the dialog itself once its loop has ended, because it deletes on close.
+    auto* dialog = new TfrmPrintDialog(std::move(source), target, boxes, &window);
+    dialog->LoadFileLists(results.paths(), std::move(selectedRows));
+    dialog->TakeMainFont(window.font());
+    dialog->exec();
+}
+
+void ResultListCommands::Edit(ViewerWindow& viewer, const QString& searchText, bool ignoreCase)
+{
+    const QModelIndex focused = ui.ListBox1->currentIndex();
+    if (!focused.isValid())
+        return;
+    const std::string& path = results.entry(focused.row());
+    if (path == ResultListModel::Placeholder)
+        return;
+    viewer.openListedFile(path, searchText, ignoreCase);
+}
+
+void ResultListCommands::btnRemoveClick(bool confirm)
+{
+    if (!hasFoundFiles())
+        return;
+    ListRemoval removal(*ui.ListBox1, results);
+    if (confirm) {
+        const QString question = removal.selectedCount() <= 1
+            ? QStringLiteral("Remove this filename from the list?")
+            : QStringLiteral("Remove these filenames from the list?");
+        if (boxes.ask(&window, MessageKind::Confirmation, question, {MessageButton::Yes, MessageButton::No})
+            != MessageButton::Yes)
+            return;
+    }
+    for (int row = 0; row < removal.rowCount(); ++row) {
+        if (removal.isSelected(row))
+            removal.remove(row);
+    }
+    removal.apply();
+    removal.focusAt(removal.focusedRow());
+    UpdateListControls(true);
+}
+
+bool ResultListCommands::btnDeleteFileClick()
+{
+    if (!hasFoundFiles())
+        return false;
+    ListRemoval removal(*ui.ListBox1, results);
+    bool yesToAll = false;
+    bool reselect = true;
+    for (int row = 0; row < removal.rowCount(); ++row) {
+        if (!removal.isSelected(row))
+            continue;
+        MessageButton answer = MessageButton::Yes;
+        if (!yesToAll) {
+            // The list shows what has gone before the next question is asked.
+            removal.apply();
+            answer = askToDelete(removal.path(row),
+                removal.selectedCount() == 1 || row == removal.lastSelected());
+            if (answer == MessageButton::Cancel)
+                break;
+            if (answer == MessageButton::All) {
+                yesToAll = true;
+                answer = MessageButton::Yes;
+            }
+        }
+        if (answer != MessageButton::Yes) {
+            reselect = false;
+            continue;
+        }
+        const std::string& path = removal.path(row);
+        if (deleteListedFile(path).deleted()) {
+            removal.remove(row);
+            continue;
+        }
+        boxes.showError(&window, QStringLiteral("Could not delete file: ") + pathToText(path)
+                + QStringLiteral("!\nMake sure it is not marked read-only."));
+        reselect = false;
+    }
+    removal.apply();
+    if (reselect)
+        removal.focusAt(removal.focusedRow());
+    if (removal.removedAny())
+        UpdateListControls(true);
+    return removal.removedAny();
+}
+
+MessageButton ResultListCommands::askToDelete(const std::string& path, bool lastQuestion)
+{
+    const QString question = QStringLiteral("Are you sure you want to delete this file permanently?\n\nFile: ")
+        + pathToText(path) + QLatin1Char('\n');
+    if (lastQuestion)
+        return boxes.ask(&window, MessageKind::Confirmation, question, {MessageButton::Yes, MessageButton::No});
+    return boxes.ask(&window, MessageKind::Confirmation, question,
+        {MessageButton::Yes, MessageButton::No, MessageButton::Cancel, MessageButton::All});
 }

@@ -1,9 +1,16 @@
 #pragma once
 
 #include "search/MainWindowLook.h"
+#include "widgets/MessageBoxes.h"
 
+#include <string>
+
+struct PrintDialogSource;
+class PrintTarget;
+class QString;
 class QWidget;
 class ResultListModel;
+class ViewerWindow;
 namespace Ui {
 class TfrmRummageW;
 }
@@ -14,7 +21,7 @@ class TfrmRummageW;
 class ResultListCommands {
 public:
     ResultListCommands(QWidget& window, Ui::TfrmRummageW& ui, ResultListModel& results,
-        ListCommandSeparators separators);
+        MessageBoxes& messageBoxes, ListCommandSeparators separators);
 
     // An empty list gets the placeholder when AddNone; the commands show only beside found files.
     void UpdateListControls(bool AddNone);
@@ -23,10 +30,26 @@ public:
     // After a run: the first found file current and selected.
     void selectFirst();
     bool hasFoundFiles() const;
+    // Print: a new print dialog over the whole list and its selection, shown modally; it frees
+    // itself when closed.
+    void FilePrint1Click(PrintDialogSource source, PrintTarget& target);
+    // Edit: the focused file in the viewer, on the first occurrence of the search text.
+    void Edit(ViewerWindow& viewer, const QString& searchText, bool ignoreCase);
+
+    // Remove from list: takes the selected names out of the list, asking first when confirm is
+    // on. No file is touched.
+    void btnRemoveClick(bool confirm);
+    // Delete: asks for each selected file and deletes it from disk for good. True when a file
+    // was deleted.
+    bool btnDeleteFileClick();
 
 private:
+    bool hasOneSelected() const;
+    MessageButton askToDelete(const std::string& path, bool lastQuestion);
+
     QWidget& window;
     Ui::TfrmRummageW& ui;
     ResultListModel& results;
+    MessageBoxes& boxes;
     ListCommandSeparators separators;
 };

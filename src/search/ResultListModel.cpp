@@ -61,3 +61,18 @@ bool ResultListModel::mergePending()
     endResetModel();
     return true;
 }
+
+void ResultListModel::removeMarked(const std::vector<bool>& marked)
+{
+    beginResetModel();
+    std::size_t kept = 0;
+    for (std::size_t row = 0; row < entries.size(); ++row) {
+        if (row < marked.size() && marked[row])
+            continue;
+        if (kept != row)
+            entries[kept] = std::move(entries[row]);
+        ++kept;
+    }
+    entries.resize(kept);
+    endResetModel();
+}

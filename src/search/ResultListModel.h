@@ -24,9 +24,13 @@ public:
     void addFound(std::string path);
     // True when there was something to merge.
     bool mergePending();
+    // Takes out every entry whose row is marked, in one pass: removing rows one at a time would
+    // cost the length of the list for each.
+    void removeMarked(const std::vector<bool>& marked);
 
     int count() const { return static_cast<int>(entries.size()); }
     const std::string& entry(int row) const { return entries[static_cast<std::size_t>(row)]; }
+    const std::vector<std::string>& paths() const { return entries; }
     QString displayText(int row) const;
 
 private:

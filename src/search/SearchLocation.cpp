@@ -2,32 +2,30 @@
 
 #include "engine/MaskList.h"
 #include "engine/MaskMatcher.h"
+#include "engine/ResultOrder.h"
 #include "engine/VolumeFilter.h"
+#include "widgets/PathText.h"
 
 #include <QComboBox>
 #include <QDir>
 #include <QEvent>
-#include <QFileInfo>
 #include <QFileSystemModel>
 #include <QHeaderView>
 #include <QLabel>
 #include <QListWidget>
+#include <QScopedValueRollback>
 #include <QScrollBar>
-#include <QSignalBlocker>
 #include <QStorageInfo>
 #include <QTimer>
 #include <QTreeView>
 
 #include <algorithm>
+#include <filesystem>
+
+#include <dirent.h>
+#include <sys/stat.h>
 
 namespace {
-
-QString withoutTrailingSlash(QString path)
-{
-    while (path.size() > 1 && path.endsWith(QLatin1Char('/')))
-        path.chop(1);
-    return path;
-}
 
 bool isInside(const QString& path, const QString& root)
 {
@@ -36,10 +34,76 @@ bool isInside(const QString& path, const QString& root)
     return path == root || path.startsWith(root + QLatin1Char('/'));
 }
 
+bool isDirectory(const std::string& path)
+{
+    struct stat status {};
+    return ::stat(path.c_str(), &status) == 0 && S_ISDIR(status.st_mode);
+}
+
+// "/a/./b//" -> "/a/b"; "/" stays "/".
+std::string tidied(const std::string& path)
+{
+    std::string tidy = std::filesystem::path(path).lexically_normal().string();
+    while (tidy.size() > 1 && tidy.back() == '/')
+        tidy.pop_back();
+    return tidy;
+}
+
+std::string parentOf(const std::string& path)
+{
+    const std::size_t slash = path.rfind('/');
+    return slash == 0 || slash == std::string::npos ? std::string("/") : path.substr(0, slash);
+}
+
+bool isShownExactly(const std::string& path)
+{
+    return textToPath(pathToText(path)) == path;
+}
+
+// The names of the files (anything but directories) in a directory, hidden ones included, read
+// as bytes so that names that are not valid UTF-8 are listed too.
+std::vector<std::string> fileNamesIn(const std::string& directory)
+{
+    std::vector<std::string> names;
+    DIR* listing = ::opendir(directory.c_str());
+    if (!listing)
+        return names;
+    const int descriptor = ::dirfd(listing);
+    while (const dirent* entry = ::readdir(listing)) {
+        const std::string_view name(entry->d_name);
+        if (name == "." || name == "..")
+            continue;
+        struct stat status {};
+        // A link to a directory is a directory here; a dangling link is listed, as a system file.
+        if (::fstatat(descriptor, entry->d_name, &status, 0) == 0 && S_ISDIR(status.st_mode))
+            continue;
+        names.emplace_back(name);
+    }
+    ::closedir(listing);
+    return names;
+}
+
 } // namespace
 
+std::vector<SearchLocation::Drive> SearchLocation::mountedDrives()
+{
+    std::vector<MountedVolume> mounted;
+    for (const QStorageInfo& volume : QStorageInfo::mountedVolumes()) {
+        if (volume.isValid())
+            mounted.push_back({volume.rootPath().toStdString(), volume.device().toStdString(),
+                volume.fileSystemType().toStdString(), volume.displayName().toStdString()});
+    }
+    std::vector<Drive> drives;
+    for (const MountedVolume& volume : driveVolumes(mounted)) {
+        const QString root = QString::fromStdString(volume.rootPath);
+        const QString name = QString::fromStdString(volume.displayName);
+        drives.push_back({root, name.isEmpty() || name == root ? root : root + QStringLiteral("  [") + name + QLatin1Char(']')});
+    }
+    return drives;
+}
+
 SearchLocation::SearchLocation(QComboBox* drives, QTreeView* directories, QLabel* directoryLabel,
-    QListWidget* files, std::function<void()> directoryChanged)
+    QListWidget* files, std::function<void()> directoryChanged, const std::vector<Drive>& volumes)
     : QObject(directories)
     , drives(drives)
     , directories(directories)
@@ -51,6 +115,13 @@ SearchLocation::SearchLocation(QComboBox* drives, QTreeView* directories, QLabel
 {
     model->setFilter(QDir::AllDirs | QDir::NoDotAndDotDot | QDir::Drives);
     model->setRootPath(QStringLiteral("/"));
+    // When the chosen directory vanishes, the tree moves its selection to a neighbour; that is
+    // no choice of the user's. Connected before the view's own handlers, so these run first.
+    connect(model, &QAbstractItemModel::rowsAboutToBeRemoved, this, [this] { ignoreTreeMoves = true; });
+    connect(model, &QAbstractItemModel::rowsRemoved, this, [this] {
+        ignoreTreeMoves = false;
+        keepVanishedDirectory();
+    });
     directories->setModel(model);
     directories->setIndentation(12);
     directories->header()->setStretchLastSection(false);
@@ -58,16 +129,12 @@ SearchLocation::SearchLocation(QComboBox* drives, QTreeView* directories, QLabel
     for (int column = 1; column < model->columnCount(); ++column)
         directories->hideColumn(column);
     directories->setHeaderHidden(true);
-    fillDrives();
+    fillDrives(volumes);
 
     connect(directories->selectionModel(), &QItemSelectionModel::currentChanged, this,
-        [this](const QModelIndex& current) {
-            if (current.isValid())
-                directoryChosen(model->filePath(current));
-        });
+        &SearchLocation::treeMoved);
     connect(drives, &QComboBox::activated, this, &SearchLocation::driveChosen);
     directories->installEventFilter(this);
-    // The tree fills in the background; keep the chosen directory in view as its parents load.
     // The tree fills and sorts in the background, moving rows under a scrolled view: while a
     // newly chosen directory's parents load, bring it back into view after each change.
     keepInView->setSingleShot(true);
@@ -82,36 +149,23 @@ SearchLocation::SearchLocation(QComboBox* drives, QTreeView* directories, QLabel
     connect(model, &QFileSystemModel::directoryLoaded, this, followChanges);
 
     if (!selectDirectory(QDir::currentPath()))
-        selectDirectory(QStringLiteral("/"));
+        selectDirectory(std::string("/"));
 }
 
-void SearchLocation::fillDrives()
+void SearchLocation::fillDrives(const std::vector<Drive>& volumes)
 {
-    std::vector<QStorageInfo> volumes;
-    for (const QStorageInfo& volume : QStorageInfo::mountedVolumes()) {
-        if (volume.isValid() && isSearchableVolume(volume.rootPath().toStdString(),
-                volume.device().toStdString(), volume.fileSystemType().toStdString()))
-            volumes.push_back(volume);
-    }
-    std::sort(volumes.begin(), volumes.end(), [](const QStorageInfo& a, const QStorageInfo& b) {
-        return a.rootPath() < b.rootPath(); // "/" sorts first
-    });
-    if (volumes.empty() || volumes.front().rootPath() != QLatin1String("/"))
-        volumes.insert(volumes.begin(), QStorageInfo(QStringLiteral("/")));
-    for (const QStorageInfo& volume : volumes) {
-        const QString root = volume.rootPath();
-        const QString name = volume.displayName();
-        drives->addItem(name.isEmpty() || name == root ? root : root + QStringLiteral("  [") + name + QLatin1Char(']'), root);
-    }
+    for (const Drive& volume : volumes)
+        drives->addItem(volume.caption, volume.root);
 }
 
-int SearchLocation::driveIndexFor(const QString& path) const
+int SearchLocation::driveIndexFor(const std::string& path) const
 {
+    const QString shown = pathToText(path);
     int best = 0;
     qsizetype bestLength = -1;
     for (int i = 0; i < drives->count(); ++i) {
         const QString root = drives->itemData(i).toString();
-        if (isInside(path, root) && root.size() > bestLength) {
+        if (isInside(shown, root) && root.size() > bestLength) {
             best = i;
             bestLength = root.size();
         }
@@ -119,23 +173,44 @@ int SearchLocation::driveIndexFor(const QString& path) const
     return best;
 }
 
+QString SearchLocation::directory() const
+{
+    return pathToText(currentDirectory);
+}
+
+QModelIndex SearchLocation::shownIndexFor(const std::string& path) const
+{
+    for (std::string shown = path;; shown = parentOf(shown)) {
+        if (isShownExactly(shown)) {
+            const QModelIndex index = model->index(pathToText(shown));
+            if (index.isValid() || shown == "/")
+                return index;
+        }
+        if (shown == "/")
+            return {};
+    }
+}
+
 bool SearchLocation::selectDirectory(const QString& path)
 {
-    const QFileInfo info(path);
-    if (path.isEmpty() || !info.isDir() || !info.isAbsolute())
+    return selectDirectory(textToPath(path));
+}
+
+bool SearchLocation::selectDirectory(const std::string& path)
+{
+    if (path.empty() || path.front() != '/' || !isDirectory(path))
         return false;
-    const QString directory = withoutTrailingSlash(QDir::cleanPath(info.absoluteFilePath()));
-    const QModelIndex index = model->index(directory);
+    const std::string directory = tidied(path);
+    const QModelIndex index = shownIndexFor(directory);
     if (!index.isValid())
         return false;
     {
-        const QSignalBlocker blocker(drives);
-        drives->setCurrentIndex(driveIndexFor(directory));
+        const QScopedValueRollback ownMove(ignoreTreeMoves, true);
+        directories->setCurrentIndex(index);
     }
-    directories->setCurrentIndex(index);
-    showCurrentDirectory();
     if (currentDirectory != directory)
         directoryChosen(directory);
+    showCurrentDirectory();
     return true;
 }
 
@@ -149,7 +224,9 @@ bool SearchLocation::eventFilter(QObject* watched, QEvent* event)
 
 void SearchLocation::showCurrentDirectory()
 {
-    const QModelIndex current = model->index(currentDirectory);
+    const QModelIndex current = shownIndexFor(currentDirectory);
+    if (!current.isValid())
+        return;
     for (QModelIndex parent = current.parent(); parent.isValid(); parent = parent.parent())
         directories->expand(parent);
     directories->scrollTo(current, QAbstractItemView::PositionAtCenter);
@@ -169,10 +246,18 @@ void SearchLocation::driveChosen(int index)
     selectDirectory(root);
 }
 
-void SearchLocation::directoryChosen(const QString& path)
+void SearchLocation::treeMoved(const QModelIndex& current)
+{
+    if (ignoreTreeMoves || !current.isValid())
+        return;
+    directoryChosen(textToPath(model->filePath(current)));
+}
+
+void SearchLocation::directoryChosen(const std::string& path)
 {
     sinceChosen.start();
-    currentDirectory = withoutTrailingSlash(path);
+    currentDirectory = tidied(path);
+    drives->setCurrentIndex(driveIndexFor(currentDirectory));
     lastDirectoryOnDrive[drives->currentData().toString()] = currentDirectory;
     refreshDirectoryLabel();
     fillFileList();
@@ -180,11 +265,22 @@ void SearchLocation::directoryChosen(const QString& path)
         directoryChanged();
 }
 
+void SearchLocation::keepVanishedDirectory()
+{
+    // The chosen directory stays chosen, so that a search from it says it is gone; the tree
+    // shows no other directory as chosen.
+    if (currentDirectory.empty() || isDirectory(currentDirectory))
+        return;
+    const QScopedValueRollback ownMove(ignoreTreeMoves, true);
+    directories->selectionModel()->clear();
+    fillFileList();
+}
+
 void SearchLocation::refreshDirectoryLabel()
 {
     const int width = std::max(directories->width(), 1);
     directoryLabel->setText(
-        directoryLabel->fontMetrics().elidedText(currentDirectory, Qt::ElideMiddle, width));
+        directoryLabel->fontMetrics().elidedText(directory(), Qt::ElideMiddle, width));
 }
 
 void SearchLocation::setFileMasks(const std::string& maskText)
@@ -195,18 +291,16 @@ void SearchLocation::setFileMasks(const std::string& maskText)
 
 void SearchLocation::fillFileList()
 {
-    std::vector<MaskMatcher> matchers(masks.begin(), masks.end());
+    const std::vector<MaskMatcher> matchers(masks.begin(), masks.end());
+    std::vector<std::string> names = fileNamesIn(currentDirectory);
+    std::erase_if(names, [&](const std::string& name) {
+        return std::none_of(matchers.begin(), matchers.end(),
+            [&](const MaskMatcher& matcher) { return matcher.matches(name); });
+    });
+    std::sort(names.begin(), names.end(), resultPrecedes);
     files->clear();
-    const QDir directory(currentDirectory);
-    const QStringList names = directory.entryList(
-        QDir::Files | QDir::Hidden | QDir::System, QDir::Name | QDir::IgnoreCase);
     QStringList shown;
-    for (const QString& name : names) {
-        const QByteArray bytes = QFile::encodeName(name);
-        const std::string_view view(bytes.constData(), static_cast<std::size_t>(bytes.size()));
-        if (std::any_of(matchers.begin(), matchers.end(),
-                [&](const MaskMatcher& matcher) { return matcher.matches(view); }))
-            shown.append(name);
-    }
+    for (const std::string& name : names)
+        shown.append(pathToText(name));
     files->addItems(shown);
 }

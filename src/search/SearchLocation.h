@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QElapsedTimer>
+#include <QModelIndex>
 #include <QObject>
 #include <QString>
 
@@ -18,17 +19,32 @@ class QTreeView;
 
 // Keeps the drive box, the directory tree, the hidden directory label and the file list of the
 // main window in step, as linked controls do: the drive moves the tree, the tree moves the
-// label and the file list.
+// label, the file list and the drive box.
+//
+// The chosen directory is kept as the file system's bytes. The tree shows only names that are
+// valid UTF-8; for a directory below one that is not, it shows the nearest ancestor it can.
 class SearchLocation : public QObject {
     Q_OBJECT
 
 public:
-    SearchLocation(QComboBox* drives, QTreeView* directories, QLabel* directoryLabel,
-        QListWidget* files, std::function<void()> directoryChanged);
+    // A volume of the drive box: its mount point and the text shown for it.
+    struct Drive {
+        QString root;
+        QString caption;
+    };
+    // The mounted volumes worth searching, "/" first.
+    static std::vector<Drive> mountedDrives();
 
-    // An absolute path without a trailing "/" (except "/" itself).
-    QString directory() const { return currentDirectory; }
+    SearchLocation(QComboBox* drives, QTreeView* directories, QLabel* directoryLabel,
+        QListWidget* files, std::function<void()> directoryChanged,
+        const std::vector<Drive>& volumes = mountedDrives());
+
+    // An absolute path without a trailing "/" (except "/" itself), as bytes.
+    std::string directoryPath() const { return currentDirectory; }
+    // The same for display; lossy where the path is not valid UTF-8.
+    QString directory() const;
     // False, with nothing changed, when the path names no directory.
+    bool selectDirectory(const std::string& path);
     bool selectDirectory(const QString& path);
     void setFileMasks(const std::string& maskText);
     void refreshDirectoryLabel();
@@ -37,10 +53,13 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    void fillDrives();
-    int driveIndexFor(const QString& path) const;
+    void fillDrives(const std::vector<Drive>& volumes);
+    int driveIndexFor(const std::string& path) const;
+    QModelIndex shownIndexFor(const std::string& path) const;
     void driveChosen(int index);
-    void directoryChosen(const QString& path);
+    void treeMoved(const QModelIndex& current);
+    void directoryChosen(const std::string& path);
+    void keepVanishedDirectory();
     void fillFileList();
     void showCurrentDirectory();
 
@@ -54,8 +73,10 @@ private:
     QTimer* keepInView;
     QElapsedTimer sinceChosen;
     std::function<void()> directoryChanged;
-    QString currentDirectory;
+    std::string currentDirectory;
     std::vector<std::string> masks;
-    std::map<QString, QString> lastDirectoryOnDrive;
-    bool movingToDrive = false;
+    std::map<QString, std::string> lastDirectoryOnDrive;
+    // Set while the tree moves its selection on its own: when rows vanish under it, or when it
+    // shows an ancestor of a directory it cannot show.
+    bool ignoreTreeMoves = false;
 };

@@ -5,6 +5,10 @@
 TextHistoryCombo::TextHistoryCombo(QComboBox* combo)
     : combo(combo)
 {
+    // The drop-down offers the history; it never completes what is typed, so the text searched
+    // is the text typed (a completion would also match the list ignoring case on Enter).
+    if (combo)
+        combo->setCompleter(nullptr);
 }
 
 void TextHistoryCombo::load(const std::vector<std::string>& entries)
@@ -39,4 +43,12 @@ void TextHistoryCombo::add(const QString& text, int maxEntries)
         combo->removeItem(maxEntries - 1);
     combo->insertItem(0, text);
     combo->setEditText(text);
+}
+
+void TextHistoryCombo::cutTo(int maxEntries)
+{
+    const QString editedText = combo->currentText();
+    while (combo->count() > maxEntries)
+        combo->removeItem(combo->count() - 1);
+    combo->setEditText(editedText);
 }

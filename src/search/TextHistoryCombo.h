@@ -18,6 +18,8 @@ public:
     bool IsInHistory(const QString& text) const;
     // A text not yet in the list goes on top; a full list first drops its entry at maxEntries - 1.
     void add(const QString& text, int maxEntries);
+    // Drops entries from the end until at most maxEntries are left.
+    void cutTo(int maxEntries);
 
 private:
     QComboBox* combo;

@@ -3,6 +3,9 @@
 #include "widgets/HintSwitch.h"
 #include "widgets/MessageBoxes.h"
 #include "dialogs/TfrmAbout.h"
+#include "dialogs/TfrmOptions.h"
+#include "print/PrintDialogSource.h"
+#include "print/PrintTarget.h"
 #include "engine/FileTypes.h"
 #include "engine/IniFile.h"
 #include "engine/IniWriteError.h"
@@ -19,6 +22,7 @@
 #include "search/SearchLocation.h"
 #include "search/TextHistoryCombo.h"
 #include "search/ViewerWindow.h"
+#include "search/WindowKeys.h"
 #include "search/WindowSearch.h"
 #include "ui_TfrmRummageW.h"
 
@@ -45,7 +49,7 @@ TfrmRummageW::TfrmRummageW(std::string iniFileName, MessageBoxes& messageBoxes, 
 
     results = new ResultListModel(this);
     ui->ListBox1->setModel(results);
-    listCommands = std::make_unique<ResultListCommands>(*this, *ui, *results, addMenuSeparators(*ui));
+    listCommands = std::make_unique<ResultListCommands>(*this, *ui, *results, boxes, addMenuSeparators(*ui));
     hints = new HintSwitch(this);
 
     FileIterator1.SetUseFileList(false);
@@ -69,11 +73,21 @@ TfrmRummageW::TfrmRummageW(std::string iniFileName, MessageBoxes& messageBoxes, 
     connect(ui->FileExit, &QAction::triggered, this, &TfrmRummageW::FileExitClick);
     connect(ui->mnuHints, &QAction::triggered, this, &TfrmRummageW::mnuHintsClick);
     connect(ui->HelpAbout, &QAction::triggered, this, &TfrmRummageW::HelpAboutClick);
+    connect(ui->btnPrint, &QPushButton::clicked, this, &TfrmRummageW::FilePrint1Click);
+    connect(ui->FilePrint1, &QAction::triggered, this, &TfrmRummageW::FilePrint1Click);
+    connect(ui->User1, &QAction::triggered, this, &TfrmRummageW::User1Click);
+    connect(ui->btnRemove, &QPushButton::clicked, this, &TfrmRummageW::btnRemoveClick);
+    connect(ui->FileRemove, &QAction::triggered, this, &TfrmRummageW::btnRemoveClick);
+    connect(ui->btnDeleteFile, &QPushButton::clicked, this, &TfrmRummageW::btnDeleteFileClick);
+    connect(ui->FileDelete, &QAction::triggered, this, &TfrmRummageW::btnDeleteFileClick);
     connect(ui->ListBox1, &QAbstractItemView::clicked, this, &TfrmRummageW::ListBox1Click);
+    connect(ui->ListBox1, &QAbstractItemView::doubleClicked, this, &TfrmRummageW::ListBox1DblClick);
+    connect(ui->btnEdit, &QPushButton::clicked, this, &TfrmRummageW::ListBox1DblClick);
+    connect(ui->FileOpen, &QAction::triggered, this, &TfrmRummageW::ListBox1DblClick);
     connect(ui->ListBox1->selectionModel(), &QItemSelectionModel::selectionChanged, this,
         &TfrmRummageW::UpdateEditCommand);
 
-    pressOnEnter(*this, ui->btnStartSearch);
+    new WindowKeys(*this, *ui, menuBar());
 
     FormCreate(allocator);
 }
@@ -154,7 +168,7 @@ void TfrmRummageW::restoreStartLocation(const std::string& storedDirectory)
 {
     if (storedDirectory.empty())
         return;
-    if (!location->selectDirectory(pathToText(storedDirectory)))
+    if (!location->selectDirectory(storedDirectory))
         boxes.showError(this, QStringLiteral("Couldn't change to directory: ") + pathToText(storedDirectory));
 }
 
@@ -184,7 +198,7 @@ MainWindowSettings TfrmRummageW::settingsNow() const
     now.HistorySize = HistorySize;
     now.History = history.entries();
     now.ShowHints = hints->isOn();
-    now.StartDirectory = textToPath(location->directory());
+    now.StartDirectory = location->directoryPath();
     now.SearchType = ui->cmbSearchType->currentIndex();
     now.Top = pos().y();
     now.Left = pos().x();
@@ -214,7 +228,8 @@ void TfrmRummageW::closeEvent(QCloseEvent* event)
 bool TfrmRummageW::FormCloseQuery()
 {
     const bool mayClose = viewer->QuerySaveChanges();
-    if (mayClose && Searching)
+    // Also while the run sets up, before Searching: the run then ends at its first question.
+    if (mayClose && runUnderWay)
         search->cancel();
     return mayClose;
 }
@@ -226,6 +241,9 @@ void TfrmRummageW::FileExitClick()
 
 void TfrmRummageW::cmbTextChange()
 {
+    // The history update of a starting run changes the text's list; Find stays off all the same.
+    if (runUnderWay)
+        return;
     ui->btnStartSearch->setEnabled(!ui->cmbText->currentText().isEmpty() && !SearchImpossible);
     ui->FileFind->setEnabled(ui->btnStartSearch->isEnabled());
 }
@@ -241,9 +259,76 @@ void TfrmRummageW::HelpAboutClick()
     TfrmAbout::showModal(this);
 }
 
+void TfrmRummageW::FilePrint1Click()
+{
+    if (!printTarget) {
+        applicationPrinter = std::make_unique<PrintTarget>();
+        printTarget = applicationPrinter.get();
+    }
+    listCommands->FilePrint1Click(printSource(), *printTarget);
+}
+
+PrintDialogSource TfrmRummageW::printSource() const
+{
+    PrintDialogSource source;
+    source.IniFileName = IniFileName;
+    source.ShowHints = GetShowHints();
+    source.Search.IgnoreCase = GetIgnoreCase();
+    source.Search.SearchType = GetSearchTypeName().toStdString();
+    source.Search.SearchText = GetSearchText().toStdString();
+    source.Search.StartDirectory = search->startDirectory();
+    source.Search.SearchSubdirs = GetSearchSubdirs();
+    source.Search.TotalDirs = GetTotalDirs().toStdString();
+    source.Search.TotalFiles = GetTotalFiles().toStdString();
+    source.Search.TotalFound = GetTotalFound().toStdString();
+    return source;
+}
+
+void TfrmRummageW::User1Click()
+{
+    TfrmOptions frmOptions(IniFileName, GetShowHints(), boxes, this);
+    frmOptions.exec();
+    if (!frmOptions.OKPressed())
+        return;
+    RemoveConfirm = frmOptions.RemoveConfirm();
+    // Letter case counts: "arial" is another name than "Arial".
+    if (font().family() != frmOptions.FontName()) {
+        QFont windowFont = font();
+        windowFont.setFamily(frmOptions.FontName());
+        setFont(windowFont);
+        ApplyMainFont();
+    }
+    HistorySize = frmOptions.HistoryListSize();
+    history.cutTo(HistorySize);
+}
+
 void TfrmRummageW::ListBox1Click()
 {
     UpdateEditCommand();
+}
+
+void TfrmRummageW::ListBox1DblClick()
+{
+    // The list is still filling: its commands come back when the run ends.
+    if (Searching)
+        return;
+    listCommands->Edit(*viewer, ui->cmbText->currentText(), ui->chkIgnoreCase->isChecked());
+}
+
+void TfrmRummageW::btnRemoveClick()
+{
+    // As Edit: the list is still filling, its commands come back when the run ends.
+    if (!Searching)
+        listCommands->btnRemoveClick(RemoveConfirm);
+}
+
+void TfrmRummageW::btnDeleteFileClick()
+{
+    if (Searching)
+        return;
+    // The file list shows the chosen directory as it is, without the files just deleted.
+    if (listCommands->btnDeleteFileClick())
+        location->setFileMasks(selectedMaskText());
 }
 
 void TfrmRummageW::UpdateListControls(bool AddNone)
@@ -296,14 +381,18 @@ void TfrmRummageW::btnStartSearchClick()
         ui->btnStartSearch->setEnabled(false);
         return;
     }
-    if (viewer->isViewerVisible())
+    // A click delivered while the run sets itself up starts no second run.
+    if (runUnderWay || viewer->isViewerVisible())
         return;
-    UpdateHistory();
+    runUnderWay = true;
     showSearching();
     try {
         search->run(requestNow());
     } catch (const std::system_error& error) {
         // The walk could not start: say why, then return to idle as after a finished run.
+        boxes.showError(this, QString::fromLocal8Bit(error.what()));
+    } catch (const std::exception& error) {
+        // Anything else (memory, say) ends the run the same way rather than the program.
         boxes.showError(this, QString::fromLocal8Bit(error.what()));
     }
     showIdle();
@@ -318,7 +407,7 @@ SearchRequest TfrmRummageW::requestNow()
     request.text = cutText(ui->cmbText->currentText().toStdString());
     request.type = searchType;
     request.letterCase = CaseSensitive ? LetterCase::AsStored : LetterCase::Folded;
-    request.startDirectory = textToPath(location->directory());
+    request.startDirectory = location->directoryPath();
     request.masks = BuildMaskList();
     request.searchSubdirs = SearchSubdirs;
     request.threads = searchThreads;
@@ -330,8 +419,9 @@ void TfrmRummageW::showSearching()
 {
     ui->btnStartSearch->setEnabled(false);
     ui->FileFind->setEnabled(false);
+    UpdateHistory();
     setSearchInputsEnabled(false);
-    search->resetCounters();
+    search->prepare();
     hadOwnCursor = testAttribute(Qt::WA_SetCursor);
     previousCursor = cursor();
     setCursor(Qt::WaitCursor);
@@ -360,6 +450,7 @@ void TfrmRummageW::showIdle()
     search->letEventsRun();
     setSearchInputsEnabled(true);
     Searching = false;
+    runUnderWay = false;
     ui->btnStartSearch->setText(findCaption);
     ui->btnStartSearch->setEnabled(true);
     ui->FileFind->setEnabled(true);
@@ -411,7 +502,7 @@ void TfrmRummageW::FileIterator1ProcessDir(const std::string&)
     search->searchRun().processDir();
 }
 
-void TfrmRummageW::FileIterator1FoundFile(const std::string& FileName, const TSearchRec&)
+void TfrmRummageW::FileIterator1FoundFile(const std::string& FileName, const TSearchRec& SR)
 {
-    search->searchRun().foundFile(FileName);
+    search->searchRun().foundFile(FileName, SR);
 }

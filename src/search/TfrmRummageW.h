@@ -18,6 +18,8 @@ class HintSwitch;
 class MainWindowLook;
 struct MainWindowSettings;
 class MessageBoxes;
+struct PrintDialogSource;
+class PrintTarget;
 class ResultListCommands;
 class ResultListModel;
 class SearchLocation;
@@ -60,6 +62,9 @@ public:
     // The viewer that searches and closing ask first; the window starts with one that never objects.
     void setViewer(ViewerWindow* viewer);
     bool isSearching() const { return Searching; }
+    // Where Print sends its jobs; the window makes the application's printer at the first Print
+    // unless one is given (tests print to PDF files in a directory of their own).
+    void setPrintTarget(PrintTarget* target) { printTarget = target; }
 
     void btnStartSearchClick();
     void FileExitClick();
@@ -77,7 +82,13 @@ private:
     void cmbSearchTypeChange();
     void mnuHintsClick();
     void HelpAboutClick();
+    void FilePrint1Click();
+    PrintDialogSource printSource() const;
+    void User1Click();
     void ListBox1Click();
+    void ListBox1DblClick();
+    void btnRemoveClick();
+    void btnDeleteFileClick();
     void FileMask1Change();
     void DirectoryListBox1Change();
     void FileIterator1ProcessDir(const std::string& DirName);
@@ -101,6 +112,9 @@ private:
     MessageBoxes& boxes;
     std::string IniFileName;
     bool Searching = false;
+    // From the moment Find is pressed (Find turned off) until the run has restored the window:
+    // longer than Searching, which the design sets only once the inputs are off.
+    bool runUnderWay = false;
     bool CaseSensitive = false;
     bool SearchSubdirs = false;
     QString SearchTypeName;
@@ -120,6 +134,8 @@ private:
     std::unique_ptr<WindowSearch> search;
     std::unique_ptr<ViewerWindow> absentViewer;
     ViewerWindow* viewer = nullptr;
+    std::unique_ptr<PrintTarget> applicationPrinter;
+    PrintTarget* printTarget = nullptr;
     bool hadOwnCursor = false;
     QCursor previousCursor;
     QString findCaption;

@@ -1,5 +1,9 @@
 #pragma once
 
+#include <QString>
+
+#include <string>
+
 // What the main window asks of the file viewer before it searches or closes.
 class ViewerWindow {
 public:
@@ -9,6 +13,9 @@ public:
     // Closes the viewer, asking QuerySaveChanges first; the viewer stays open when it answers false.
     virtual void closeViewer() = 0;
     virtual bool isViewerVisible() const = 0;
+    // Edit: shows a listed file on the first occurrence of the search text, after asking about
+    // unsaved changes.
+    virtual void openListedFile(const std::string& path, const QString& searchText, bool ignoreCase) = 0;
 };
 
 // Stands in while the program has no viewer: nothing is ever unsaved.
@@ -17,4 +24,5 @@ public:
     bool QuerySaveChanges() override { return true; }
     void closeViewer() override {}
     bool isViewerVisible() const override { return false; }
+    void openListedFile(const std::string&, const QString&, bool) override {}
 };

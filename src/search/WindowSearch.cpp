@@ -20,18 +20,26 @@ WindowSearch::WindowSearch(QWidget& window, Ui::TfrmRummageW& ui, ResultListMode
 {
 }
 
-void WindowSearch::run(const SearchRequest& request)
+void WindowSearch::prepare()
 {
     cancelRequested = false;
-    reportsSinceMerge = 0;
-    search.run(request, *this);
-}
-
-void WindowSearch::resetCounters()
-{
+    problemsSilenced = false;
+    silencedProblems = 0;
     lastCounts = {};
     for (CounterLabel* counter : {&filesFound, &totalFiles, &totalDirs})
         counter->reset();
+}
+
+void WindowSearch::run(const SearchRequest& request)
+{
+    reportsSinceMerge = 0;
+    search.run(request, *this);
+    if (silencedProblems == 0)
+        return;
+    const QString more = silencedProblems == 1 ? QStringLiteral("1 more file could not be opened.")
+                                               : QStringLiteral("%1 more files could not be opened.").arg(silencedProblems);
+    silencedProblems = 0;
+    boxes.showMessage(&window, more);
 }
 
 void WindowSearch::letEventsRun()
@@ -47,7 +55,15 @@ void WindowSearch::foundFile(const std::string& path)
 
 void WindowSearch::problem(const SearchProblem& problem)
 {
-    boxes.showMessage(&window, pathToText(problem.text()));
+    if (problemsSilenced) {
+        ++silencedProblems;
+        return;
+    }
+    // The box names the file the counters have just counted.
+    lastCounts = search.countsSoFar();
+    showCounters(lastCounts);
+    problemsSilenced = boxes.showMessageWithCheckBox(&window, pathToText(problem.text()),
+        QStringLiteral("Do not show this again during this search"));
 }
 
 void WindowSearch::progress(const SearchCounts& counts)

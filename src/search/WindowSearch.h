@@ -5,6 +5,7 @@
 #include "search/CounterLabel.h"
 #include "widgets/EventPump.h"
 
+#include <cstdint>
 #include <string>
 
 class MessageBoxes;
@@ -23,9 +24,11 @@ public:
 
     // Throws std::system_error when the start directory cannot be read.
     void run(const SearchRequest& request);
-    // From an event handler during run(): the run stops at its next question.
+    // Counters at zero, no cancel pending, every problem shown again: before each run.
+    void prepare();
+    // From an event handler during run(), or between prepare() and run(): the run stops at its
+    // next question.
     void cancel() { cancelRequested = true; }
-    void resetCounters();
     // Writes the counters and lets pending events run, as between two files of a run.
     void letEventsRun();
 
@@ -55,4 +58,8 @@ private:
     SearchCounts lastCounts;
     bool cancelRequested = false;
     int reportsSinceMerge = 0;
+    // The user can silence the problem boxes for the rest of a run; at its end one box tells how
+    // many were not shown.
+    bool problemsSilenced = false;
+    std::uint64_t silencedProblems = 0;
 };

@@ -33,36 +33,19 @@ unsigned char typeFromMode(mode_t mode)
     return DT_UNKNOWN;
 }
 
-class DirectoryHandle {
-public:
-    explicit DirectoryHandle(const std::string& path)
-        : Descriptor(::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC))
-    {
-    }
-    ~DirectoryHandle()
-    {
-        if (Descriptor >= 0)
-            ::close(Descriptor);
-    }
-    DirectoryHandle(const DirectoryHandle&) = delete;
-    DirectoryHandle& operator=(const DirectoryHandle&) = delete;
-
-    int Descriptor;
-};
-
 } // namespace
 
 DirListing::Entry DirListing::Iterator::operator*() const
 {
-    const char* name = Record + NameOffset;
+    const char* name = record + NameOffset;
     return {std::string_view(name),
-        static_cast<unsigned char>(Record[TypeOffset]) == DT_DIR ? EntryKind::Directory
+        static_cast<unsigned char>(record[TypeOffset]) == DT_DIR ? EntryKind::Directory
                                                                  : EntryKind::File};
 }
 
 DirListing::Iterator& DirListing::Iterator::operator++()
 {
-    Record += recordLength(Record);
+    record += recordLength(record);
     return *this;
 }
 
@@ -73,24 +56,22 @@ DirListing::Iterator DirListing::Iterator::operator++(int)
     return before;
 }
 
-bool DirListing::read(const std::string& path)
+bool DirListing::read(int directory)
 {
-    Used = 0;
-    const DirectoryHandle directory(path);
-    if (directory.Descriptor < 0)
+    used = 0;
+    if (directory < 0)
         return false;
     for (;;) {
-        if (Buffer.size() - Used < MinimumRoom)
-            Buffer.resize(Buffer.size() * 2 + MinimumRoom);
-        const ssize_t got =
-            ::getdents64(directory.Descriptor, Buffer.data() + Used, Buffer.size() - Used);
+        if (buffer.size() - used < MinimumRoom)
+            buffer.resize(buffer.size() * 2 + MinimumRoom);
+        const ssize_t got = ::getdents64(directory, buffer.data() + used, buffer.size() - used);
         if (got == 0)
             return true;
         if (got < 0) {
-            Used = 0;
+            used = 0;
             return false;
         }
-        Used = keepWanted(directory.Descriptor, Used, Used + static_cast<std::size_t>(got));
+        used = keepWanted(directory, used, used + static_cast<std::size_t>(got));
     }
 }
 
@@ -99,7 +80,7 @@ std::size_t DirListing::keepWanted(int directory, std::size_t from, std::size_t 
 {
     std::size_t kept = from;
     for (std::size_t at = from; at < to;) {
-        char* record = Buffer.data() + at;
+        char* record = buffer.data() + at;
         const unsigned short length = recordLength(record);
         at += length;
         const char* name = record + NameOffset;
@@ -115,8 +96,8 @@ std::size_t DirListing::keepWanted(int directory, std::size_t from, std::size_t 
         }
         if (type != DT_REG && type != DT_DIR)
             continue;
-        if (kept != static_cast<std::size_t>(record - Buffer.data()))
-            std::memmove(Buffer.data() + kept, record, length);
+        if (kept != static_cast<std::size_t>(record - buffer.data()))
+            std::memmove(buffer.data() + kept, record, length);
         kept += length;
     }
     return kept;

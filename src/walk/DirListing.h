@@ -2,7 +2,6 @@
 
 #include <cstddef>
 #include <iterator>
-#include <string>
 #include <string_view>
 #include <vector>
 
@@ -16,8 +15,8 @@ public:
     enum class EntryKind { File, Directory };
 
     struct Entry {
-        std::string_view Name;
-        EntryKind Kind = EntryKind::File;
+        std::string_view name; // ends in a zero byte, so name.data() is a C string
+        EntryKind kind = EntryKind::File;
     };
 
     class Iterator {
@@ -29,7 +28,7 @@ public:
         using reference = Entry;
 
         Iterator() = default;
-        explicit Iterator(const char* record) : Record(record) {}
+        explicit Iterator(const char* record) : record(record) {}
 
         Entry operator*() const;
         Iterator& operator++();
@@ -37,21 +36,21 @@ public:
         bool operator==(const Iterator& other) const = default;
 
     private:
-        const char* Record = nullptr;
+        const char* record = nullptr;
     };
 
-    // Replaces the listing with that of the directory at path; false, with an empty listing,
-    // when the directory cannot be opened or read to its end.
-    bool read(const std::string& path);
+    // Replaces the listing with that of the open directory, read from its current offset;
+    // false, with an empty listing, when it cannot be read to its end (or directory is -1).
+    bool read(int directory);
 
-    Iterator begin() const { return Iterator(Buffer.data()); }
-    Iterator end() const { return Iterator(Buffer.data() + Used); }
-    bool empty() const { return Used == 0; }
-    void clear() { Used = 0; }
+    Iterator begin() const { return Iterator(buffer.data()); }
+    Iterator end() const { return Iterator(buffer.data() + used); }
+    bool empty() const { return used == 0; }
+    void clear() { used = 0; }
 
 private:
     std::size_t keepWanted(int directory, std::size_t from, std::size_t to);
 
-    std::vector<char> Buffer;
-    std::size_t Used = 0; // bytes of kept records at the front of Buffer
+    std::vector<char> buffer;
+    std::size_t used = 0; // bytes of kept records at the front of buffer
 };

@@ -2,7 +2,6 @@
 
 #include "walk/PathUtils.h"
 
-#include <fcntl.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -25,16 +24,6 @@ std::string absoluteDirectory(std::string_view directory)
     return absolute;
 }
 
-// Opening is the whole check: a missing directory, a file, or one the user may not read all
-// fail here, before the walk reports anything.
-void checkReadable(const std::string& directory)
-{
-    const int descriptor = ::open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (descriptor < 0)
-        throw std::system_error(errno, std::generic_category(), directory);
-    ::close(descriptor);
-}
-
 } // namespace
 
 TRunDirs::TRunDirs() = default;
@@ -48,52 +37,67 @@ void TRunDirs::Run(std::string_view Mask, std::string_view StartDir)
     SubDirQueue.Clear();
     if (StartDir.empty())
         throw std::system_error(ENOENT, std::generic_category(), "empty start directory");
-    const std::string start = absoluteDirectory(StartDir);
-    checkReadable(start);
-    walkFrom(Mask, start);
+    walkFrom(Mask, absoluteDirectory(StartDir));
 }
 
+// Opening the start directory is the whole check: a missing directory, a file, or one the
+// user may not read all fail there, before the walk reports anything. A directory part of the
+// mask that leads nowhere is a directory without results.
 void TRunDirs::walkFrom(std::string_view Mask, const std::string& StartDir)
 {
+    directories.start(StartDir);
     SplitPath(ExpandPath(StartDir, Mask), FCurDir, NameMask);
-    Matcher = MaskMatcher(NameMask);
+    if (Mask.find('/') != std::string_view::npos)
+        directories.start(FCurDir, DirectoryChain::Unopened::ListsNothing);
+    matcher = MaskMatcher(NameMask);
+    bool entered = true;
     while (!FCancelSearch) {
         // An override of ProcessDir that skips the listing must not queue the last one again.
-        Listing.clear();
-        SearchPath.assign(FCurDir).append(NameMask);
-        ProcessDir(SearchPath);
-        if (FCancelSearch)
-            break;
-        const bool descends = FIterateSubDirs && SubDirQueue.CollectSubDirs(Listing) > 0;
+        listing.clear();
+        if (entered) {
+            searchPath.assign(FCurDir).append(NameMask);
+            ProcessDir(searchPath);
+            if (processMessages && !FCancelSearch)
+                processMessages();
+            if (FCancelSearch)
+                break;
+        }
+        const bool descends = FIterateSubDirs && SubDirQueue.CollectSubDirs(listing) > 0;
         if (descends)
             NewLevel();
         TBigStack::PoppedName next = DirStack.PopName();
         if (next.LevelCount < 0)
             break;
-        if (!descends)
+        if (!descends) {
             FCurDir = StripDirs(FCurDir, next.LevelCount);
+            directories.leave(static_cast<std::size_t>(next.LevelCount) + 1);
+        }
         FCurDir.append(next.Name).append("/");
+        entered = directories.enter(next.Name.c_str());
     }
+    // A cancelled walk keeps nothing open until the next one.
+    directories.clear();
 }
 
 void TRunDirs::FoundFile(const std::string& FileName, const TSearchRec& SR)
 {
     if (OnFoundFile)
         OnFoundFile(FileName, SR);
-    if (ProcessMessages)
-        ProcessMessages();
+    if (processMessages)
+        processMessages();
 }
 
 void TRunDirs::ProcessDir(const std::string&)
 {
     if (OnProcessDir)
         OnProcessDir(FCurDir);
-    Listing.read(FCurDir);
-    for (const DirListing::Entry entry : Listing) {
-        if (entry.Kind != DirListing::EntryKind::File || !Matcher.matches(entry.Name))
+    const int directory = directories.current();
+    listing.read(directory);
+    for (const DirListing::Entry entry : listing) {
+        if (entry.kind != DirListing::EntryKind::File || !matcher.matches(entry.name))
             continue;
-        FoundRec.assign(FCurDir, entry.Name);
-        FoundFile(FoundRec.Path(), FoundRec);
+        foundRec.assign(FCurDir, entry.name, directory);
+        FoundFile(foundRec.Path(), foundRec);
         if (FCancelSearch)
             return;
     }

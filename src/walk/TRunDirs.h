@@ -2,6 +2,7 @@
 
 #include "engine/MaskMatcher.h"
 #include "walk/DirListing.h"
+#include "walk/DirectoryChain.h"
 #include "walk/DirStr.h"
 #include "walk/TBigStack.h"
 #include "walk/TSearchRec.h"
@@ -17,8 +18,11 @@ using TFoundDirEvent = std::function<void(const std::string& DirName)>;
 // Walks a directory tree for one file mask, depth-first in pre-order: each directory is
 // reported, then its matching regular files in listing order, then each subdirectory in
 // listing order with its whole subtree. Hidden entries, symbolic links and anything that is
-// neither a regular file nor a directory are neither reported nor entered. The pending
-// subdirectories wait in DirStack, so the call stack does not grow with the depth of the tree.
+// neither a regular file nor a directory are neither reported nor entered, and so is a mount
+// of a pseudo file system (proc, sysfs, ...) met on the way; the start directory and its own
+// file system are searched whatever they are, since the user chose them. The pending subdirectories wait in DirStack, so the call stack does not grow
+// with the depth of the tree; each directory is opened relative to its parent, so neither the
+// depth nor the length of a path has a limit.
 class TRunDirs {
 public:
     TRunDirs();
@@ -33,9 +37,10 @@ public:
 
     TFoundFileEvent OnFoundFile;
     TFoundDirEvent OnProcessDir;
-    // Lets the owner's pending work run; called after every reported file, so a handler run
-    // from it can cancel the walk.
-    std::function<void()> ProcessMessages;
+    // Lets the owner's pending work run; called after every reported file and every
+    // directory, so a handler run from it can cancel the walk also where no file matches. The
+    // owner limits how often the work actually runs.
+    std::function<void()> processMessages;
 
     // The directory being processed, or the last one processed; ends in "/".
     const std::string& CurDir() const { return FCurDir; }
@@ -56,8 +61,9 @@ private:
     DirStr FCurDir;
     TBigStack DirStack;
     TShortStack SubDirQueue;
-    MaskMatcher Matcher{""};
-    DirListing Listing; // the directory ProcessDir read last; its subdirectories are queued from it
-    TSearchRec FoundRec; // reused for every file, so reporting one allocates nothing
-    std::string SearchPath;
+    DirectoryChain directories; // open from the start directory down to CurDir
+    MaskMatcher matcher{""};
+    DirListing listing; // the directory ProcessDir read last; its subdirectories are queued from it
+    TSearchRec foundRec; // reused for every file, so reporting one allocates nothing
+    std::string searchPath;
 };

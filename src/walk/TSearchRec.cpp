@@ -3,47 +3,50 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 
-void TSearchRec::assign(std::string_view DirName, std::string_view Name)
+void TSearchRec::assign(std::string_view DirName, std::string_view Name, int directory)
 {
-    FullPath.assign(DirName);
-    FullPath += Name;
-    NameStart = DirName.size();
-    StatusRead = false;
+    fullPath.assign(DirName);
+    fullPath += Name;
+    nameStart = DirName.size();
+    this->directory = directory;
+    statusRead = false;
 }
 
 std::uint8_t TSearchRec::Attr() const
 {
     readStatus();
-    return FAttr;
+    return attributes;
 }
 
 std::int64_t TSearchRec::Size() const
 {
     readStatus();
-    return FSize;
+    return fileSize;
 }
 
 std::chrono::system_clock::time_point TSearchRec::Time() const
 {
     readStatus();
-    return FTime;
+    return fileTime;
 }
 
 void TSearchRec::readStatus() const
 {
-    if (StatusRead)
+    if (statusRead)
         return;
-    StatusRead = true;
-    FAttr = Archive;
-    FSize = 0;
-    FTime = {};
+    statusRead = true;
+    attributes = Archive;
+    fileSize = 0;
+    fileTime = {};
     struct stat status {};
-    if (::fstatat(AT_FDCWD, FullPath.c_str(), &status, AT_SYMLINK_NOFOLLOW) != 0)
+    const bool relative = directory >= 0;
+    if (::fstatat(relative ? directory : AT_FDCWD, relative ? nameInDirectory() : fullPath.c_str(),
+            &status, AT_SYMLINK_NOFOLLOW) != 0)
         return;
     if ((status.st_mode & S_IWUSR) == 0)
-        FAttr |= ReadOnly;
-    FSize = status.st_size;
-    FTime = std::chrono::system_clock::time_point(
+        attributes |= ReadOnly;
+    fileSize = status.st_size;
+    fileTime = std::chrono::system_clock::time_point(
         std::chrono::duration_cast<std::chrono::system_clock::duration>(
             std::chrono::seconds(status.st_mtim.tv_sec)
             + std::chrono::nanoseconds(status.st_mtim.tv_nsec)));

@@ -22,8 +22,8 @@ std::size_t TShortStack::CollectSubDirs(const DirListing& Listing)
 {
     const std::size_t before = Items.size();
     for (const DirListing::Entry entry : Listing) {
-        if (entry.Kind == DirListing::EntryKind::Directory)
-            Push(entry.Name);
+        if (entry.kind == DirListing::EntryKind::Directory)
+            Push(entry.name);
     }
     return Items.size() - before;
 }

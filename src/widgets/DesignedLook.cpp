@@ -33,3 +33,13 @@ void centreOnScreen(QWidget& window)
     frame.moveCenter(screen->availableGeometry().center());
     window.move(frame.topLeft());
 }
+
+void bringToFront(QWidget& window)
+{
+    if (window.isMinimized())
+        window.showNormal();
+    else
+        window.show();
+    window.raise();
+    window.activateWindow();
+}

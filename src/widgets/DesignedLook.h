@@ -15,3 +15,7 @@ void setTextColour(QWidget* widget, const QColor& colour);
 
 // Centres a top-level window on the screen that holds it (the primary one when it has none yet).
 void centreOnScreen(QWidget& window);
+
+// Shows a window and brings it to the front; a maximised window stays maximised, only a
+// minimised one is restored.
+void bringToFront(QWidget& window);

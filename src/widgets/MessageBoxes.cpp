@@ -3,6 +3,7 @@
 #include "engine/AppInfo.h"
 
 #include <QAbstractButton>
+#include <QCheckBox>
 #include <QMessageBox>
 #include <QPushButton>
 
@@ -90,11 +91,11 @@ MessageButton escapeButton(const std::vector<MessageButton>& buttons)
 
 } // namespace
 
-MessageButton QtMessageBoxes::ask(QWidget* parent, MessageKind kind, const QString& text,
-    const std::vector<MessageButton>& buttons)
+namespace {
+
+void addButtons(QMessageBox& box, const std::vector<MessageButton>& buttons,
+    std::map<QAbstractButton*, MessageButton>& answers)
 {
-    QMessageBox box(iconFor(kind), titleFor(kind), text, QMessageBox::NoButton, parent);
-    std::map<QAbstractButton*, MessageButton> answers;
     for (auto button : buttons) {
         QPushButton* shown = box.addButton(captionFor(button), roleFor(button));
         shown->setIcon({});
@@ -104,6 +105,27 @@ MessageButton QtMessageBoxes::ask(QWidget* parent, MessageKind kind, const QStri
         if (button == escapeButton(buttons))
             box.setEscapeButton(shown);
     }
+}
+
+} // namespace
+
+bool QtMessageBoxes::showMessageWithCheckBox(QWidget* parent, const QString& text, const QString& checkBoxText)
+{
+    QMessageBox box(iconFor(MessageKind::Plain), titleFor(MessageKind::Plain), text, QMessageBox::NoButton, parent);
+    std::map<QAbstractButton*, MessageButton> answers;
+    addButtons(box, {MessageButton::Ok}, answers);
+    auto* check = new QCheckBox(checkBoxText, &box);
+    box.setCheckBox(check);
+    box.exec();
+    return check->isChecked();
+}
+
+MessageButton QtMessageBoxes::ask(QWidget* parent, MessageKind kind, const QString& text,
+    const std::vector<MessageButton>& buttons)
+{
+    QMessageBox box(iconFor(kind), titleFor(kind), text, QMessageBox::NoButton, parent);
+    std::map<QAbstractButton*, MessageButton> answers;
+    addButtons(box, buttons, answers);
     box.exec();
     const auto chosen = answers.find(box.clickedButton());
     return chosen == answers.end() ? escapeButton(buttons) : chosen->second;

@@ -29,6 +29,8 @@ public:
     {
         ask(parent, MessageKind::Error, text, {MessageButton::Ok});
     }
+    // A plain message with OK and a check box under its text; true when the user ticked it.
+    virtual bool showMessageWithCheckBox(QWidget* parent, const QString& text, const QString& checkBoxText) = 0;
 };
 
 // The real boxes: QMessageBox with the given buttons and no pictures on them.
@@ -36,4 +38,5 @@ class QtMessageBoxes final : public MessageBoxes {
 public:
     MessageButton ask(QWidget* parent, MessageKind kind, const QString& text,
         const std::vector<MessageButton>& buttons) override;
+    bool showMessageWithCheckBox(QWidget* parent, const QString& text, const QString& checkBoxText) override;
 };

@@ -1,12 +1,9 @@
 #include "app/SingleInstance.h"
-#include "engine/SettingsFileName.h"
+#include "support/ProgramCopy.h"
 
 #include <QDir>
 #include <QFile>
-#include <QFileInfo>
 #include <QLocalServer>
-#include <QLocalSocket>
-#include <QProcess>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -19,46 +16,6 @@ namespace {
 
 constexpr int StartTimeoutMs = 20000;
 constexpr int SecondStartTimeoutMs = 10000;
-
-bool isListening(const QString& serverName)
-{
-    QLocalSocket probe;
-    probe.connectToServer(serverName);
-    return probe.waitForConnected(100);
-}
-
-// A copy of the built program in a directory of its own, so its settings file and its instance
-// server belong to this test and not to the user.
-class ProgramCopy {
-public:
-    bool create()
-    {
-        if (!directory.isValid())
-            return false;
-        path = QDir(QFileInfo(directory.path()).canonicalFilePath()).filePath(QStringLiteral("rummagew"));
-        if (!QFile::copy(QStringLiteral(RUMMAGEW_PATH), path))
-            return false;
-        const std::string settings = settingsFileFor(path.toStdString(), nullptr, nullptr);
-        serverName = SingleInstance::serverNameFor(QString::fromStdString(settings));
-        return true;
-    }
-
-    std::unique_ptr<QProcess> start() const
-    {
-        auto process = std::make_unique<QProcess>();
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-        environment.insert(QStringLiteral("XDG_CONFIG_HOME"), directory.path());
-        process->setProcessEnvironment(environment);
-        process->setProcessChannelMode(QProcess::ForwardedChannels);
-        process->start(path, {});
-        return process;
-    }
-
-    QTemporaryDir directory;
-    QString path;
-    QString serverName;
-};
 
 void crash(QProcess& process)
 {
@@ -105,20 +62,20 @@ private slots:
         QVERIFY(program.create());
         auto first = program.start();
         QVERIFY(first->waitForStarted());
-        QVERIFY(QTest::qWaitFor([&] { return isListening(program.serverName); }, StartTimeoutMs));
+        QVERIFY(QTest::qWaitFor([&] { return program.isListening(); }, StartTimeoutMs));
 
         auto second = program.start();
         QVERIFY(second->waitForFinished(SecondStartTimeoutMs));
         QCOMPARE(second->exitStatus(), QProcess::NormalExit);
         QCOMPARE(second->exitCode(), 0);
         QCOMPARE(first->state(), QProcess::Running);
-        QVERIFY(isListening(program.serverName));
+        QVERIFY(program.isListening());
 
         // A crash leaves the socket behind; the next start must clear it and run as the first.
         crash(*first);
         auto next = program.start();
         QVERIFY(next->waitForStarted());
-        QVERIFY(QTest::qWaitFor([&] { return isListening(program.serverName); }, StartTimeoutMs));
+        QVERIFY(QTest::qWaitFor([&] { return program.isListening(); }, StartTimeoutMs));
         QCOMPARE(next->state(), QProcess::Running);
         crash(*next);
         QLocalServer::removeServer(program.serverName);

@@ -1,11 +1,12 @@
+#include "engine/IniBatch.h"
 #include "engine/IniFile.h"
 #include "engine/IniWriteError.h"
 
+#include "support/FileSizeLimit.h"
 #include "support/TemporaryDirectory.h"
 
 #include <gtest/gtest.h>
 
-#include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -13,7 +14,6 @@
 #include <string>
 #include <system_error>
 
-#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -139,12 +139,82 @@ TEST_F(IniFileWrite, WrittenValuesReadBack)
     EXPECT_EQ(ini.readString("Search", "Text", ""), "=a=b");
 }
 
-TEST_F(IniFileWrite, WriteStringsAppliesEveryKeyInOrder)
+TEST_F(IniFileWrite, BatchAppliesEveryWriteInOrder)
 {
     store("[History]\nText01=old\n");
     IniFile ini(fileName);
-    ini.writeStrings("History", {{"Text00", "a"}, {"Text01", "b"}, {"Text02", ""}});
-    EXPECT_EQ(stored(), "[History]\nText01=b\nText00=a\nText02=\n");
+    ini.write(IniBatch()
+                  .writeString("History", "Text00", "a")
+                  .writeInteger("Print", "LeftMargin", -5)
+                  .writeString("History", "Text01", "b")
+                  .writeBool("Print", "Headings", true)
+                  .writeString("History", "Text02", "")
+                  .writeString("History", "Text00", "again"));
+    EXPECT_EQ(stored(), "[History]\nText01=b\nText00=again\nText02=\n\n[Print]\nLeftMargin=-5\n"
+                        "Headings=1\n");
+}
+
+// A batch that cannot be written whole leaves the file as it was: none of its writes lands.
+TEST_F(IniFileWrite, FailedBatchWritesNothing)
+{
+    store("[Search]\nText=old\n");
+    {
+        const FileSizeLimit limit(1024);
+        IniFile ini(fileName);
+        EXPECT_THROW(ini.write(IniBatch()
+                                   .writeString("Search", "Text", "new")
+                                   .writeString("History", "Text00", std::string(2000, 'x'))),
+            IniWriteError);
+    }
+    EXPECT_EQ(stored(), "[Search]\nText=old\n");
+    EXPECT_EQ(namesInDirectory(), std::set<std::string>{"rummagew.INI"});
+}
+
+struct RoundTripCase {
+    const char* name;
+    const char* value;
+    const char* line; // as it stands in the file
+};
+
+class IniFileRoundTrip : public IniFileWrite, public ::testing::WithParamInterface<RoundTripCase> {};
+
+TEST_P(IniFileRoundTrip, ValueComesBackAsWritten)
+{
+    IniFile ini(fileName);
+    ini.writeString("Search", "Text", GetParam().value);
+    EXPECT_EQ(stored(), std::string("[Search]\n") + GetParam().line + "\n");
+    EXPECT_EQ(ini.readString("Search", "Text", "default"), GetParam().value);
+    EXPECT_EQ(ini.readPath("Search", "Text", "default"), GetParam().value);
+}
+
+INSTANTIATE_TEST_SUITE_P(Values, IniFileRoundTrip, ::testing::Values(
+    RoundTripCase{"LeadingBlank", " foo", "Text=\" foo\""},
+    RoundTripCase{"TrailingBlank", "foo ", "Text=\"foo \""},
+    RoundTripCase{"BlanksOnly", "   ", "Text=\"   \""},
+    RoundTripCase{"LeadingTab", "\tfoo", "Text=\"\tfoo\""},
+    RoundTripCase{"Quoted", "\"x\"", "Text=\"\"x\"\""},
+    RoundTripCase{"InnerBlanksAndQuotes", "a \"b\" c", "Text=a \"b\" c"},
+    RoundTripCase{"OneQuote", "\"", "Text=\""},
+    RoundTripCase{"QuoteAtOneEnd", "\"x", "Text=\"x"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// A dangling link is written through: its target is made and the link stays; a target in a
+// missing directory is the usual write error, and the link is still left as it was.
+TEST_F(IniFileWrite, DanglingSymbolicLinkIsWrittenThrough)
+{
+    std::filesystem::create_symlink("real.INI", fileName);
+    IniFile ini(fileName);
+    ini.writeString("Search", "Text", "new");
+    EXPECT_TRUE(std::filesystem::is_symlink(fileName));
+    EXPECT_EQ(stored(), "[Search]\nText=new\n");
+    EXPECT_TRUE(std::filesystem::is_regular_file(directory / "real.INI"));
+
+    const std::string lost = (directory / "lost.INI").string();
+    std::filesystem::create_symlink(directory / "missing" / "real.INI", lost);
+    IniFile lostIni(lost);
+    expectWriteError(lostIni, std::errc::no_such_file_or_directory);
+    EXPECT_TRUE(std::filesystem::is_symlink(lost));
+    EXPECT_FALSE(std::filesystem::exists(directory / "missing"));
 }
 
 TEST_F(IniFileWrite, KeepsPermissionBitsOfTheOldFile)
@@ -216,16 +286,11 @@ TEST_F(IniFileWrite, FailsWhenTheFileIsADirectory)
 TEST_F(IniFileWrite, FailedWriteLeavesOldFileAndNoTemporaryFile)
 {
     store("[Search]\nText=old\n");
-    rlimit oldLimit {};
-    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &oldLimit), 0);
-    const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
-    rlimit smallLimit = oldLimit;
-    smallLimit.rlim_cur = 1024;
-    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &smallLimit), 0);
-    IniFile ini(fileName);
-    expectWriteError(ini, std::errc::file_too_large);
-    ::setrlimit(RLIMIT_FSIZE, &oldLimit);
-    std::signal(SIGXFSZ, oldHandler);
+    {
+        const FileSizeLimit limit(1024);
+        IniFile ini(fileName);
+        expectWriteError(ini, std::errc::file_too_large);
+    }
 
     EXPECT_EQ(stored(), "[Search]\nText=old\n");
     EXPECT_EQ(namesInDirectory(), std::set<std::string>{"rummagew.INI"});
@@ -247,10 +312,9 @@ TEST_F(IniFileWrite, ReadOnlyDirectoryLeavesOldFileAndNoTemporaryFile)
 TEST_F(IniFileWrite, ReadOnlyFileStaysUnchanged)
 {
     store("[Search]\nText=old\n");
-    std::filesystem::permissions(fileName, std::filesystem::perms::owner_read);
-    if (isRoot() && ::access(fileName.c_str(), W_OK) == 0)
-        GTEST_SKIP() << "root may write to a read-only file";
-    IniFile ini(fileName);
+    std::filesystem::permissions(fileName, std::filesystem::perms::owner_read
+            | std::filesystem::perms::group_read | std::filesystem::perms::others_read);
+    IniFile ini(fileName); // refused by its mode bits, also for root
     expectWriteError(ini, std::errc::permission_denied);
     EXPECT_EQ(stored(), "[Search]\nText=old\n");
     EXPECT_EQ(namesInDirectory(), std::set<std::string>{"rummagew.INI"});

@@ -45,6 +45,11 @@ INSTANTIATE_TEST_SUITE_P(Masks, MaskMatcherCases,
         MaskCase{"*?", "\xC3\xA9", true}, MaskCase{"a*??", "a\xC3\xA9", false},
         // Bytes that are not UTF-8 are characters of their own.
         MaskCase{"caf?", "caf\xE9", true}, MaskCase{"??", "\xC3\x41", true},
+        // A mask that is not UTF-8 is matched byte by byte, in every shape alike.
+        MaskCase{"*\x80", "\xC3\x80", true}, MaskCase{"**\x80", "\xC3\x80", true},
+        MaskCase{"*\xC3*\xA9", "\xC3\xC3\xA9", true}, MaskCase{"?\x80", "\xC3\x80", true},
+        MaskCase{"\xC3?", "\xC3\xA9", true}, MaskCase{"??\xA9", "\xC3\xA9", false},
+        MaskCase{"\x80", "\xC3\x80", false}, MaskCase{"\xC3*", "\xC3\xA9", true},
         // Only ASCII letters fold: other bytes compare as they are.
         MaskCase{"\xC3\xA9.txt", "\xC3\x89.txt", false}, MaskCase{"[a].c", "[A].c", true},
         MaskCase{"[ab].c", "a.c", false},

@@ -1,3 +1,4 @@
+#include "engine/IniBatch.h"
 #include "engine/IniFile.h"
 #include "engine/ListIndex.h"
 #include "engine/TextHistory.h"
@@ -43,7 +44,9 @@ TEST(HistoryKey, PadsToTwoDigits)
 
 TEST_F(TextHistory, ThreeTextsWithSizeTenFillTheRestWithEmptyKeys)
 {
-    saveHistory(ini, {"newest", "middle", "oldest"}, 10);
+    IniBatch batch;
+    saveHistory(batch, {"newest", "middle", "oldest"}, 10);
+    ini.write(batch);
     EXPECT_EQ(stored(), "[History]\nText00=newest\nText01=middle\nText02=oldest\nText03=\n"
                         "Text04=\nText05=\nText06=\nText07=\nText08=\nText09=\nText10=\n");
     EXPECT_EQ(loadHistory(ini, 10), (std::vector<std::string>{"newest", "middle", "oldest"}));
@@ -74,7 +77,9 @@ TEST_F(TextHistory, SmallerSizeLeavesTheKeysAboveIt)
         before += historyKey(index) + "=old" + std::to_string(index) + "\n";
     store(before);
 
-    saveHistory(ini, {"x", "y"}, 5);
+    IniBatch batch;
+    saveHistory(batch, {"x", "y"}, 5);
+    ini.write(batch);
     EXPECT_EQ(stored(), "[History]\nText00=x\nText01=y\nText02=\nText03=\nText04=\nText05=\n"
                         "Text06=old6\nText07=old7\nText08=old8\nText09=old9\nText10=old10\n");
     EXPECT_EQ(loadHistory(ini, 10), (std::vector<std::string>{"x", "y"}));

@@ -1,5 +1,6 @@
 #include "run/SearchRun.h"
 
+#include "run/RecordingSink.h"
 #include "walk/WalkTree.h"
 
 #include <gtest/gtest.h>
@@ -20,47 +21,6 @@
 void PrintTo(const SearchCounts& counts, std::ostream* out);
 
 namespace {
-
-// Collects what a run reports; checks that every call comes on the thread that called run().
-struct CollectingSink : SearchSink {
-    std::thread::id caller = std::this_thread::get_id();
-    bool offThread = false;
-    std::vector<std::string> found;
-    std::vector<SearchProblem> problems;
-    std::vector<SearchCounts> reports;
-    std::function<bool()> answer;
-    std::function<void(const SearchProblem&)> onProblem;
-
-    void note() { offThread = offThread || std::this_thread::get_id() != caller; }
-    void foundFile(const std::string& path) override
-    {
-        note();
-        found.push_back(path);
-    }
-    void problem(const SearchProblem& problem) override
-    {
-        note();
-        problems.push_back(problem);
-        if (onProblem)
-            onProblem(problem);
-    }
-    void progress(const SearchCounts& counts) override
-    {
-        note();
-        reports.push_back(counts);
-    }
-    bool keepGoing() override
-    {
-        note();
-        return !answer || answer();
-    }
-    std::vector<std::string> sortedFound() const
-    {
-        std::vector<std::string> sorted = found;
-        std::sort(sorted.begin(), sorted.end());
-        return sorted;
-    }
-};
 
 constexpr std::size_t WindowChunk = FileScanner::ChunkSize;
 constexpr std::size_t ThreadChunk = LargeFileBufferSize - 1;
@@ -123,6 +83,16 @@ protected:
         return r;
     }
 
+    // The file goes between the walk's report and its scan, which then cannot open it.
+    void removeWhenReported(const std::string& doomed)
+    {
+        walker.OnFoundFile = [this, doomed](const std::string& path, const TSearchRec& record) {
+            if (path == doomed)
+                std::filesystem::remove(path);
+            run.foundFile(path, record);
+        };
+    }
+
     WalkTree tree;
     SearchBuffers buffers = SearchBuffers::allocate();
     TFileIterator walker;
@@ -150,12 +120,12 @@ TEST_P(ThreadTableTest, GivesWhatOneThreadGives)
     r.letterCase = c.letterCase;
     r.masks = c.masks;
     r.searchSubdirs = c.searchSubdirs;
-    CollectingSink one;
+    RecordingSink one;
     const SearchCounts expected = run.run(r, one);
     ASSERT_GT(expected.files, 0u);
 
     r.threads = threads;
-    CollectingSink many;
+    RecordingSink many;
     EXPECT_EQ(run.run(r, many), expected);
     EXPECT_EQ(many.sortedFound(), one.sortedFound());
     EXPECT_EQ(many.problems.size(), one.problems.size());
@@ -187,9 +157,9 @@ INSTANTIATE_TEST_SUITE_P(Cases, ThreadTableTest, ::testing::Combine(
 
 TEST_F(ParallelRunTest, EmptyTextListsEveryFileOnThreadsToo)
 {
-    CollectingSink one;
+    RecordingSink one;
     const SearchCounts expected = run.run(request("", 1), one);
-    CollectingSink many;
+    RecordingSink many;
     EXPECT_EQ(run.run(request("", 8), many), expected);
     EXPECT_EQ(expected.found, expected.files);
     EXPECT_EQ(many.sortedFound(), one.sortedFound());
@@ -201,7 +171,7 @@ TEST_F(ParallelRunTest, CancelAtRandomMomentsLeavesAConsistentState)
 {
     tree.makeFile("big/a.txt", std::string(8 * ThreadChunk, '.'));
     tree.makeFile("big/b.txt", std::string(8 * ThreadChunk, '.'));
-    CollectingSink full;
+    RecordingSink full;
     const SearchCounts all = run.run(request("cat", 8), full);
     const std::set<std::string> holding(full.found.begin(), full.found.end());
 
@@ -210,8 +180,8 @@ TEST_F(ParallelRunTest, CancelAtRandomMomentsLeavesAConsistentState)
         const auto delay = std::chrono::microseconds(std::uniform_int_distribution<int>(0, 3000)(random));
         SCOPED_TRACE(testing::Message() << "cancelled after " << delay.count() << " us");
         const auto deadline = std::chrono::steady_clock::now() + delay;
-        CollectingSink stopping;
-        stopping.answer = [&] { return std::chrono::steady_clock::now() < deadline; };
+        RecordingSink stopping;
+        stopping.answer = [&](int) { return std::chrono::steady_clock::now() < deadline; };
         const SearchCounts counts = run.run(request("cat", 1 + attempt % 8), stopping);
         const std::set<std::string> listed(stopping.found.begin(), stopping.found.end());
         EXPECT_EQ(listed.size(), stopping.found.size()) << "a name listed twice";
@@ -233,15 +203,11 @@ TEST_F(ParallelRunTest, CancelAtRandomMomentsLeavesAConsistentState)
 TEST_F(ParallelRunTest, FileThatCannotBeOpenedIsReportedOnce)
 {
     const std::string doomed = tree.path("words/cat.txt");
-    walker.OnFoundFile = [&](const std::string& path, const TSearchRec&) {
-        if (path == doomed)
-            std::filesystem::remove(path);
-        run.foundFile(path);
-    };
+    removeWhenReported(doomed);
     for (const unsigned threads : {1u, 2u, 8u}) {
         SCOPED_TRACE(threads);
         tree.makeFile("words/cat.txt", "cat");
-        CollectingSink sink;
+        RecordingSink sink;
         const SearchCounts counts = run.run(request("cat", threads), sink);
         ASSERT_EQ(sink.problems.size(), 1u);
         EXPECT_EQ(sink.problems[0].text(), "Unable to open file : " + doomed);
@@ -256,17 +222,13 @@ TEST_F(ParallelRunTest, FileThatCannotBeOpenedIsReportedOnce)
 TEST_F(ParallelRunTest, RunWaitsWhileAProblemIsShown)
 {
     const std::string doomed = tree.path("many/d0/f1.txt");
-    walker.OnFoundFile = [&](const std::string& path, const TSearchRec&) {
-        if (path == doomed)
-            std::filesystem::remove(path);
-        run.foundFile(path);
-    };
-    CollectingSink one;
+    removeWhenReported(doomed);
+    RecordingSink one;
     const SearchCounts expected = run.run(request("cat", 1), one);
     tree.makeFile("many/d0/f1.txt", "dog");
 
     constexpr unsigned Threads = 4;
-    CollectingSink sink;
+    RecordingSink sink;
     std::uint64_t scannedMeanwhile = 0;
     sink.onProblem = [&](const SearchProblem&) {
         const SearchCounts before = run.countsSoFar();
@@ -282,7 +244,7 @@ TEST_F(ParallelRunTest, UnreadableStartDirectoryThrowsBeforeAnyReport)
 {
     SearchRequest r = request("cat", 8);
     r.startDirectory = tree.path("absent");
-    CollectingSink sink;
+    RecordingSink sink;
     EXPECT_THROW(run.run(r, sink), std::system_error);
     EXPECT_TRUE(sink.reports.empty());
     EXPECT_TRUE(sink.found.empty());

@@ -1,5 +1,7 @@
 #include "run/SearchRun.h"
 
+#include "run/RecordingSink.h"
+
 #include "walk/WalkTree.h"
 
 #include <gtest/gtest.h>
@@ -16,31 +18,6 @@ void PrintTo(const SearchCounts& counts, std::ostream* out)
 }
 
 namespace {
-
-// Records what a run reports; answers "keep going?" from `answer` (always yes by default).
-struct RecordingSink : SearchSink {
-    std::vector<std::string> found;
-    std::vector<SearchProblem> problems;
-    std::vector<SearchCounts> reports;
-    int questions = 0;
-    std::function<bool(int question)> answer;
-
-    void foundFile(const std::string& path) override { found.push_back(path); }
-    void problem(const SearchProblem& problem) override { problems.push_back(problem); }
-    void progress(const SearchCounts& counts) override { reports.push_back(counts); }
-    bool keepGoing() override
-    {
-        ++questions;
-        return !answer || answer(questions);
-    }
-
-    std::vector<std::string> sortedFound() const
-    {
-        std::vector<std::string> sorted = found;
-        std::sort(sorted.begin(), sorted.end());
-        return sorted;
-    }
-};
 
 // A tree of four directories: the root, d1, d1/sub and d2.
 class SearchRunTest : public ::testing::Test {
@@ -161,10 +138,10 @@ TEST_F(SearchRunTest, UnreadableStartDirectoryThrowsBeforeAnyReport)
 // A file that goes between the listing and the scan is a problem with its path; the run goes on.
 TEST_F(SearchRunTest, FileThatCannotBeOpenedIsAProblemAndTheRunGoesOn)
 {
-    walker.OnFoundFile = [this](const std::string& path, const TSearchRec&) {
+    walker.OnFoundFile = [this](const std::string& path, const TSearchRec& record) {
         if (path == tree.path("a.c"))
             std::filesystem::remove(path);
-        run.foundFile(path);
+        run.foundFile(path, record);
     };
     const SearchCounts counts = run.run(request("needle"), sink);
     ASSERT_EQ(sink.problems.size(), 1u);

@@ -1,3 +1,4 @@
+#include "support/ToolTipProbe.h"
 #include "support/WindowSession.h"
 
 #include <QAction>
@@ -5,7 +6,6 @@
 #include <QComboBox>
 #include <QFontDatabase>
 #include <QGuiApplication>
-#include <QHelpEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
@@ -13,7 +13,6 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QTemporaryDir>
-#include <QToolTip>
 #include <QtTest>
 
 #include <memory>
@@ -281,15 +280,7 @@ void MainWindowTest::showHintsSwitchesToolTips()
     QVERIFY(QTest::qWaitForWindowExposed(session.window.get()));
     auto* find = session.control<QPushButton>("btnStartSearch");
     QCOMPARE(find->toolTip(), QStringLiteral("Start looking for text to find"));
-    const auto tipShownFor = [&] {
-        QHelpEvent event(QEvent::ToolTip, QPoint(5, 5), find->mapToGlobal(QPoint(5, 5)));
-        QApplication::sendEvent(find, &event);
-        const bool visible = QToolTip::isVisible();
-        QToolTip::hideText();
-        if (!QTest::qWaitFor([] { return !QToolTip::isVisible(); }))
-            qWarning("tool tip stayed up");
-        return visible;
-    };
+    const auto tipShownFor = [&] { return toolTipShows(find); };
     QVERIFY(tipShownFor());
     session.action("mnuHints")->trigger();
     QVERIFY(!session.window->GetShowHints());

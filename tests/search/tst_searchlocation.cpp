@@ -1,7 +1,12 @@
 #include "support/WindowSession.h"
+#include "support/TemporaryDirectory.h"
 #include "support/TestFiles.h"
 
+#include "search/SearchLocation.h"
+#include "widgets/PathText.h"
+
 #include <QComboBox>
+#include <QPushButton>
 #include <QDir>
 #include <QFileSystemModel>
 #include <QTreeView>
@@ -12,6 +17,10 @@
 #include <QtTest>
 
 #include <memory>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -51,6 +60,10 @@ private slots:
     void vanishedDirectoryIsReportedAndStartUpGoesOn();
     void rootVolumeComesFirst();
     void chosenDirectoryIsInViewInTheTree();
+    void vanishedDirectoryStaysChosen();
+    void driveBoxFollowsTheTree();
+    void namesThatAreNotUtf8AreListedAndKept();
+    void startDirectoryThatIsNotUtf8IsRestoredSearchedAndKept();
 };
 
 void SearchLocationTest::tenFileTypesInTableOrder()
@@ -168,6 +181,117 @@ void SearchLocationTest::chosenDirectoryIsInViewInTheTree()
     };
     QTRY_VERIFY_WITH_TIMEOUT(inView(), 3000);
     QCOMPARE(static_cast<QFileSystemModel*>(tree->model())->filePath(tree->currentIndex()), deep);
+}
+
+void SearchLocationTest::vanishedDirectoryStaysChosen()
+{
+    Session session;
+    for (const char* name : {"a/in-a.txt", "b/in-b.txt", "c/in-c.txt"})
+        writeTestFile(session.tree.path(), QString::fromLatin1(name), "needle");
+    const QString chosen = session.tree.filePath(QStringLiteral("b"));
+    session.ini().writeString("StartLocation", "Directory", chosen.toStdString());
+    session.start();
+    session.window->show();
+    auto* tree = session.control<QTreeView>("DirectoryListBox1");
+    auto* model = static_cast<QFileSystemModel*>(tree->model());
+    QTRY_VERIFY(model->rowCount(model->index(session.tree.path())) == 3);
+    QCOMPARE(session.listedFiles(), QStringList{"in-b.txt"});
+
+    QVERIFY(QDir(chosen).removeRecursively());
+    // The tree notices and moves its selection; it must not choose a neighbour.
+    QTRY_COMPARE(model->rowCount(model->index(session.tree.path())), 2);
+    QVERIFY(!tree->currentIndex().isValid());
+    QVERIFY(session.listedFiles().isEmpty());
+    auto* title = session.control<QGroupBox>("grpSearchFrom");
+    QVERIFY2(showsDirectory(title->title().mid(13), chosen), qPrintable(title->title()));
+
+    session.control<QComboBox>("cmbText")->setEditText(QStringLiteral("needle"));
+    session.control<QPushButton>("btnStartSearch")->click();
+    QCOMPARE(session.boxes.shown.size(), std::size_t(1));
+    QCOMPARE(session.boxes.shown.front().kind, MessageKind::Error);
+    QVERIFY2(session.boxes.shown.front().text.contains(chosen), qPrintable(session.boxes.shown.front().text));
+    QCOMPARE(session.window->GetTotalFound(), QStringLiteral("0"));
+    QVERIFY(!session.window->isSearching());
+    QVERIFY(session.control<QPushButton>("btnStartSearch")->isEnabled());
+    QCOMPARE(session.window->GetStartDirectory(), chosen);
+}
+
+void SearchLocationTest::driveBoxFollowsTheTree()
+{
+    // A second volume mounted on a directory of its own, beside the root volume.
+    QTemporaryDir root;
+    makeTestDirectory(root.path(), QStringLiteral("volume/deep"));
+    makeTestDirectory(root.path(), QStringLiteral("on-root"));
+    const QString volume = root.filePath(QStringLiteral("volume"));
+    QWidget parent;
+    auto* drives = new QComboBox(&parent);
+    auto* tree = new QTreeView(&parent);
+    auto* label = new QLabel(&parent);
+    auto* files = new QListWidget(&parent);
+    SearchLocation location(drives, tree, label, files, {},
+        {{QStringLiteral("/"), QStringLiteral("/")}, {volume, volume}});
+    const QString onRoot = root.filePath(QStringLiteral("on-root"));
+    const QString deep = root.filePath(QStringLiteral("volume/deep"));
+    auto* model = static_cast<QFileSystemModel*>(tree->model());
+
+    tree->setCurrentIndex(model->index(deep));
+    QCOMPARE(location.directory(), deep);
+    QCOMPARE(drives->currentIndex(), 1);
+    tree->setCurrentIndex(model->index(onRoot));
+    QCOMPARE(drives->currentIndex(), 0);
+    tree->setCurrentIndex(model->index(volume));
+    QCOMPARE(drives->currentIndex(), 1);
+    tree->setCurrentIndex(model->index(deep));
+
+    // Each volume remembers the directory last chosen on it, not on the volume the box showed.
+    drives->setCurrentIndex(0);
+    emit drives->activated(0);
+    QCOMPARE(location.directory(), onRoot);
+    emit drives->activated(1);
+    QCOMPARE(location.directory(), deep);
+    QCOMPARE(drives->currentIndex(), 1);
+}
+
+void SearchLocationTest::namesThatAreNotUtf8AreListedAndKept()
+{
+    TemporaryDirectory root("tst_searchlocation");
+    const std::string odd = root.path().string() + "/caf\xe9";
+    QVERIFY(::mkdir(odd.c_str(), 0755) == 0);
+    for (const std::string& name : {odd + "/r\xe9sum\xe9.txt", odd + "/plain.txt", odd + "/other.c"})
+        QVERIFY(::close(::creat(name.c_str(), 0644)) == 0);
+    QWidget parent;
+    auto* files = new QListWidget(&parent);
+    SearchLocation location(new QComboBox(&parent), new QTreeView(&parent), new QLabel(&parent), files, {});
+    location.setFileMasks("*.txt");
+    QVERIFY(location.selectDirectory(odd));
+    QCOMPARE(location.directoryPath(), odd);
+    QStringList listed;
+    for (int i = 0; i < files->count(); ++i)
+        listed.append(files->item(i)->text());
+    QCOMPARE(listed, (QStringList{QStringLiteral("plain.txt"), QString::fromUtf8("r\xef\xbf\xbdsum\xef\xbf\xbd.txt")}));
+}
+
+void SearchLocationTest::startDirectoryThatIsNotUtf8IsRestoredSearchedAndKept()
+{
+    TemporaryDirectory root("tst_searchlocation");
+    const std::string odd = root.path().string() + "/caf\xe9";
+    QVERIFY(::mkdir(odd.c_str(), 0755) == 0);
+    writeTestFile(QFile::decodeName(QByteArray::fromStdString(root.path().string())), "plain/x.txt", "needle");
+    const std::string inside = odd + "/x.txt";
+    const int file = ::creat(inside.c_str(), 0644);
+    QVERIFY(file >= 0 && ::write(file, "needle", 6) == 6 && ::close(file) == 0);
+
+    Session session;
+    session.ini().writeString("StartLocation", "Directory", odd);
+    session.start();
+    QVERIFY2(session.boxes.shown.empty(), qPrintable(session.boxes.texts().join('\n')));
+    QCOMPARE(session.listedFiles(), QStringList{"x.txt"});
+    session.control<QComboBox>("cmbText")->setEditText(QStringLiteral("needle"));
+    session.control<QPushButton>("btnStartSearch")->click();
+    QCOMPARE(session.window->GetTotalFound(), QStringLiteral("1"));
+    QCOMPARE(textToPath(session.window->GetStartDirectory()), textToPath(pathToText(odd)));
+    session.stop();
+    QCOMPARE(session.ini().readPath("StartLocation", "Directory", ""), odd);
 }
 
 QTEST_MAIN(SearchLocationTest)

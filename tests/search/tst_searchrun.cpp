@@ -17,6 +17,7 @@
 #include <QtTest>
 
 #include <algorithm>
+#include <csignal>
 #include <memory>
 #include <vector>
 
@@ -60,14 +61,6 @@ struct Session : WindowSession {
         return entries;
     }
     QString path(const char* relative) const { return tree.filePath(QString::fromLatin1(relative)); }
-    QStringList history() const
-    {
-        QStringList entries;
-        auto* text = control<QComboBox>("cmbText");
-        for (int i = 0; i < text->count(); ++i)
-            entries.append(text->itemText(i));
-        return entries;
-    }
     QString counters() const
     {
         return window->GetTotalDirs() + QLatin1Char('/') + window->GetTotalFiles() + QLatin1Char('/')
@@ -106,6 +99,7 @@ public:
     bool QuerySaveChanges() override { return false; }
     void closeViewer() override {}
     bool isViewerVisible() const override { return true; }
+    void openListedFile(const std::string&, const QString&, bool) override {}
 };
 
 } // namespace
@@ -124,6 +118,7 @@ private slots:
     void threadedCancelKeepsWhatWasExamined();
     void closingDuringTheRunCancelsIt();
     void fileThatCannotBeOpenedIsShownAndTheRunGoesOn();
+    void fileWithAPathLongerThanOpenTakesIsSearched();
     void viewerRefusingPreventsTheRun();
     void missingStartDirectoryIsReportedAndTheWindowReturnsToIdle();
     void enterInTheTextStartsTheSearch();
@@ -309,8 +304,9 @@ void SearchRunTest::closingDuringTheRunCancelsIt()
     QVERIFY2(session.window->GetTotalFiles().toInt() < 6, "the big file was never finished");
 }
 
-// A file under a chain of directories whose path is longer than open() takes; removed again
-// through the directories' descriptors, since its path is too long for a removal by name.
+// A file under a chain of directories whose path is longer than open() takes, holding the
+// text; removed again through the directories' descriptors, since its path is too long for a
+// removal by name.
 class LongPathFile {
 public:
     LongPathFile(const QString& under, std::size_t minimumLength)
@@ -322,7 +318,10 @@ public:
             descriptors.push_back(::openat(descriptors.back(), Segment.constData(), O_RDONLY | O_DIRECTORY));
             path += '/' + Segment;
         }
-        ::close(::openat(descriptors.back(), FileName.constData(), O_WRONLY | O_CREAT, 0600));
+        const int file = ::openat(descriptors.back(), FileName.constData(), O_WRONLY | O_CREAT, 0600);
+        constexpr char Content[] = "a needle deep down\n";
+        [[maybe_unused]] const auto written = ::write(file, Content, sizeof Content - 1);
+        ::close(file);
         path += '/' + FileName;
     }
     ~LongPathFile()
@@ -343,15 +342,54 @@ private:
     std::vector<int> descriptors;
 };
 
+// A file that holds the text but cannot be opened, also by root: while this process holds a
+// write lease on it, a non-blocking open fails (and asks for the lease back with SIGIO, ignored
+// meanwhile).
+class LeasedFile {
+public:
+    explicit LeasedFile(const QString& path)
+        : oldHandler(std::signal(SIGIO, SIG_IGN))
+    {
+        writeTestFile(QFileInfo(path).path(), QFileInfo(path).fileName(), "needle\n");
+        descriptor = ::open(QFile::encodeName(path).constData(), O_RDONLY);
+        leased = ::fcntl(descriptor, F_SETLEASE, F_WRLCK) == 0;
+    }
+    ~LeasedFile()
+    {
+        ::fcntl(descriptor, F_SETLEASE, F_UNLCK);
+        ::close(descriptor);
+        std::signal(SIGIO, oldHandler);
+    }
+
+    bool leased = false;
+
+private:
+    void (*oldHandler)(int);
+    int descriptor = -1;
+};
+
 void SearchRunTest::fileThatCannotBeOpenedIsShownAndTheRunGoesOn()
 {
     Session session;
-    const LongPathFile tooLong(session.path("d2"), 4100);
+    const LeasedFile locked(session.path("d2/locked.txt"));
+    if (!locked.leased)
+        QSKIP("no leases on this file system");
     session.start();
     session.find("needle");
-    QCOMPARE(session.boxes.texts(), QStringList{"Unable to open file : " + QFile::decodeName(tooLong.path)});
+    QCOMPARE(session.boxes.texts(), QStringList{"Unable to open file : " + session.path("d2/locked.txt")});
     QCOMPARE(session.boxes.shown.front().kind, MessageKind::Plain);
     QCOMPARE(session.window->GetTotalFound(), QStringLiteral("4"));
+}
+
+void SearchRunTest::fileWithAPathLongerThanOpenTakesIsSearched()
+{
+    Session session;
+    const LongPathFile deep(session.path("d2"), 4100);
+    session.start();
+    session.find("needle");
+    QVERIFY(session.boxes.texts().isEmpty());
+    QCOMPARE(session.window->GetTotalFound(), QStringLiteral("5"));
+    QVERIFY(session.listed().contains(QFile::decodeName(deep.path)));
 }
 
 void SearchRunTest::viewerRefusingPreventsTheRun()

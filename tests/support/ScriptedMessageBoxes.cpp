@@ -3,7 +3,7 @@
 MessageButton ScriptedMessageBoxes::ask(QWidget*, MessageKind kind, const QString& text,
     const std::vector<MessageButton>& buttons)
 {
-    shown.push_back({kind, text, buttons});
+    shown.push_back({kind, text, buttons, {}});
     if (whileShown)
         whileShown();
     if (answers.empty())
@@ -11,6 +11,14 @@ MessageButton ScriptedMessageBoxes::ask(QWidget*, MessageKind kind, const QStrin
     const MessageButton answer = answers.front();
     answers.pop_front();
     return answer;
+}
+
+bool ScriptedMessageBoxes::showMessageWithCheckBox(QWidget*, const QString& text, const QString& checkBoxText)
+{
+    shown.push_back({MessageKind::Plain, text, {MessageButton::Ok}, checkBoxText});
+    if (whileShown)
+        whileShown();
+    return tickCheckBoxes;
 }
 
 QStringList ScriptedMessageBoxes::texts() const

@@ -5,6 +5,8 @@
 #include "search/TfrmRummageW.h"
 #include "support/ScriptedMessageBoxes.h"
 
+#include <QComboBox>
+#include <QStringList>
 #include <QTemporaryDir>
 
 #include <memory>
@@ -25,6 +27,16 @@ struct WindowSession {
     }
     // Destroys the window, which writes its settings.
     void stop() { window.reset(); }
+
+    // The texts of the search text's drop-down, newest first.
+    QStringList history() const
+    {
+        QStringList entries;
+        auto* text = control<QComboBox>("cmbText");
+        for (int i = 0; i < text->count(); ++i)
+            entries.append(text->itemText(i));
+        return entries;
+    }
 
     template <typename T> T* control(const char* name) const
     {

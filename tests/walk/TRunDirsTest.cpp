@@ -223,7 +223,7 @@ TEST_F(WalkCancel, StopsAfterTheFileBeingHandled)
 {
     makeNestedTree(tree);
     int pumped = 0;
-    walker.ProcessMessages = [&] {
+    walker.processMessages = [&] {
         if (++pumped == 2)
             walker.SetCancelSearch(true);
     };

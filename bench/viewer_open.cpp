@@ -1,0 +1,214 @@
+// Times the viewer on a large file beside a plain QPlainTextEdit doing the same, in one run:
+// opening a 50 MB file of 750,000 lines until it is shown and until every line is in, scrolling
+// to its end, finding a text on its last line, opening a file of one 1 MB line, and a key typed into that line until the
+// editor has painted it.
+//
+//   QT_QPA_PLATFORM=offscreen viewer_open [--runs N]
+//
+// Prints one line per figure: the mean and the fastest of N runs in milliseconds.
+
+#include "viewer/TextFileEditor.h"
+#include "viewer/TfrmFileViewer.h"
+#include "viewer/ViewerDialogs.h"
+#include "widgets/MessageBoxes.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QKeyEvent>
+#include <QPlainTextEdit>
+#include <QScrollBar>
+#include <QTemporaryDir>
+#include <QTextCursor>
+#include <QTextDocument>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace {
+
+const QString Needle = QStringLiteral("qZx7needle");
+
+struct FirstButton final : MessageBoxes {
+    MessageButton ask(QWidget*, MessageKind, const QString& text, const std::vector<MessageButton>& buttons) override
+    {
+        std::fprintf(stderr, "box: %s\n", qPrintable(text));
+        return buttons.front();
+    }
+    bool showMessageWithCheckBox(QWidget*, const QString& text, const QString&) override
+    {
+        std::fprintf(stderr, "box: %s\n", qPrintable(text));
+        return false;
+    }
+};
+
+struct NoDialogs final : ViewerDialogs {
+    std::optional<std::string> chooseSaveName(QWidget*, const std::string&) override { return std::nullopt; }
+    std::optional<QFont> chooseFont(QWidget*, const QFont&) override { return std::nullopt; }
+};
+
+void writeLargeFile(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        std::exit(1);
+    const char* words[] = {"alpha", "beta", "gamma", "delta", "epsilon", "zeta", "theta", "kappa"};
+    QByteArray line;
+    unsigned seed = 1;
+    for (int i = 0; i < 750000; ++i) {
+        line.clear();
+        while (line.size() < 66) {
+            seed = seed * 1103515245 + 12345;
+            line.append(words[(seed >> 16) % 8]).append(' ');
+        }
+        line.truncate(66);
+        if (i == 749999)
+            line = "the last line holds " + Needle.toLatin1() + " here";
+        file.write(line.append('\n'));
+    }
+}
+
+void writeLongLine(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        std::exit(1);
+    QByteArray line;
+    while (line.size() < 1024 * 1024)
+        line.append("abcdefgh ");
+    line.truncate(1024 * 1024);
+    file.write(line.append('\n'));
+}
+
+void paintNow(QWidget& window, QPlainTextEdit& editor)
+{
+    QCoreApplication::processEvents();
+    window.repaint();
+    editor.viewport()->repaint();
+}
+
+void typeKey(QPlainTextEdit& editor)
+{
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_X, Qt::NoModifier, QStringLiteral("x"));
+    QKeyEvent release(QEvent::KeyRelease, Qt::Key_X, Qt::NoModifier, QStringLiteral("x"));
+    QApplication::sendEvent(&editor, &press);
+    QApplication::sendEvent(&editor, &release);
+    editor.viewport()->repaint();
+}
+
+std::map<std::string, std::vector<double>> figures;
+std::vector<std::string> order;
+
+void record(const std::string& name, const QElapsedTimer& timer)
+{
+    if (figures.find(name) == figures.end())
+        order.push_back(name);
+    figures[name].push_back(double(timer.nsecsElapsed()) / 1e6);
+}
+
+void naiveRun(const QString& large)
+{
+    QElapsedTimer timer;
+    timer.start();
+    QFile file(large);
+    file.open(QIODevice::ReadOnly);
+    QPlainTextEdit editor;
+    editor.resize(585, 300);
+    editor.setLineWrapMode(QPlainTextEdit::NoWrap);
+    editor.setPlainText(QString::fromUtf8(file.readAll()));
+    editor.show();
+    paintNow(editor, editor);
+    record("plain QPlainTextEdit: open 50 MB, shown", timer);
+    timer.start();
+    const QTextCursor found = editor.document()->find(Needle);
+    record("plain QTextDocument::find, last line, ignoring case", timer);
+    if (found.isNull())
+        std::fprintf(stderr, "plain find missed\n");
+}
+
+void viewerRun(const std::string& iniPath, const QString& large, const QString& longLine)
+{
+    FirstButton boxes;
+    NoDialogs dialogs;
+    TfrmFileViewer viewer(iniPath, boxes, dialogs);
+    TextFileEditor& editor = viewer.editor();
+    QElapsedTimer timer;
+    timer.start();
+    viewer.openListedFile(large.toStdString(), QString(), true);
+    paintNow(viewer, editor);
+    record("viewer: open 50 MB, shown", timer);
+    while (editor.isLoading())
+        QCoreApplication::processEvents();
+    record("viewer: open 50 MB, every line in", timer);
+    timer.start();
+    editor.verticalScrollBar()->setValue(editor.verticalScrollBar()->maximum());
+    paintNow(viewer, editor);
+    record("viewer: scrolled to the end, shown", timer);
+    editor.moveCursor(QTextCursor::Start);
+    timer.start();
+    const bool foundIgnoringCase = editor.search(Needle, SearchChoices{true, false, false, false});
+    record("viewer: Find, last line, ignoring case", timer);
+    timer.start();
+    const bool foundMatchingCase = editor.search(Needle, SearchChoices{true, false, true, false});
+    record("viewer: Find, last line, matching case", timer);
+    editor.moveCursor(QTextCursor::Start);
+    editor.insertPlainText(QStringLiteral("x"));
+    timer.start();
+    editor.search(Needle, SearchChoices{true, false, false, false});
+    record("viewer: Find after an edit, ignoring case", timer);
+    if (!foundIgnoringCase || !foundMatchingCase)
+        std::fprintf(stderr, "viewer find missed\n");
+    editor.document()->setModified(false);
+
+    timer.start();
+    viewer.openListedFile(longLine.toStdString(), QString(), true);
+    paintNow(viewer, editor);
+    record("viewer: open one 1 MB line, shown", timer);
+    editor.moveCursor(QTextCursor::Start);
+    typeKey(editor);
+    const int keys = 5;
+    timer.start();
+    for (int i = 0; i < keys; ++i)
+        typeKey(editor);
+    figures["viewer: a key typed into the 1 MB line, painted"].push_back(double(timer.nsecsElapsed()) / 1e6 / keys);
+    if (std::find(order.begin(), order.end(), "viewer: a key typed into the 1 MB line, painted") == order.end())
+        order.push_back("viewer: a key typed into the 1 MB line, painted");
+    editor.document()->setModified(false);
+}
+
+} // namespace
+
+int main(int argc, char* argv[])
+{
+    QApplication application(argc, argv);
+    int runs = 3;
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--runs") == 0 && i + 1 < argc)
+            runs = std::max(1, std::atoi(argv[++i]));
+    }
+    QTemporaryDir dir;
+    const QString large = dir.filePath(QStringLiteral("large.txt"));
+    const QString longLine = dir.filePath(QStringLiteral("longline.txt"));
+    writeLargeFile(large);
+    writeLongLine(longLine);
+    const std::string iniPath = dir.filePath(QStringLiteral("rummagew.INI")).toStdString();
+    for (int run = 0; run < runs; ++run) {
+        naiveRun(large);
+        viewerRun(iniPath, large, longLine);
+    }
+    for (const std::string& name : order) {
+        const std::vector<double>& times = figures[name];
+        double sum = 0;
+        for (const double time : times)
+            sum += time;
+        std::printf("| %s | %.0f | %.0f |\n", name.c_str(), sum / double(times.size()),
+            *std::min_element(times.begin(), times.end()));
+    }
+    return 0;
+}

@@ -1,0 +1,21 @@
+#pragma once
+
+#include "search/ViewerWindow.h"
+#include "viewer/TfrmFileViewer.h"
+
+// The main window's view of the file viewer.
+class ViewerLink final : public ViewerWindow {
+public:
+    explicit ViewerLink(TfrmFileViewer& viewer) : viewer(viewer) {}
+
+    bool QuerySaveChanges() override { return viewer.QuerySaveChanges(); }
+    void closeViewer() override { viewer.close(); }
+    bool isViewerVisible() const override { return viewer.isVisible(); }
+    void openListedFile(const std::string& path, const QString& searchText, bool ignoreCase) override
+    {
+        viewer.openListedFile(path, searchText, ignoreCase);
+    }
+
+private:
+    TfrmFileViewer& viewer;
+};

@@ -1,0 +1,149 @@
+#include "dialogs/TfrmOptions.h"
+
+#include "dialogs/TenPointFontDialog.h"
+#include "engine/IniBatch.h"
+#include "engine/IniFile.h"
+#include "engine/IniWriteError.h"
+#include "engine/MainWindowSettings.h"
+#include "ui_TfrmOptions.h"
+#include "widgets/DesignedLook.h"
+#include "widgets/HintSwitch.h"
+#include "widgets/MessageBoxes.h"
+
+#include <QFontDatabase>
+#include <QFontInfo>
+#include <QPushButton>
+
+#include <algorithm>
+
+namespace {
+
+constexpr int ClientWidth = 363;
+constexpr int ClientHeight = 194;
+constexpr int FormPixelSize = 13;
+constexpr int HistoryTextLength = 2;
+const char* const Section = "Options";
+// The "factory" options are the main window's first-start values.
+const MainWindowSettings Factory;
+const QString FormFontName = QStringLiteral("Arial");
+
+} // namespace
+
+TfrmOptions::TfrmOptions(std::string iniFileName, bool showHints, MessageBoxes& messageBoxes,
+    QWidget* parent)
+    : QDialog(parent)
+    , ui(std::make_unique<Ui::TfrmOptions>())
+    , iniFileName(std::move(iniFileName))
+    , boxes(messageBoxes)
+{
+    showFontDialog = [](QFontDialog& dialog) { return dialog.exec(); };
+    ui->setupUi(this);
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint
+        | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
+    setFixedSize(ClientWidth, ClientHeight);
+    setFont(pixelFont(FormFontName, FormPixelSize));
+    setTextColour(this, Qt::black);
+    ui->spnHistoryListSize->setMaxLength(HistoryTextLength);
+    // The designed widths were measured in another face; a caption is never cut.
+    for (QWidget* captioned : std::initializer_list<QWidget*>{ui->rbSaveWindow, ui->rbAlwaysCenter, ui->chkConfirmRemove})
+        captioned->resize(std::max(captioned->width(), captioned->sizeHint().width()), captioned->height());
+    hints = new HintSwitch(this);
+    hints->setOn(showHints);
+
+    connect(ui->btnOK, &QPushButton::clicked, this, &TfrmOptions::btnOKClick);
+    connect(ui->btnCancel, &QPushButton::clicked, this, &TfrmOptions::btnCancelClick);
+    connect(ui->btnDefaults, &QPushButton::clicked, this, &TfrmOptions::btnDefaultsClick);
+    connect(ui->btnChange, &QPushButton::clicked, this, &TfrmOptions::btnChangeClick);
+
+    FormCreate();
+    centreOnScreen(*this);
+}
+
+TfrmOptions::~TfrmOptions() = default;
+
+void TfrmOptions::FormCreate()
+{
+    const IniFile ini(iniFileName);
+    ui->spnHistoryListSize->setValue(ini.readInteger(Section, "HistoryListSize", Factory.HistorySize));
+    ui->chkConfirmRemove->setChecked(ini.readBool(Section, "RemoveConfirm", Factory.RemoveConfirm));
+    choosePlacement(ini.readBool(Section, "SaveWindowPos", Factory.SaveWindowPos));
+    setFontName(QString::fromStdString(ini.readString(Section, "FontName", Factory.FontName)));
+    okPressed = false;
+}
+
+void TfrmOptions::btnOKClick()
+{
+    // The four keys in their order, as one replacement of the file: all of them or none.
+    IniBatch batch;
+    batch.writeInteger(Section, "HistoryListSize", HistoryListSize())
+        .writeBool(Section, "RemoveConfirm", ui->chkConfirmRemove->isChecked())
+        .writeBool(Section, "SaveWindowPos", ui->rbSaveWindow->isChecked())
+        .writeString(Section, "FontName", FontName().toStdString());
+    try {
+        IniFile(iniFileName).write(batch);
+    } catch (const IniWriteError& error) {
+        // The dialog stays open, so the user can try again or cancel.
+        boxes.showError(this, QString::fromStdString(error.userMessage()));
+        return;
+    }
+    okPressed = true;
+    accept();
+}
+
+void TfrmOptions::btnCancelClick()
+{
+    reject();
+}
+
+void TfrmOptions::btnDefaultsClick()
+{
+    ui->spnHistoryListSize->setValue(Factory.HistorySize);
+    ui->chkConfirmRemove->setChecked(Factory.RemoveConfirm);
+    choosePlacement(Factory.SaveWindowPos);
+    setFontName(QString::fromStdString(Factory.FontName));
+}
+
+void TfrmOptions::btnChangeClick()
+{
+    TenPointFontDialog FontDialog1(boxes, this);
+    // A stored name that is not installed ("Arial" on most Linux systems) opens the dialog on
+    // the face the label is drawn in. The label is sized in pixels; its 13 are the dialog's 10 points.
+    QFont initial(FontName());
+    if (!QFontDatabase::families().contains(FontName()))
+        initial.setFamily(QFontInfo(initial).family());
+    initial.setPointSize(TenPointFontDialog::OnlySize);
+    FontDialog1.setCurrentFont(initial);
+    if (showFontDialog(FontDialog1) != QDialog::Accepted)
+        return;
+    setFontName(FontDialog1.selectedFont().family());
+}
+
+void TfrmOptions::choosePlacement(bool saveWindowPos)
+{
+    (saveWindowPos ? ui->rbSaveWindow : ui->rbAlwaysCenter)->setChecked(true);
+}
+
+void TfrmOptions::setFontName(const QString& name)
+{
+    ui->lblFontName->setText(name);
+    QFont own = ui->lblFontName->font();
+    own.setFamily(name);
+    ui->lblFontName->setFont(own);
+    // The label's width follows its text, as the name may be longer than "Arial".
+    ui->lblFontName->resize(ui->lblFontName->sizeHint().width(), ui->lblFontName->height());
+}
+
+bool TfrmOptions::RemoveConfirm() const
+{
+    return ui->chkConfirmRemove->isChecked();
+}
+
+QString TfrmOptions::FontName() const
+{
+    return ui->lblFontName->text();
+}
+
+int TfrmOptions::HistoryListSize() const
+{
+    return ui->spnHistoryListSize->valueOfText();
+}

@@ -1,0 +1,222 @@
+#include "report/PageOutput.h"
+
+#include "engine/AppInfo.h"
+#include "engine/Ascii.h"
+#include "engine/TextLimit.h"
+#include "report/PrintCanvas.h"
+#include "report/PrintError.h"
+
+#include <algorithm>
+
+namespace {
+
+// Long texts are measured by prefixes of this many characters and more, so that a very long
+// line is not measured whole for each of its printed pieces.
+constexpr std::size_t FirstMeasuredPrefix = 512;
+
+bool isPrintableAscii(std::string_view text)
+{
+    for (const char character : text) {
+        if (character < ' ' || character > '~')
+            return false;
+    }
+    return true;
+}
+
+// Keeps the canvas's bold state as it was when the scope began.
+class BoldScope {
+public:
+    explicit BoldScope(PrintCanvas& canvas)
+        : canvas(canvas)
+        , wasBold(canvas.isBold())
+    {
+        canvas.setBold(true);
+    }
+    ~BoldScope() { canvas.setBold(wasBold); }
+    BoldScope(const BoldScope&) = delete;
+    BoldScope& operator=(const BoldScope&) = delete;
+
+private:
+    PrintCanvas& canvas;
+    bool wasBold;
+};
+
+} // namespace
+
+PageOutput::PageOutput(PrintCanvas& canvas, const PageSettings& settings)
+    : canvas(canvas)
+    , settings(settings)
+    , PageReserve(settings.TopMargin + (settings.Headings ? settings.HeadingHeight : 0)
+          + settings.BottomMargin + (settings.Footers ? settings.FooterHeight : 0))
+{
+}
+
+int PageOutput::widthLeft() const
+{
+    return canvas.pageWidth() - (settings.LeftMargin + settings.RightMargin);
+}
+
+void PageOutput::beginJob(std::string_view title)
+{
+    // With no width, wrapping a line would never finish: refuse before a job is begun.
+    if (widthLeft() <= 0) {
+        throw PrintError("The print margins leave no room on the page: LeftMargin ("
+            + std::to_string(settings.LeftMargin) + ") and RightMargin ("
+            + std::to_string(settings.RightMargin) + ") take up the printable width ("
+            + std::to_string(canvas.pageWidth())
+            + ") or more. Change them in the [Print] section of the settings file.");
+    }
+    canvas.beginDoc(title);
+    SetupPrintFont();
+    startPage(title);
+}
+
+void PageOutput::endJob()
+{
+    if (settings.Footers)
+        PrintFooter();
+    if (spooling)
+        spooling();
+    canvas.endDoc();
+}
+
+void PageOutput::SetupPrintFont()
+{
+    canvas.setPrintFont();
+    PrintWidth = widthLeft();
+    LineHeight = canvas.textHeight("A");
+}
+
+void PageOutput::startPage(std::string_view title)
+{
+    if (settings.Headings)
+        PrintHeading(title);
+    else
+        CurrentY = settings.TopMargin;
+}
+
+void PageOutput::PrintHeading(std::string_view Title)
+{
+    {
+        const BoldScope bold(canvas);
+        const int a = canvas.textWidth("A");
+        const std::string dateTime = headingDateTime(dateTimeText ? dateTimeText() : std::string());
+        const std::string page = "Page " + std::to_string(canvas.pageNumber());
+        // The page number's place is counted from the printable area's left edge, without
+        // LeftMargin.
+        const int p = PrintWidth - 10 * a;
+        if (headingLayout == HeadingLayout::List) {
+            canvas.drawText(settings.LeftMargin, 0, dateTime);
+        } else {
+            canvas.drawText(settings.LeftMargin, 0, Title);
+            const int cells = static_cast<int>(characterCount(dateTime)) + 4;
+            canvas.drawText(p - cells * a, 0, dateTime);
+        }
+        canvas.drawText(p, 0, page);
+    }
+    CurrentY = settings.TopMargin + settings.HeadingHeight;
+}
+
+std::string PageOutput::footerText()
+{
+    return cutText(std::string(AppInfo::WindowTitle) + " " + AppInfo::versionText() + "  "
+        + AppInfo::AuthorLine);
+}
+
+std::string PageOutput::headingDateTime(std::string_view text)
+{
+    std::string lower(text);
+    std::transform(lower.begin(), lower.end(), lower.begin(), asciiLower);
+    return lower;
+}
+
+void PageOutput::PrintFooter()
+{
+    const std::string text = footerText();
+    const BoldScope bold(canvas);
+    const int a = canvas.textWidth("A");
+    // Centred by its character count, not its measured width.
+    const int x = (PrintWidth - static_cast<int>(characterCount(text)) * a) / 2 + settings.LeftMargin;
+    const int y = canvas.pageHeight() - (settings.BottomMargin + settings.FooterHeight);
+    canvas.drawText(x, y, text);
+}
+
+std::size_t PageOutput::CharsToFill(std::string_view Text, int MaxWidth) const
+{
+    // The smallest count of leading characters whose width reaches MaxWidth. Widths grow with
+    // every character, so halving the range finds the same count as adding one at a time.
+    const auto prefixWidth = [&](std::size_t characters) {
+        return canvas.textWidth(Text.substr(0, characterPrefixSize(Text, characters)));
+    };
+    std::size_t low = 0;
+    std::size_t high = characterCount(Text);
+    if (prefixWidth(low) >= MaxWidth)
+        return 0;
+    while (high - low > 1) {
+        const std::size_t middle = low + (high - low) / 2;
+        if (prefixWidth(middle) >= MaxWidth)
+            high = middle;
+        else
+            low = middle;
+    }
+    return high;
+}
+
+bool PageOutput::fitsOnLine(std::string_view text) const
+{
+    // Most lines are short plain text: an upper bound of their width answers without shaping
+    // them, which is a good part of what a line costs to print.
+    const auto widest = static_cast<std::size_t>(canvas.widestCharacterWidth());
+    if (text.size() * widest < static_cast<std::size_t>(PrintWidth) && isPrintableAscii(text))
+        return true;
+    for (std::size_t characters = FirstMeasuredPrefix;; characters *= 2) {
+        const std::size_t size = characterPrefixSize(text, characters);
+        const bool whole = size == text.size();
+        const bool fits = canvas.textWidth(text.substr(0, size)) < PrintWidth;
+        if (whole || !fits)
+            return fits;
+    }
+}
+
+void PageOutput::PrintLines(std::string_view Title, std::span<const std::string> Lines)
+{
+    bool fetch = true;
+    std::size_t i = 0;
+    std::string_view cur;
+    for (;;) {
+        if (betweenLines)
+            betweenLines();
+        if (i >= Lines.size() || cancelRequested())
+            break;
+        // Lines are never cut: a long one is wrapped like any other.
+        if (fetch)
+            cur = Lines[i];
+        if (fitsOnLine(cur)) {
+            canvas.drawText(settings.LeftMargin, CurrentY, cur);
+            fetch = true;
+        } else {
+            const std::size_t n = CharsToFill(cur, PrintWidth);
+            const std::size_t size = characterPrefixSize(cur, n);
+            canvas.drawText(settings.LeftMargin, CurrentY, cur.substr(0, size));
+            cur.remove_prefix(size);
+            // A piece that ends the line exactly leaves nothing over: no empty line follows it.
+            fetch = cur.empty();
+        }
+        CurrentY += LineHeight;
+        // The whole reserve is subtracted, the top allowance as well as the bottom one.
+        if (CurrentY > canvas.pageHeight() - PageReserve)
+            breakPage(Title);
+        if (fetch)
+            ++i;
+    }
+}
+
+void PageOutput::breakPage(std::string_view title)
+{
+    if (settings.Footers)
+        PrintFooter();
+    if (spooling)
+        spooling();
+    canvas.newPage();
+    startPage(title);
+}

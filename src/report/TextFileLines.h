@@ -1,0 +1,31 @@
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <vector>
+
+// The file loader of the contents report: a text file read whole and split into lines. A line
+// ends at "\n" or "\r\n"; tabs become blanks up to the next multiple of eight columns, as an
+// editor shows them. The text is UTF-8 when the whole file is valid UTF-8, else it is read as
+// Latin-1, byte for byte. Lines are never cut.
+class TextFileLines {
+public:
+    static constexpr std::size_t TabWidth = 8;
+
+    void SetFileName(std::string name) { fileName = std::move(name); }
+    // Afterwards IsOpen tells whether the file could be read as a regular file.
+    void Open();
+    bool IsOpen() const { return open; }
+    void Close();
+
+    std::size_t LineCount() const { return lineStarts.size(); }
+    // Line i, counted from 1.
+    std::string Line(std::size_t i) const;
+
+private:
+    std::string fileName;
+    std::string text;
+    std::vector<std::size_t> lineStarts;
+    bool isLatin1 = false;
+    bool open = false;
+};

@@ -1,0 +1,36 @@
+#include "viewer/FixedFont.h"
+
+#include <QFontDatabase>
+
+bool FixedFont::isAcceptableName(const QString& name)
+{
+    return QFontDatabase::families().contains(name) && QFontDatabase::isFixedPitch(name);
+}
+
+QFont FixedFont::renderedFont() const
+{
+    QFont font = isAcceptableName(name) ? QFont(name) : QFontDatabase::systemFont(QFontDatabase::FixedFont);
+    font.setStyleHint(QFont::TypeWriter);
+    font.setFixedPitch(true);
+    // A fixed-pitch face needs no shaping; without it a long line lays out several times faster.
+    font.setStyleStrategy(QFont::PreferNoShaping);
+    if (size > 0)
+        font.setPointSize(size);
+    font.setBold(bold);
+    font.setItalic(italic);
+    font.setUnderline(underline);
+    font.setStrikeOut(strikeOut);
+    return font;
+}
+
+void FixedFont::takeFrom(const QFont& font)
+{
+    if (isAcceptableName(font.family()))
+        name = font.family();
+    if (font.pointSize() > 0)
+        size = font.pointSize();
+    bold = font.bold();
+    italic = font.italic();
+    underline = font.underline();
+    strikeOut = font.strikeOut();
+}

@@ -1,0 +1,433 @@
+#include "viewer/TextFileEditor.h"
+
+#include "viewer/DocumentLoader.h"
+#include "viewer/LinePieces.h"
+#include "viewer/TextFileBytes.h"
+#include "viewer/TextFileError.h"
+
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QMimeData>
+#include <QPlainTextDocumentLayout>
+#include <QScrollBar>
+#include <QTextBlock>
+#include <QTimer>
+
+#include <algorithm>
+#include <limits>
+#include <vector>
+
+namespace {
+
+const QByteArray Utf8ByteOrderMark("\xEF\xBB\xBF", 3);
+
+struct WaitCursor {
+    WaitCursor() { QGuiApplication::setOverrideCursor(Qt::WaitCursor); }
+    ~WaitCursor() { QGuiApplication::restoreOverrideCursor(); }
+};
+
+} // namespace
+
+TextFileEditor::TextFileEditor(QWidget* parent)
+    : QPlainTextEdit(parent)
+{
+    setLineWrapMode(QPlainTextEdit::NoWrap);
+    setFrameShape(QFrame::NoFrame);
+    setFocusPolicy(Qt::StrongFocus);
+    // The selection stays drawn while a find dialog has the focus.
+    QPalette colours = palette();
+    colours.setColor(QPalette::Inactive, QPalette::Highlight, colours.color(QPalette::Active, QPalette::Highlight));
+    colours.setColor(QPalette::Inactive, QPalette::HighlightedText, colours.color(QPalette::Active, QPalette::HighlightedText));
+    setPalette(colours);
+    connect(this, &QPlainTextEdit::cursorPositionChanged, this, [this] {
+        const QTextCursor caret = textCursor();
+        emit ShowStatus(caret.blockNumber() + 1, caret.positionInBlock() + 1);
+    });
+    connect(this, &QPlainTextEdit::textChanged, this, [this] {
+        const QTextCursor caret = textCursor();
+        emit ShowStatus(caret.blockNumber() + 1, caret.positionInBlock() + 1);
+    });
+    loadTimer = new QTimer(this);
+    loadTimer->setInterval(0);
+    connect(loadTimer, &QTimer::timeout, this, &TextFileEditor::addLoadedPart);
+    replaceDocument(new QTextDocument(this));
+    setFixedFont(Font);
+}
+
+TextFileEditor::~TextFileEditor() = default;
+
+void TextFileEditor::setFileName(const std::string& path)
+{
+    if (path == FileName)
+        return;
+    close();
+    FileName = path;
+}
+
+void TextFileEditor::replaceDocument(QTextDocument* fresh)
+{
+    if (!fresh->documentLayout() || !qobject_cast<QPlainTextDocumentLayout*>(fresh->documentLayout()))
+        fresh->setDocumentLayout(new QPlainTextDocumentLayout(fresh));
+    QTextDocument* previous = ownDocument;
+    finder = std::make_unique<EditorSearch>(*fresh);
+    setDocument(fresh);
+    ownDocument = fresh;
+    delete previous;
+    connect(fresh, &QTextDocument::contentsChange, this, &TextFileEditor::contentsChange);
+    setFixedFont(Font);
+}
+
+void TextFileEditor::open()
+{
+    if (IsOpen)
+        return;
+    close();
+    DecodedText decoded = TextFileCodec::decode(TextFileBytes::read(FileName));
+    LinePieces::Split pieces = LinePieces::split(decoded.text, decoded.lineEnds, decoded.mixedLineEnds);
+    // Filled before it has a layout and before the editor shows it: laid out and shown while it
+    // fills, a document takes half again as long. A long file is shown with its first part in.
+    auto* fresh = new QTextDocument(this);
+    fresh->setDefaultFont(font());
+    const qsizetype firstEnd = DocumentLoader::firstPartEnd(pieces.text);
+    fresh->setUndoRedoEnabled(false);
+    fresh->setPlainText(firstEnd == pieces.text.size() ? pieces.text : pieces.text.left(firstEnd));
+    if (decoded.mixedLineEnds)
+        DocumentLoader::markLineEnds(*fresh, pieces.blockEnds, 0);
+    LinePieces::markBreaks(*fresh, pieces.breaks, 0, firstEnd);
+    replaceDocument(fresh);
+    // The whole text, which is what the document holds once it is loaded.
+    finder->setLoadedText(decoded.text, pieces.breaks);
+    if (firstEnd < pieces.text.size()) {
+        loader = std::make_unique<DocumentLoader>(*fresh, std::move(pieces.text),
+            std::move(pieces.blockEnds), std::move(pieces.breaks), firstEnd);
+        setReadOnly(true);
+        loadTimer->start();
+    } else {
+        fresh->setUndoRedoEnabled(true);
+    }
+    decoded.text.clear();
+    decoded.lineEnds.clear();
+    format = std::move(decoded);
+    document()->setModified(false);
+    IsOpen = true;
+}
+
+void TextFileEditor::addLoadedPart()
+{
+    if (!loader)
+        return;
+    appending = true;
+    loader->addNextPart();
+    appending = false;
+    document()->setModified(false);
+    if (loader->isDone())
+        endLoading();
+}
+
+void TextFileEditor::loadUpTo(qsizetype position)
+{
+    if (!loader)
+        return;
+    appending = true;
+    loader->addUpTo(position);
+    appending = false;
+    document()->setModified(false);
+    if (loader->isDone())
+        endLoading();
+}
+
+void TextFileEditor::finishLoading()
+{
+    loadUpTo(std::numeric_limits<qsizetype>::max());
+}
+
+void TextFileEditor::endLoading()
+{
+    loadTimer->stop();
+    loader.reset();
+    document()->setUndoRedoEnabled(true);
+    setReadOnly(false);
+}
+
+void TextFileEditor::keyPressEvent(QKeyEvent* event)
+{
+    const int key = event->key();
+    const bool edits = !event->text().isEmpty() || key == Qt::Key_Backspace || key == Qt::Key_Delete
+        || key == Qt::Key_Return || key == Qt::Key_Enter;
+    if (loader && edits)
+        finishLoading();
+    // Insert switches between inserting and overwriting, as in the editors of the old platform.
+    if (key == Qt::Key_Insert && event->modifiers() == Qt::NoModifier) {
+        setOverwriteMode(!overwriteMode());
+        return;
+    }
+    // A new line never continues a long line's pieces, and Shift+Return breaks the line as
+    // Return does instead of putting a line separator character into it.
+    if ((key == Qt::Key_Return || key == Qt::Key_Enter) && !isReadOnly()) {
+        insertLines(QStringLiteral("\n"));
+        return;
+    }
+    QPlainTextEdit::keyPressEvent(event);
+}
+
+void TextFileEditor::insertLines(const QString& text)
+{
+    QString lines = text;
+    lines.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    QTextCursor caret = textCursor();
+    caret.beginEditBlock();
+    bool first = true;
+    for (const QStringView line : QStringView(lines).split(u'\n')) {
+        if (!first)
+            caret.insertBlock(QTextBlockFormat(), caret.charFormat());
+        caret.insertText(line.toString());
+        first = false;
+    }
+    caret.endEditBlock();
+    setTextCursor(caret);
+    ensureCursorVisible();
+}
+
+void TextFileEditor::insertFromMimeData(const QMimeData* source)
+{
+    if (isReadOnly() || !source || !source->hasText())
+        return;
+    insertLines(source->text());
+}
+
+// The breaks between the pieces of a long line are not copied.
+QMimeData* TextFileEditor::createMimeDataFromSelection() const
+{
+    const QTextCursor caret = textCursor();
+    const int start = caret.selectionStart();
+    const int end = caret.selectionEnd();
+    QString text;
+    for (QTextBlock block = document()->findBlock(start); block.isValid() && block.position() <= end;
+         block = block.next()) {
+        if (block.position() > start && !LinePieces::continuesLine(block))
+            text.append(QLatin1Char('\n'));
+        const int from = std::max(start, block.position()) - block.position();
+        const int to = std::min(end, block.position() + block.length() - 1) - block.position();
+        text.append(QStringView(block.text()).mid(from, to - from));
+    }
+    auto* data = new QMimeData;
+    data->setText(text);
+    return data;
+}
+
+void TextFileEditor::close()
+{
+    loadTimer->stop();
+    loader.reset();
+    setReadOnly(false);
+    IsOpen = false;
+    format = DecodedText{};
+    replaceDocument(new QTextDocument(this));
+}
+
+void TextFileEditor::contentsChange(int position, int, int charsAdded)
+{
+    if (appending)
+        return;
+    finder->forgetText();
+    if (!format.mixedLineEnds)
+        return;
+    // A line broken by the user keeps its own end after its second part; the new break takes the
+    // file's usual end. The document leaves the old state on the first part instead.
+    QTextBlock block = document()->findBlock(position);
+    const QTextBlock last = document()->findBlock(position + charsAdded);
+    while (block.isValid() && block.next().isValid()) {
+        QTextBlock next = block.next();
+        if (next.userState() < 0 && block.userState() >= 0) {
+            next.setUserState(block.userState());
+            block.setUserState(-1);
+        }
+        if (block == last)
+            break;
+        block = next;
+    }
+}
+
+LineEnd TextFileEditor::lineEndAfter(const QTextBlock& block) const
+{
+    if (!block.next().isValid())
+        return LineEnd::None;
+    const int state = block.userState();
+    if (state >= int(LineEnd::Lf) && state <= int(LineEnd::Cr))
+        return LineEnd(state);
+    return format.usualLineEnd;
+}
+
+QByteArray TextFileEditor::encodedText() const
+{
+    QByteArray out;
+    out.reserve(qsizetype(document()->characterCount()) + document()->blockCount());
+    if (format.hasByteOrderMark)
+        out.append(Utf8ByteOrderMark);
+    for (QTextBlock block = document()->begin(); block.isValid(); block = block.next()) {
+        const QTextBlock next = block.next();
+        const bool lineGoesOn = next.isValid() && LinePieces::continuesLine(next);
+        TextFileCodec::appendLine(out, format, block.text(), lineGoesOn ? LineEnd::None : lineEndAfter(block));
+    }
+    return out;
+}
+
+void TextFileEditor::saveTo(const std::string& path)
+{
+    if (path.empty())
+        return;
+    if (!IsOpen)
+        throw TextFileError("Cannot write file " + path + ": its text could not be read, so it is not written over");
+    finishLoading();
+    const WaitCursor waiting;
+    TextFileBytes::write(path, encodedText());
+    document()->setModified(false);
+}
+
+bool TextFileEditor::isModified() const { return document()->isModified(); }
+bool TextFileEditor::hasSelection() const { return textCursor().hasSelection(); }
+bool TextFileEditor::canUndo() const { return !isReadOnly() && document()->isUndoAvailable(); }
+
+void TextFileEditor::copySelection()
+{
+    if (hasSelection())
+        copy();
+}
+
+void TextFileEditor::cutSelection()
+{
+    finishLoading();
+    if (hasSelection() && !isReadOnly())
+        cut();
+}
+
+void TextFileEditor::pasteText()
+{
+    finishLoading();
+    if (canPaste() && !isReadOnly())
+        paste();
+}
+
+void TextFileEditor::deleteSelection()
+{
+    finishLoading();
+    if (!hasSelection() || isReadOnly())
+        return;
+    QTextCursor caret = textCursor();
+    caret.removeSelectedText();
+    setTextCursor(caret);
+}
+
+void TextFileEditor::setFixedFont(const FixedFont& font)
+{
+    const QString previousName = Font.name;
+    Font = font;
+    if (!FixedFont::isAcceptableName(Font.name))
+        Font.name = previousName;
+    const QFont shown = Font.renderedFont();
+    setFont(shown);
+    // Setting the same font again would lay the whole text out again.
+    if (document()->defaultFont() != shown)
+        document()->setDefaultFont(shown);
+    QPalette colours = palette();
+    const QColor text = Font.colour.colourIn(colours);
+    for (const QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive})
+        colours.setColor(group, QPalette::Text, text);
+    setPalette(colours);
+    setTabStopDistance(8 * QFontMetricsF(shown).horizontalAdvance(QLatin1Char(' ')));
+}
+
+int TextFileEditor::searchStart(const SearchChoices& choices) const
+{
+    if (choices.wholeText)
+        return choices.upward ? document()->characterCount() - 1 : 0;
+    const QTextCursor caret = textCursor();
+    return choices.upward ? caret.selectionStart() : caret.selectionEnd();
+}
+
+void TextFileEditor::showCaretFromTheTop()
+{
+    verticalScrollBar()->setValue(0);
+    horizontalScrollBar()->setValue(0);
+    ensureCursorVisible();
+}
+
+void TextFileEditor::selectRange(const TextRange& range)
+{
+    QTextCursor caret(document());
+    caret.setPosition(range.start);
+    caret.setPosition(range.end, QTextCursor::KeepAnchor);
+    setTextCursor(caret);
+    ensureCursorVisible();
+}
+
+bool TextFileEditor::search(const QString& text, const SearchChoices& choices)
+{
+    if (text.isEmpty())
+        return true;
+    if (choices.wholeText && choices.upward)
+        finishLoading();
+    const std::optional<TextRange> found = finder->find(text, searchStart(choices), choices);
+    if (found) {
+        loadUpTo(found->end);
+        selectRange(*found);
+    }
+    return found.has_value();
+}
+
+int TextFileEditor::replace(const QString& text, const QString& replacement, const SearchChoices& choices, bool replaceAll)
+{
+    if (text.isEmpty())
+        return 0;
+    finishLoading();
+    QTextCursor caret = textCursor();
+    const bool selectionIsOccurrence = caret.hasSelection()
+        && finder->isOccurrence(text, caret.selectionStart(), caret.selectionEnd(), choices);
+    if (!replaceAll) {
+        int from = searchStart(choices);
+        int count = 0;
+        if (selectionIsOccurrence) {
+            const int start = caret.selectionStart();
+            caret.insertText(replacement);
+            setTextCursor(caret);
+            from = choices.upward ? start : start + int(replacement.size());
+            count = 1;
+        }
+        const std::optional<TextRange> next = finder->find(text, from, choices);
+        if (next)
+            selectRange(*next);
+        return next || count > 0 ? count : -1;
+    }
+    std::vector<TextRange> found;
+    int from = searchStart(choices);
+    if (selectionIsOccurrence)
+        from = choices.upward ? caret.selectionEnd() : caret.selectionStart();
+    while (const std::optional<TextRange> next = finder->find(text, from, choices)) {
+        found.push_back(*next);
+        from = choices.upward ? next->start : next->end;
+    }
+    if (found.empty())
+        return -1;
+    // From the last occurrence to the first, so that each replacement leaves the positions of
+    // the ones still to come where they were.
+    if (!choices.upward)
+        std::reverse(found.begin(), found.end());
+    QTextCursor editing(document());
+    editing.beginEditBlock();
+    for (const TextRange& range : found) {
+        editing.setPosition(range.start);
+        editing.setPosition(range.end, QTextCursor::KeepAnchor);
+        editing.insertText(replacement);
+    }
+    editing.endEditBlock();
+    // The caret goes to where the search would go on: after the last replacement downward, before
+    // the first one upward.
+    const int shift = int(replacement.size()) - int(text.size());
+    QTextCursor after(document());
+    if (choices.upward)
+        after.setPosition(found.back().start);
+    else
+        after.setPosition(found.front().start + (int(found.size()) - 1) * shift + int(replacement.size()));
+    setTextCursor(after);
+    return int(found.size());
+}

@@ -1,0 +1,93 @@
+#pragma once
+
+#include "viewer/EditorSearch.h"
+#include "viewer/FixedFont.h"
+#include "widgets/TextFileCodec.h"
+
+#include <QPlainTextEdit>
+
+#include <memory>
+
+class DocumentLoader;
+class QTimer;
+#include <string>
+
+// The viewer's editor: one text file, read whole, edited and written back byte for byte where
+// the text was not changed. Read and write errors throw TextFileError.
+class TextFileEditor : public QPlainTextEdit {
+    Q_OBJECT
+
+public:
+    explicit TextFileEditor(QWidget* parent = nullptr);
+    ~TextFileEditor() override;
+
+    const std::string& fileName() const { return FileName; }
+    // Binds another file, dropping the text of the one bound before, unsaved; the path bound
+    // already (compared exactly) changes nothing.
+    void setFileName(const std::string& path);
+    bool isOpen() const { return IsOpen; }
+    // A long file is shown once its first part is in; the rest follows while the window waits
+    // for input. Every command that needs the whole text finishes it first.
+    bool isLoading() const { return loader != nullptr; }
+    void finishLoading();
+    // Reads the whole bound file; does nothing when it is open already. A read error leaves the
+    // editor empty and closed.
+    void open();
+    void close();
+    // Writes the text to `path` in one atomic replace, keeping the file's encoding, byte-order
+    // mark, line ends and permissions; a link is written through to its target. An empty path
+    // writes nothing; an editor whose file could not be read refuses to write.
+    void saveTo(const std::string& path);
+
+    bool isModified() const;
+    bool hasSelection() const;
+    void copySelection();
+    void cutSelection();
+    void pasteText();
+    void deleteSelection();
+    bool canUndo() const;
+
+    // True when found (the occurrence is then selected and shown); an empty text counts as found.
+    bool search(const QString& text, const SearchChoices& choices);
+    // The number of replacements, or -1 when the text occurs nowhere in the searched range.
+    int replace(const QString& text, const QString& replacement, const SearchChoices& choices, bool replaceAll);
+
+    // Scrolls as little from the top left as shows the caret; for a window just shown, whose
+    // editor had no size yet when the caret was placed.
+    void showCaretFromTheTop();
+
+    const FixedFont& fixedFont() const { return Font; }
+    // A name that is not an installed fixed-pitch family leaves the previous name in force.
+    void setFixedFont(const FixedFont& font);
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+    QMimeData* createMimeDataFromSelection() const override;
+    void insertFromMimeData(const QMimeData* source) override;
+
+signals:
+    // Raised whenever the caret moves or the text changes.
+    void ShowStatus(int line, int column);
+
+private:
+    void replaceDocument(QTextDocument* fresh);
+    void contentsChange(int position, int charsRemoved, int charsAdded);
+    LineEnd lineEndAfter(const class QTextBlock& block) const;
+    QByteArray encodedText() const;
+    void selectRange(const TextRange& range);
+    int searchStart(const SearchChoices& choices) const;
+    void addLoadedPart();
+    void loadUpTo(qsizetype position);
+    void endLoading();
+    void insertLines(const QString& text);
+
+    std::string FileName;
+    bool IsOpen = false;
+    DecodedText format; // the open file's encoding and line ends; its text is not kept
+    FixedFont Font;
+    QTextDocument* ownDocument = nullptr;
+    std::unique_ptr<EditorSearch> finder;
+    std::unique_ptr<DocumentLoader> loader;
+    QTimer* loadTimer = nullptr;
+    bool appending = false; // the loader is adding text: no user change
+};

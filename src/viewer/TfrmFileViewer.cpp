@@ -1,0 +1,317 @@
+#include "viewer/TfrmFileViewer.h"
+
+#include "engine/IniBatch.h"
+#include "engine/IniWriteError.h"
+#include "ui_TfrmFileViewer.h"
+#include "viewer/FindDialog.h"
+#include "viewer/TextFileEditor.h"
+#include "viewer/ViewerDialogs.h"
+#include "widgets/DesignedLook.h"
+#include "widgets/MessageBoxes.h"
+#include "widgets/PathText.h"
+
+#include <QClipboard>
+#include <QCloseEvent>
+#include <QGuiApplication>
+#include <QMimeData>
+
+#include <exception>
+
+namespace {
+
+constexpr const char* PreferencesSection = "EditorPreferences";
+constexpr const char* PositionSection = "EditorWindowPosition";
+constexpr int LargestFontSize = 1000;
+constexpr int DesignedLeft = 213;
+constexpr int DesignedTop = 204;
+
+SearchChoices choicesFor(FindOptions options)
+{
+    SearchChoices choices;
+    choices.wholeText = !options.testFlag(frFindNext);
+    choices.upward = !options.testFlag(frDown);
+    choices.matchCase = options.testFlag(frMatchCase);
+    choices.wholeWords = options.testFlag(frWholeWord);
+    return choices;
+}
+
+} // namespace
+
+TfrmFileViewer::TfrmFileViewer(std::string iniFileName, MessageBoxes& messageBoxes,
+    ViewerDialogs& viewerDialogs, QWidget* parent)
+    : QMainWindow(parent)
+    , ui(std::make_unique<Ui::TfrmFileViewer>())
+    , boxes(messageBoxes)
+    , dialogs(viewerDialogs)
+    , ini(std::move(iniFileName))
+{
+    ui->setupUi(this);
+    setFont(pixelFont(QStringLiteral("System"), 13));
+    // The program ends when its main window closes, also while the viewer is shown.
+    setAttribute(Qt::WA_QuitOnClose, false);
+    move(DesignedLeft, DesignedTop);
+    FindDialog1 = new FindDialog(FindDialog::Kind::Find, this);
+    ReplaceDialog1 = new FindDialog(FindDialog::Kind::Replace, this);
+    connectMenu();
+    FormCreate();
+}
+
+TfrmFileViewer::~TfrmFileViewer()
+{
+    FormDestroy();
+}
+
+TextFileEditor& TfrmFileViewer::editor() const
+{
+    return *ui->OvcTextFileEditor1;
+}
+
+void TfrmFileViewer::connectMenu()
+{
+    const auto on = [this](QAction* action, void (TfrmFileViewer::*handler)()) {
+        connect(action, &QAction::triggered, this, handler);
+    };
+    on(ui->FileSave, &TfrmFileViewer::FileSaveClick);
+    on(ui->SaveAs1, &TfrmFileViewer::SaveAs1Click);
+    on(ui->Close1, &TfrmFileViewer::Close1Click);
+    on(ui->Font1, &TfrmFileViewer::Font1Click);
+    on(ui->Find1, &TfrmFileViewer::Find1Click);
+    on(ui->FindAgain1, &TfrmFileViewer::FindAgain1Click);
+    on(ui->Replace1, &TfrmFileViewer::Replace1Click);
+    TextFileEditor* editor = ui->OvcTextFileEditor1;
+    connect(ui->Undo1, &QAction::triggered, editor, &QPlainTextEdit::undo);
+    connect(ui->Cut1, &QAction::triggered, editor, &TextFileEditor::cutSelection);
+    connect(ui->Copy1, &QAction::triggered, editor, &TextFileEditor::copySelection);
+    connect(ui->Paste1, &QAction::triggered, editor, &TextFileEditor::pasteText);
+    connect(ui->Delete1, &QAction::triggered, editor, &TextFileEditor::deleteSelection);
+    connect(editor, &TextFileEditor::ShowStatus, this, &TfrmFileViewer::OvcTextFileEditor1ShowStatus);
+    connect(editor, &QPlainTextEdit::selectionChanged, this, &TfrmFileViewer::UpdateEditMenu);
+    // Copy and Cut fill the clipboard without moving the caret; Paste must follow at once.
+    connect(QGuiApplication::clipboard(), &QClipboard::dataChanged, this, &TfrmFileViewer::UpdateEditMenu);
+    connect(FindDialog1, &FindDialog::OnFind, this, &TfrmFileViewer::FindDialog1Find);
+    connect(ReplaceDialog1, &FindDialog::OnFind, this, &TfrmFileViewer::ReplaceDialog1Find);
+    connect(ReplaceDialog1, &FindDialog::OnReplace, this, &TfrmFileViewer::ReplaceDialog1Replace);
+}
+
+void TfrmFileViewer::FormCreate()
+{
+    TextFileEditor& text = editor();
+    FixedFont font = text.fixedFont();
+    font.colour = StoredColour::fromNumber(ini.readInteger(PreferencesSection, "FontColor", font.colour.number()));
+    text.setFixedFont(font);
+    font = text.fixedFont();
+    font.name = QString::fromStdString(ini.readString(PreferencesSection, "FontName", font.name.toStdString()));
+    text.setFixedFont(font);
+    font = text.fixedFont();
+    const int size = ini.readInteger(PreferencesSection, "FontSize", font.size);
+    if (size >= 1 && size <= LargestFontSize)
+        font.size = size;
+    text.setFixedFont(font);
+    const int top = ini.readInteger(PositionSection, "Top", pos().y());
+    const int left = ini.readInteger(PositionSection, "Left", pos().x());
+    move(left, top);
+    UpdateEditMenu();
+}
+
+void TfrmFileViewer::FormDestroy()
+{
+    const FixedFont& font = editor().fixedFont();
+    IniBatch batch;
+    batch.writeInteger(PreferencesSection, "FontColor", font.colour.number());
+    batch.writeString(PreferencesSection, "FontName", font.name.toStdString());
+    batch.writeInteger(PreferencesSection, "FontSize", font.size);
+    batch.writeInteger(PositionSection, "Top", pos().y());
+    batch.writeInteger(PositionSection, "Left", pos().x());
+    try {
+        ini.write(batch);
+    } catch (const IniWriteError& error) {
+        boxes.showError(this, QString::fromStdString(error.userMessage()));
+    }
+}
+
+template <typename Work> bool TfrmFileViewer::guarded(Work&& work)
+{
+    try {
+        work();
+        return true;
+    } catch (const std::exception& error) {
+        boxes.showError(this, QString::fromLocal8Bit(error.what()));
+        return false;
+    }
+}
+
+bool TfrmFileViewer::event(QEvent* event)
+{
+    if (event->type() == QEvent::WindowActivate)
+        FormActivate();
+    return QMainWindow::event(event);
+}
+
+void TfrmFileViewer::FormActivate()
+{
+    UpdateEditMenu();
+}
+
+void TfrmFileViewer::closeEvent(QCloseEvent* event)
+{
+    if (!FormCloseQuery()) {
+        event->ignore();
+        return;
+    }
+    editor().close();
+    FindDialog1->close();
+    ReplaceDialog1->close();
+    event->accept();
+}
+
+bool TfrmFileViewer::FormCloseQuery()
+{
+    return QuerySaveChanges();
+}
+
+bool TfrmFileViewer::QuerySaveChanges()
+{
+    if (!editor().isModified())
+        return true;
+    bringToFront(*this);
+    const QString text = QStringLiteral("Information has changed in ") + windowTitle()
+        + QStringLiteral("!\nDo you want to save changes?");
+    switch (boxes.ask(this, MessageKind::Warning, text, {MessageButton::Yes, MessageButton::No, MessageButton::Cancel})) {
+    case MessageButton::Yes:
+        return guarded([this] { editor().saveTo(captionPath); });
+    case MessageButton::No:
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool TfrmFileViewer::openListedFile(const std::string& path, const QString& searchText, bool ignoreCase)
+{
+    if (!QuerySaveChanges())
+        return false;
+    captionPath = path;
+    setWindowTitle(pathToText(path));
+    editor().setFileName(path);
+    if (!guarded([this] { editor().open(); }))
+        return false;
+    FindDialog1->setFindText(searchText);
+    FindDialog1->setOptions(ignoreCase ? FindOptions(frDown) : FindOptions(frDown | frMatchCase));
+    SearchChoices fromTheTop;
+    fromTheTop.wholeText = true;
+    fromTheTop.matchCase = !ignoreCase;
+    editor().search(searchText, fromTheTop);
+    bringToFront(*this);
+    editor().showCaretFromTheTop();
+    return true;
+}
+
+void TfrmFileViewer::FileSaveClick()
+{
+    guarded([this] { editor().saveTo(captionPath); });
+}
+
+void TfrmFileViewer::SaveAs1Click()
+{
+    const std::optional<std::string> name = dialogs.chooseSaveName(this, lastSaveAsName);
+    if (!name)
+        return;
+    lastSaveAsName = *name;
+    guarded([this, &name] { editor().saveTo(*name); });
+}
+
+void TfrmFileViewer::Close1Click()
+{
+    close();
+}
+
+void TfrmFileViewer::Font1Click()
+{
+    const std::optional<QFont> chosen = dialogs.chooseFont(this, editor().fixedFont().renderedFont());
+    if (!chosen)
+        return;
+    FixedFont font = editor().fixedFont();
+    font.takeFrom(*chosen);
+    editor().setFixedFont(font);
+}
+
+void TfrmFileViewer::OvcTextFileEditor1ShowStatus()
+{
+    UpdateEditMenu();
+}
+
+void TfrmFileViewer::UpdateEditMenu()
+{
+    const QMimeData* clipboard = QGuiApplication::clipboard()->mimeData();
+    ui->Paste1->setEnabled(clipboard && clipboard->hasText());
+    ui->Cut1->setEnabled(editor().hasSelection());
+    ui->Copy1->setEnabled(editor().hasSelection());
+    ui->Undo1->setEnabled(editor().canUndo());
+}
+
+void TfrmFileViewer::showCantFind(const QString& text)
+{
+    boxes.ask(this, MessageKind::Information, QStringLiteral("Couldn't find \"") + text + QLatin1Char('"'),
+        {MessageButton::Ok});
+}
+
+void TfrmFileViewer::DoFind(const QString& text, FindOptions options)
+{
+    if (!editor().search(text, choicesFor(options)))
+        showCantFind(text);
+}
+
+void TfrmFileViewer::DoReplace()
+{
+    const FindOptions options = ReplaceDialog1->Options();
+    const QString text = ReplaceDialog1->FindText();
+    const int replaced = editor().replace(text, ReplaceDialog1->ReplaceText(), choicesFor(options),
+        !options.testFlag(frReplace));
+    if (replaced < 0)
+        showCantFind(text);
+}
+
+void TfrmFileViewer::placeDialog(FindDialog& dialog)
+{
+    dialog.move(pos() + QPoint(10, 40));
+}
+
+void TfrmFileViewer::Find1Click()
+{
+    placeDialog(*FindDialog1);
+    FindDialog1->Execute();
+}
+
+void TfrmFileViewer::FindAgain1Click()
+{
+    FindDialog1->addOption(frFindNext);
+    DoFind(FindDialog1->FindText(), FindDialog1->Options());
+}
+
+void TfrmFileViewer::Replace1Click()
+{
+    placeDialog(*ReplaceDialog1);
+    ReplaceDialog1->setFindText(FindDialog1->FindText());
+    ReplaceDialog1->setOptions(FindDialog1->Options());
+    ReplaceDialog1->Execute();
+}
+
+void TfrmFileViewer::FindDialog1Find()
+{
+    DoFind(FindDialog1->FindText(), FindDialog1->Options());
+    FindDialog1->close();
+}
+
+void TfrmFileViewer::ReplaceDialog1Find()
+{
+    ReplaceDialog1->addOption(frFindNext);
+    DoFind(ReplaceDialog1->FindText(), ReplaceDialog1->Options());
+}
+
+void TfrmFileViewer::ReplaceDialog1Replace()
+{
+    ReplaceDialog1->addOption(frFindNext);
+    DoReplace();
+    if (ReplaceDialog1->Options().testFlag(frReplaceAll))
+        ReplaceDialog1->close();
+}

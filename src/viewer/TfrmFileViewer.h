@@ -1,0 +1,76 @@
+#pragma once
+
+#include "engine/IniFile.h"
+#include "viewer/FindOptions.h"
+
+#include <QMainWindow>
+
+#include <memory>
+#include <string>
+
+class FindDialog;
+class MessageBoxes;
+class TextFileEditor;
+class ViewerDialogs;
+namespace Ui {
+class TfrmFileViewer;
+}
+
+// The one viewer and editor window of the program: created hidden at start-up, shown when a
+// listed file is opened, hidden again when closed, destroyed at the end of the run.
+class TfrmFileViewer : public QMainWindow {
+    Q_OBJECT
+
+public:
+    TfrmFileViewer(std::string iniFileName, MessageBoxes& messageBoxes, ViewerDialogs& dialogs,
+        QWidget* parent = nullptr);
+    ~TfrmFileViewer() override;
+
+    // True when the caller may drop or replace the text: it was unchanged, saved, or the user
+    // declined to save it. False when the user cancelled or the save failed.
+    bool QuerySaveChanges();
+    // Opens a file of the result list on the first occurrence of the search text, and shows the
+    // window. False when the user cancelled or the file could not be read.
+    bool openListedFile(const std::string& path, const QString& searchText, bool ignoreCase);
+
+    TextFileEditor& editor() const;
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    bool event(QEvent* event) override;
+
+private:
+    void FormCreate();
+    void FormDestroy();
+    void FormActivate();
+    bool FormCloseQuery();
+    void OvcTextFileEditor1ShowStatus();
+    void FileSaveClick();
+    void SaveAs1Click();
+    void Close1Click();
+    void Font1Click();
+    void Find1Click();
+    void FindAgain1Click();
+    void Replace1Click();
+    void FindDialog1Find();
+    void ReplaceDialog1Find();
+    void ReplaceDialog1Replace();
+    void DoFind(const QString& text, FindOptions options);
+    void DoReplace();
+    void UpdateEditMenu();
+
+    void connectMenu();
+    void showCantFind(const QString& text);
+    void placeDialog(FindDialog& dialog);
+    // Runs one handler's work; an error it raises is shown in the error box. False after an error.
+    template <typename Work> bool guarded(Work&& work);
+
+    std::unique_ptr<Ui::TfrmFileViewer> ui;
+    MessageBoxes& boxes;
+    ViewerDialogs& dialogs;
+    IniFile ini;
+    std::string captionPath; // the file the caption names, which Save writes
+    std::string lastSaveAsName;
+    FindDialog* FindDialog1 = nullptr;
+    FindDialog* ReplaceDialog1 = nullptr;
+};

@@ -1,0 +1,144 @@
+#include "walk/DirectoryChain.h"
+
+#include "engine/PseudoFileSystems.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <sys/vfs.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <string_view>
+#include <system_error>
+
+namespace {
+
+constexpr int DirectoryFlags = O_RDONLY | O_DIRECTORY | O_CLOEXEC;
+
+void closeDescriptor(int descriptor)
+{
+    if (descriptor >= 0)
+        ::close(descriptor);
+}
+
+// A path too long for one lookup is opened a segment at a time, each relative to the last.
+int openLongPath(const std::string& path)
+{
+    int directory = ::open(path.front() == '/' ? "/" : ".", DirectoryFlags);
+    std::string_view rest = path;
+    while (directory >= 0 && !rest.empty()) {
+        const auto slash = rest.find('/');
+        const std::string segment(rest.substr(0, slash));
+        rest = slash == std::string_view::npos ? std::string_view() : rest.substr(slash + 1);
+        if (segment.empty())
+            continue;
+        const int next = ::openat(directory, segment.c_str(), DirectoryFlags);
+        const int error = errno;
+        ::close(directory);
+        directory = next;
+        errno = error;
+    }
+    return directory;
+}
+
+bool isOnPseudoFileSystem(int descriptor)
+{
+    struct statfs status {};
+    return ::fstatfs(descriptor, &status) == 0
+        && isPseudoFileSystemMagic(static_cast<std::uint32_t>(status.f_type));
+}
+
+} // namespace
+
+DirectoryChain::~DirectoryChain()
+{
+    clear();
+}
+
+void DirectoryChain::clear()
+{
+    for (const Level& level : levels)
+        closeDescriptor(level.descriptor);
+    levels.clear();
+}
+
+void DirectoryChain::start(const std::string& path, Unopened unopened)
+{
+    clear();
+    // The start is the user's choice and may be reached through links.
+    int descriptor = ::open(path.c_str(), DirectoryFlags);
+    if (descriptor < 0 && errno == ENAMETOOLONG)
+        descriptor = openLongPath(path);
+    if (descriptor < 0 && unopened == Unopened::Throws)
+        throw std::system_error(errno, std::generic_category(), path);
+    Level level;
+    level.descriptor = descriptor;
+    struct stat status {};
+    if (descriptor >= 0 && ::fstat(descriptor, &status) == 0) {
+        level.device = status.st_dev;
+        level.inode = status.st_ino;
+    }
+    levels.push_back(level);
+}
+
+bool DirectoryChain::enter(const char* name)
+{
+    const Level& parent = levels.back();
+    Level level;
+    level.descriptor =
+        parent.descriptor < 0 ? -1 : ::openat(parent.descriptor, name, DirectoryFlags | O_NOFOLLOW);
+    struct stat status {};
+    if (level.descriptor >= 0 && ::fstat(level.descriptor, &status) != 0) {
+        ::close(level.descriptor);
+        level.descriptor = -1;
+    }
+    level.device = status.st_dev;
+    level.inode = status.st_ino;
+    // Only a mount point can change the file system, and statfs costs more than stat on some
+    // (ext4 sums its free-block counters over every processor).
+    const bool pseudo = level.descriptor >= 0 && level.device != parent.device
+        && isOnPseudoFileSystem(level.descriptor);
+    if (pseudo) {
+        ::close(level.descriptor);
+        level.descriptor = -1;
+    }
+    levels.push_back(level);
+    if (levels.size() > KeptOpen + 1)
+        closeToSave(levels[levels.size() - 1 - KeptOpen]);
+    return !pseudo;
+}
+
+void DirectoryChain::leave(std::size_t levelCount)
+{
+    for (; levelCount > 0 && levels.size() > 1; --levelCount) {
+        Level& parent = levels[levels.size() - 2];
+        if (parent.closed)
+            reopenFrom(parent, levels.back());
+        closeDescriptor(levels.back().descriptor);
+        levels.pop_back();
+    }
+}
+
+void DirectoryChain::closeToSave(Level& level)
+{
+    if (level.descriptor < 0)
+        return;
+    ::close(level.descriptor);
+    level.descriptor = -1;
+    level.closed = true;
+}
+
+// A directory moved away meanwhile has another ".."; its pending subdirectories are then
+// entered without a descriptor and list nothing, as if they had gone.
+void DirectoryChain::reopenFrom(Level& level, const Level& child)
+{
+    level.closed = false;
+    level.descriptor = child.descriptor < 0 ? -1 : ::openat(child.descriptor, "..", DirectoryFlags);
+    struct stat status {};
+    if (level.descriptor >= 0
+        && (::fstat(level.descriptor, &status) != 0 || status.st_dev != level.device
+            || status.st_ino != level.inode)) {
+        ::close(level.descriptor);
+        level.descriptor = -1;
+    }
+}

@@ -1,0 +1,55 @@
+#pragma once
+
+#include <sys/types.h>
+
+#include <cstddef>
+#include <string>
+#include <vector>
+
+// The directories from the start of a walk down to the one being processed. Each is opened
+// relative to its parent's descriptor with O_NOFOLLOW, so no path is ever looked up whole (a
+// path has no length limit) and a symbolic link swapped in for a listed directory is never
+// followed. Only the start and the deepest KeptOpen levels hold a descriptor: a level in
+// between is closed on the way down and reopened through ".." of the level below on the way
+// up, checked to be the same directory, so a tree of any depth needs at most KeptOpen + 1
+// descriptors (one more for a moment while climbing). Reopening through ".." costs one openat
+// and one fstat per level, and only in trees deeper than KeptOpen; keeping every level open
+// instead would run out of descriptors (1024 by default) in a deep enough tree. A level
+// without a descriptor (it could not be opened, or it is the mount point of a pseudo file
+// system) is the deepest one whenever the walk enters anything: nothing is entered from it.
+class DirectoryChain {
+public:
+    static constexpr std::size_t KeptOpen = 32;
+
+    DirectoryChain() = default;
+    ~DirectoryChain();
+    DirectoryChain(const DirectoryChain&) = delete;
+    DirectoryChain& operator=(const DirectoryChain&) = delete;
+
+    enum class Unopened { Throws, ListsNothing };
+    // Opens the start directory by its path. When it cannot be opened: std::system_error, or a
+    // start without a descriptor.
+    void start(const std::string& path, Unopened unopened = Unopened::Throws);
+    // Enters the subdirectory name of the current directory; false when it is the mount point
+    // of a pseudo file system and so must not be searched. When it cannot be opened it is entered all the same,
+    // without a descriptor, so that it lists nothing.
+    bool enter(const char* name);
+    // Climbs levelCount levels.
+    void leave(std::size_t levelCount);
+    // The current directory's descriptor, or -1.
+    int current() const { return levels.empty() ? -1 : levels.back().descriptor; }
+    void clear();
+
+private:
+    struct Level {
+        int descriptor = -1;
+        bool closed = false; // closed to save descriptors; device and inode tell it again
+        dev_t device = 0;
+        ino_t inode = 0;
+    };
+
+    void closeToSave(Level& level);
+    void reopenFrom(Level& level, const Level& child);
+
+    std::vector<Level> levels;
+};

@@ -1,0 +1,24 @@
+#pragma once
+
+#include "viewer/ViewerDialogs.h"
+
+#include <QFont>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+// Answers the viewer's save and font dialogs as a user would, and keeps what each was offered.
+class ScriptedViewerDialogs final : public ViewerDialogs {
+public:
+    std::optional<std::string> saveName; // the name the user confirms; none: Cancel
+    std::optional<QFont> font;
+    std::vector<std::string> offeredNames;
+
+    std::optional<std::string> chooseSaveName(QWidget*, const std::string& lastName) override
+    {
+        offeredNames.push_back(lastName);
+        return saveName;
+    }
+    std::optional<QFont> chooseFont(QWidget*, const QFont&) override { return font; }
+};

@@ -1,0 +1,429 @@
+#include "viewer/FindDialog.h"
+#include "viewer/StoredColour.h"
+#include "viewer/TextFileEditor.h"
+#include "viewer/TfrmFileViewer.h"
+#include "support/ScriptedMessageBoxes.h"
+#include "support/ScriptedViewerDialogs.h"
+#include "support/TestFiles.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QClipboard>
+#include <QFile>
+#include <QFontDatabase>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <memory>
+
+namespace {
+
+// A viewer over a settings file and a few text files of its own, its boxes and dialogs scripted.
+struct Viewer {
+    QTemporaryDir dir;
+    ScriptedMessageBoxes boxes;
+    ScriptedViewerDialogs dialogs;
+    std::unique_ptr<TfrmFileViewer> window;
+
+    Viewer() { start(); }
+    std::string iniPath() const { return dir.filePath("rummagew.INI").toStdString(); }
+    void start() { window = std::make_unique<TfrmFileViewer>(iniPath(), boxes, dialogs); }
+    void restart()
+    {
+        window.reset();
+        start();
+    }
+    QString ini() const { return read("rummagew.INI"); }
+    std::string file(const QString& name, const QByteArray& content)
+    {
+        writeTestFile(dir.path(), name, content);
+        return dir.filePath(name).toStdString();
+    }
+    QString read(const QString& name) const
+    {
+        QFile file(dir.filePath(name));
+        return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QStringLiteral("<missing>");
+    }
+    TextFileEditor& editor() const { return window->editor(); }
+    QString text() const { return editor().toPlainText(); }
+    QString selected() const { return editor().textCursor().selectedText(); }
+    int selectionStart() const { return editor().textCursor().selectionStart(); }
+    QAction* action(const char* name) const { return window->findChild<QAction*>(name); }
+    void trigger(const char* name) const { action(name)->trigger(); }
+    FindDialog* dialog(const char* name) const { return window->findChild<FindDialog*>(name); }
+    template <typename T> T* in(const char* dialogName, const char* control) const
+    {
+        return dialog(dialogName)->findChild<T*>(control);
+    }
+    void typeAtStart(const QString& typed) const
+    {
+        editor().moveCursor(QTextCursor::Start);
+        editor().insertPlainText(typed);
+    }
+};
+
+QString firstFixedPitchFamily()
+{
+    for (const QString& family : QFontDatabase::families()) {
+        if (QFontDatabase::isFixedPitch(family))
+            return family;
+    }
+    return {};
+}
+
+const QString SaveQuestion = QStringLiteral("Information has changed in %1!\nDo you want to save changes?");
+
+} // namespace
+
+class FileViewerTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void firstStartWritesTheFiveKeysInOrder();
+    void storedKeysAreTakenAndWrittenBack();
+    void colourNumbersMapBothWays_data();
+    void colourNumbersMapBothWays();
+    void querySaveChangesAnswers_data();
+    void querySaveChangesAnswers();
+    void failedSaveAtTheQuestionCancels();
+    void reopeningTheShownFileKeepsItsEdits();
+    void unreadableFileIsReportedAndNotShown();
+    void openedFileShowsItsOccurrence();
+    void saveAsKeepsTheCaptionAndSaveWritesTheOpenedFile();
+    void editCommandsFollowSelectionAndClipboard();
+    void fontDialogChoiceIsKeptButNotItsStyle();
+    void findAgainAfterTheLastOccurrenceSaysSo();
+    void shortcutsReachTheMenuFromTheEditor();
+    void findDialogSearchesFromTheCaretAndCloses();
+    void replaceDialogReplacesAndClosesAfterReplaceAll();
+};
+
+void FileViewerTest::firstStartWritesTheFiveKeysInOrder()
+{
+    Viewer viewer;
+    QCOMPARE(viewer.window->pos(), QPoint(213, 204));
+    QCOMPARE(viewer.editor().fixedFont().name, QStringLiteral("Fixedsys"));
+    QCOMPARE(viewer.editor().fixedFont().size, 10);
+    QCOMPARE(viewer.window->windowTitle(), QStringLiteral("frmFileViewer"));
+    QVERIFY(!viewer.window->isVisible());
+    viewer.window.reset();
+    QCOMPARE(viewer.ini(), QStringLiteral("[EditorPreferences]\nFontColor=-9\nFontName=Fixedsys\nFontSize=10\n\n"
+                                          "[EditorWindowPosition]\nTop=204\nLeft=213\n"));
+}
+
+void FileViewerTest::storedKeysAreTakenAndWrittenBack()
+{
+    const QString fixedFamily = firstFixedPitchFamily();
+    if (fixedFamily.isEmpty())
+        QSKIP("no fixed-pitch family is installed");
+    Viewer viewer;
+    viewer.window.reset();
+    writeTestFile(viewer.dir.path(), "rummagew.INI",
+        QStringLiteral("[EditorPreferences]\nFontColor=255\nFontName=%1\nFontSize=14\n"
+                       "[EditorWindowPosition]\nTop=50\nLeft=60\n").arg(fixedFamily).toUtf8());
+    viewer.start();
+    QCOMPARE(viewer.window->pos(), QPoint(60, 50));
+    QCOMPARE(viewer.editor().fixedFont().name, fixedFamily);
+    QCOMPARE(viewer.editor().font().pointSize(), 14);
+    QCOMPARE(viewer.editor().palette().color(QPalette::Text), QColor(255, 0, 0));
+    viewer.window->move(70, 80);
+    const QString before = viewer.ini();
+    viewer.window.reset();
+    QCOMPARE(viewer.ini(), QString(before).replace("Top=50", "Top=80").replace("Left=60", "Left=70"));
+}
+
+void FileViewerTest::colourNumbersMapBothWays_data()
+{
+    QTest::addColumn<int>("number");
+    QTest::addColumn<int>("kept"); // the number written back
+    QTest::addColumn<QColor>("shown");
+    const QPalette palette = QApplication::palette();
+    QTest::newRow("red is 0x0000FF") << 0x0000FF << 0x0000FF << QColor(255, 0, 0);
+    QTest::newRow("blue is 0xFF0000") << 0xFF0000 << 0xFF0000 << QColor(0, 0, 255);
+    QTest::newRow("palette flag kept") << 0x02008000 << 0x02008000 << QColor(0, 128, 0);
+    QTest::newRow("-9 window text") << -9 << -9 << palette.color(QPalette::Active, QPalette::Text);
+    QTest::newRow("-6 window") << -6 << -6 << palette.color(QPalette::Active, QPalette::Base);
+    QTest::newRow("-21 button highlight") << -21 << -21 << palette.color(QPalette::Active, QPalette::Light);
+    QTest::newRow("-22 out of range") << -22 << -9 << palette.color(QPalette::Active, QPalette::Text);
+    QTest::newRow("0x03000000 out of range") << 0x03000000 << -9 << palette.color(QPalette::Active, QPalette::Text);
+}
+
+void FileViewerTest::colourNumbersMapBothWays()
+{
+    QFETCH(int, number);
+    QFETCH(int, kept);
+    QFETCH(QColor, shown);
+    const StoredColour colour = StoredColour::fromNumber(number);
+    QCOMPARE(colour.number(), kept);
+    QCOMPARE(colour.colourIn(QApplication::palette()), shown);
+    if (number >= 0 && number <= 0xFFFFFF)
+        QCOMPARE(StoredColour::fromColour(shown).number(), number);
+}
+
+void FileViewerTest::querySaveChangesAnswers_data()
+{
+    QTest::addColumn<bool>("changed");
+    QTest::addColumn<int>("answer");
+    QTest::addColumn<bool>("result");
+    QTest::addColumn<QString>("fileAfter");
+    QTest::newRow("unchanged: no question") << false << -1 << true << "body\n";
+    QTest::newRow("Yes saves") << true << int(MessageButton::Yes) << true << "new body\n";
+    QTest::newRow("No drops") << true << int(MessageButton::No) << true << "body\n";
+    QTest::newRow("Cancel keeps") << true << int(MessageButton::Cancel) << false << "body\n";
+}
+
+void FileViewerTest::querySaveChangesAnswers()
+{
+    QFETCH(bool, changed);
+    QFETCH(int, answer);
+    QFETCH(bool, result);
+    QFETCH(QString, fileAfter);
+    Viewer viewer;
+    const std::string path = viewer.file("f.txt", "body\n");
+    QVERIFY(viewer.window->openListedFile(path, QString(), true));
+    if (changed)
+        viewer.typeAtStart("new ");
+    if (answer >= 0)
+        viewer.boxes.answerWith({MessageButton(answer)});
+    QCOMPARE(viewer.window->QuerySaveChanges(), result);
+    QCOMPARE(viewer.read("f.txt"), fileAfter);
+    if (answer < 0) {
+        QVERIFY(viewer.boxes.shown.empty());
+        return;
+    }
+    QCOMPARE(viewer.boxes.shown.size(), std::size_t(1));
+    QCOMPARE(int(viewer.boxes.shown[0].kind), int(MessageKind::Warning));
+    QCOMPARE(viewer.boxes.shown[0].text, SaveQuestion.arg(QString::fromStdString(path)));
+    QVERIFY((viewer.boxes.shown[0].buttons == std::vector{MessageButton::Yes, MessageButton::No, MessageButton::Cancel}));
+    // Closing asks the same question: after Cancel the window stays with its changes.
+    viewer.boxes.answerWith({MessageButton::Cancel});
+    viewer.window->close();
+    QCOMPARE(viewer.window->isVisible(), viewer.editor().isModified());
+}
+
+void FileViewerTest::failedSaveAtTheQuestionCancels()
+{
+    Viewer viewer;
+    const std::string path = viewer.file("sub/f.txt", "body\n");
+    QVERIFY(viewer.window->openListedFile(path, QString(), true));
+    viewer.typeAtStart("x");
+    QVERIFY(QDir(viewer.dir.filePath("sub")).removeRecursively());
+    viewer.boxes.answerWith({MessageButton::Yes});
+    QVERIFY(!viewer.window->QuerySaveChanges());
+    QCOMPARE(viewer.boxes.shown.size(), std::size_t(2));
+    QCOMPARE(int(viewer.boxes.shown[1].kind), int(MessageKind::Error));
+    QVERIFY(viewer.boxes.shown[1].text.contains(QString::fromStdString(path)));
+    QVERIFY(viewer.editor().isModified());
+    QVERIFY(viewer.window->isVisible());
+}
+
+void FileViewerTest::reopeningTheShownFileKeepsItsEdits()
+{
+    Viewer viewer;
+    const std::string first = viewer.file("a.txt", "alpha\n");
+    const std::string second = viewer.file("b.txt", "beta\n");
+    QVERIFY(viewer.window->openListedFile(first, QString(), true));
+    QVERIFY(viewer.window->openListedFile(second, QString(), true));
+    QVERIFY(viewer.boxes.shown.empty()); // nothing changed, nothing asked
+    viewer.typeAtStart("edited ");
+    viewer.boxes.answerWith({MessageButton::No});
+    QVERIFY(viewer.window->openListedFile(second, "beta", true));
+    QCOMPARE(viewer.text(), QStringLiteral("edited beta\n"));
+    QVERIFY(viewer.editor().isModified());
+    QCOMPARE(viewer.selectionStart(), 7);
+    viewer.boxes.answerWith({MessageButton::No});
+    viewer.window->close();
+    QVERIFY(!viewer.window->isVisible());
+    QVERIFY(viewer.window->openListedFile(second, QString(), true));
+    QCOMPARE(viewer.text(), QStringLiteral("beta\n"));
+}
+
+void FileViewerTest::unreadableFileIsReportedAndNotShown()
+{
+    Viewer viewer;
+    const std::string gone = viewer.dir.filePath("gone.txt").toStdString();
+    QVERIFY(!viewer.window->openListedFile(gone, "x", true));
+    QCOMPARE(viewer.boxes.shown.size(), std::size_t(1));
+    QCOMPARE(int(viewer.boxes.shown[0].kind), int(MessageKind::Error));
+    QVERIFY(viewer.boxes.shown[0].text.contains("No such file or directory"));
+    QVERIFY(viewer.boxes.shown[0].text.contains(QString::fromStdString(gone)));
+    QVERIFY(!viewer.window->isVisible());
+    QVERIFY(!viewer.editor().isOpen());
+    QCOMPARE(viewer.window->windowTitle(), QString::fromStdString(gone));
+}
+
+void FileViewerTest::openedFileShowsItsOccurrence()
+{
+    Viewer viewer;
+    QByteArray lines;
+    for (int line = 0; line < 300; ++line)
+        lines.append(line == 3 ? "early\n" : line == 250 ? "late\n" : "filler\n");
+    const std::string path = viewer.file("lines.txt", lines);
+    QScrollBar* scroll = viewer.editor().verticalScrollBar();
+    QVERIFY(viewer.window->openListedFile(path, "early", true));
+    QCOMPARE(scroll->value(), 0);
+    QVERIFY(viewer.window->openListedFile(path, "late", true));
+    QVERIFY(scroll->value() > 0);
+    QVERIFY(viewer.editor().viewport()->rect().contains(viewer.editor().cursorRect()));
+}
+
+void FileViewerTest::saveAsKeepsTheCaptionAndSaveWritesTheOpenedFile()
+{
+    Viewer viewer;
+    const std::string opened = viewer.file("opened.txt", "text\r\n");
+    QVERIFY(viewer.window->openListedFile(opened, QString(), true));
+    viewer.typeAtStart("1 ");
+    viewer.dialogs.saveName = viewer.dir.filePath("copy.txt").toStdString();
+    viewer.trigger("SaveAs1");
+    QCOMPARE(viewer.read("copy.txt"), QStringLiteral("1 text\r\n"));
+    QCOMPARE(viewer.read("opened.txt"), QStringLiteral("text\r\n"));
+    QCOMPARE(viewer.window->windowTitle(), QString::fromStdString(opened));
+    QVERIFY(!viewer.editor().isModified());
+    viewer.typeAtStart("2 ");
+    viewer.trigger("FileSave");
+    QCOMPARE(viewer.read("opened.txt"), QStringLiteral("2 1 text\r\n"));
+    viewer.dialogs.saveName.reset();
+    viewer.trigger("SaveAs1");
+    QCOMPARE(viewer.dialogs.offeredNames.back(), viewer.dir.filePath("copy.txt").toStdString());
+    viewer.trigger("Close1");
+    QVERIFY(viewer.boxes.shown.empty());
+    QVERIFY(!viewer.window->isVisible());
+}
+
+void FileViewerTest::editCommandsFollowSelectionAndClipboard()
+{
+    Viewer viewer;
+    QGuiApplication::clipboard()->clear();
+    QVERIFY(viewer.window->openListedFile(viewer.file("e.txt", "one two\n"), QString(), true));
+    QVERIFY(!viewer.action("Cut1")->isEnabled());
+    QVERIFY(!viewer.action("Copy1")->isEnabled());
+    QVERIFY(!viewer.action("Paste1")->isEnabled());
+    QVERIFY(!viewer.action("Undo1")->isEnabled());
+    QVERIFY(viewer.action("Delete1")->isEnabled());
+    viewer.trigger("Delete1");
+    QCOMPARE(viewer.text(), QStringLiteral("one two\n"));
+    viewer.editor().search("two", SearchChoices{true, false, true, false});
+    QVERIFY(viewer.action("Cut1")->isEnabled());
+    viewer.trigger("Copy1");
+    QVERIFY(viewer.action("Paste1")->isEnabled());
+    viewer.trigger("Delete1");
+    QCOMPARE(viewer.text(), QStringLiteral("one \n"));
+    QVERIFY(viewer.action("Undo1")->isEnabled());
+    QVERIFY(!viewer.action("Copy1")->isEnabled());
+    viewer.trigger("Paste1");
+    viewer.trigger("Paste1");
+    QCOMPARE(viewer.text(), QStringLiteral("one twotwo\n"));
+    viewer.trigger("Undo1");
+    QCOMPARE(viewer.text(), QStringLiteral("one two\n"));
+}
+
+void FileViewerTest::fontDialogChoiceIsKeptButNotItsStyle()
+{
+    const QString fixedFamily = firstFixedPitchFamily();
+    if (fixedFamily.isEmpty())
+        QSKIP("no fixed-pitch family is installed");
+    Viewer viewer;
+    QFont chosen(fixedFamily, 16);
+    chosen.setBold(true);
+    viewer.dialogs.font = chosen;
+    viewer.trigger("Font1");
+    QCOMPARE(viewer.editor().font().family(), fixedFamily);
+    QVERIFY(viewer.editor().font().bold());
+    viewer.restart();
+    QCOMPARE(viewer.editor().fixedFont().name, fixedFamily);
+    QCOMPARE(viewer.editor().font().pointSize(), 16);
+    QVERIFY(!viewer.editor().font().bold());
+    QCOMPARE(viewer.editor().fixedFont().colour.number(), -9);
+}
+
+void FileViewerTest::findAgainAfterTheLastOccurrenceSaysSo()
+{
+    Viewer viewer;
+    const std::string path = viewer.file("f.txt", "Cat x cat\ncat\n");
+    QVERIFY(viewer.window->openListedFile(path, "cat", false)); // the case matters
+    QCOMPARE(viewer.selectionStart(), 6);
+    viewer.trigger("FindAgain1");
+    QCOMPARE(viewer.selectionStart(), 10);
+    viewer.trigger("FindAgain1");
+    QCOMPARE(viewer.boxes.texts(), QStringList{QStringLiteral("Couldn't find \"cat\"")});
+    QCOMPARE(int(viewer.boxes.shown[0].kind), int(MessageKind::Information));
+    QCOMPARE(viewer.selectionStart(), 10);
+    // An empty search text finds nothing and says nothing.
+    QVERIFY(viewer.window->openListedFile(path, QString(), true));
+    viewer.trigger("FindAgain1");
+    QCOMPARE(viewer.boxes.shown.size(), std::size_t(1));
+}
+
+void FileViewerTest::shortcutsReachTheMenuFromTheEditor()
+{
+    Viewer viewer;
+    const std::string path = viewer.file("k.txt", "cat cat cat\n");
+    QVERIFY(viewer.window->openListedFile(path, "cat", true));
+    QVERIFY(QTest::qWaitForWindowActive(viewer.window.get()));
+    viewer.editor().setFocus();
+    QTest::keyClick(&viewer.editor(), Qt::Key_F3);
+    QCOMPARE(viewer.selectionStart(), 4);
+    QTest::keyClick(&viewer.editor(), Qt::Key_Delete);
+    QCOMPARE(viewer.text(), QStringLiteral("cat  cat\n"));
+    viewer.boxes.answerWith({MessageButton::No});
+    QTest::keyClick(&viewer.editor(), Qt::Key_F4, Qt::ControlModifier);
+    QVERIFY(!viewer.window->isVisible());
+    QCOMPARE(viewer.boxes.shown.size(), std::size_t(1));
+}
+
+void FileViewerTest::findDialogSearchesFromTheCaretAndCloses()
+{
+    Viewer viewer;
+    QVERIFY(viewer.window->openListedFile(viewer.file("f.txt", "one two one two\n"), "two", true));
+    viewer.window->move(100, 120);
+    viewer.trigger("Find1");
+    FindDialog* find = viewer.dialog("FindDialog1");
+    QVERIFY(find->isVisible());
+    QCOMPARE(find->pos(), QPoint(110, 160));
+    QCOMPARE(viewer.in<QLineEdit>("FindDialog1", "edtFindText")->text(), QStringLiteral("two"));
+    viewer.in<QLineEdit>("FindDialog1", "edtFindText")->setText("one");
+    viewer.in<QPushButton>("FindDialog1", "btnFindNext")->click();
+    QCOMPARE(viewer.selectionStart(), 8);
+    QVERIFY(!find->isVisible());
+    viewer.trigger("Find1");
+    viewer.in<QCheckBox>("FindDialog1", "chkMatchCase")->setChecked(true);
+    viewer.in<QLineEdit>("FindDialog1", "edtFindText")->setText("ONE");
+    viewer.in<QPushButton>("FindDialog1", "btnFindNext")->click();
+    QCOMPARE(viewer.boxes.texts(), QStringList{QStringLiteral("Couldn't find \"ONE\"")});
+    QVERIFY(!find->isVisible());
+}
+
+void FileViewerTest::replaceDialogReplacesAndClosesAfterReplaceAll()
+{
+    Viewer viewer;
+    QVERIFY(viewer.window->openListedFile(viewer.file("r.txt", "a cat, a cat, a cat\n"), "cat", true));
+    viewer.editor().moveCursor(QTextCursor::Start); // the selection is no occurrence now
+    viewer.trigger("Replace1");
+    FindDialog* replace = viewer.dialog("ReplaceDialog1");
+    QVERIFY(replace->isVisible());
+    QCOMPARE(viewer.in<QLineEdit>("ReplaceDialog1", "edtFindText")->text(), QStringLiteral("cat"));
+    viewer.in<QLineEdit>("ReplaceDialog1", "edtReplaceText")->setText("dog");
+    QPushButton* replaceOne = viewer.in<QPushButton>("ReplaceDialog1", "btnReplace");
+    replaceOne->click();
+    QCOMPARE(viewer.text(), QStringLiteral("a cat, a cat, a cat\n"));
+    QCOMPARE(viewer.selectionStart(), 2);
+    replaceOne->click();
+    QCOMPARE(viewer.text(), QStringLiteral("a dog, a cat, a cat\n"));
+    QCOMPARE(viewer.selectionStart(), 9);
+    QVERIFY(replace->isVisible());
+    viewer.in<QLineEdit>("ReplaceDialog1", "edtFindText")->setText("a");
+    viewer.in<QPushButton>("ReplaceDialog1", "btnFindNext")->click();
+    QCOMPARE(viewer.selectionStart(), 14);
+    viewer.in<QLineEdit>("ReplaceDialog1", "edtFindText")->setText("cat");
+    viewer.in<QPushButton>("ReplaceDialog1", "btnReplaceAll")->click();
+    QCOMPARE(viewer.text(), QStringLiteral("a dog, a cat, a dog\n"));
+    QVERIFY(!replace->isVisible());
+    QVERIFY(viewer.boxes.shown.empty());
+}
+
+QTEST_MAIN(FileViewerTest)
+#include "tst_fileviewer.moc"

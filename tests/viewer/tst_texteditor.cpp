@@ -1,0 +1,459 @@
+#include "viewer/TextFileEditor.h"
+#include "viewer/TextFileError.h"
+#include "support/FileSizeLimit.h"
+
+#include <QClipboard>
+#include <QFile>
+#include <QGuiApplication>
+#include <QFontDatabase>
+#include <QFontInfo>
+#include <QTemporaryDir>
+#include <QTextBlock>
+#include <QtTest>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+class TextFileEditorTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void unchangedFileIsWrittenBackByteForByte_data();
+    void unchangedFileIsWrittenBackByteForByte();
+    void editsKeepEncodingAndLineEnds_data();
+    void editsKeepEncodingAndLineEnds();
+    void failedWriteLeavesTheOldFileAndTheMark();
+    void refusesWhatCannotBeReadOrWritten();
+    void linkIsWrittenThroughAndPermissionsKept();
+    void sameNameChangesNothing();
+    void longFileIsShownFirstAndCompletedWhenNeeded();
+    void longLineIsEditedInPiecesAndWrittenWhole();
+    void search_data();
+    void search();
+    void replace_data();
+    void replace();
+    void fontNameMustBeAnInstalledFixedPitchFamily();
+
+private:
+    QTemporaryDir dir;
+    QString path(const QString& name) const { return dir.filePath(name); }
+    std::string bytesPath(const QString& name) const { return QFile::encodeName(path(name)).toStdString(); }
+    void write(const QString& name, const QByteArray& bytes) const
+    {
+        QFile file(path(name));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+    }
+    QByteArray read(const QString& name) const
+    {
+        QFile file(path(name));
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
+    }
+};
+
+void TextFileEditorTest::unchangedFileIsWrittenBackByteForByte_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("shownFirstLine");
+    QTest::newRow("LF") << QByteArray("one\ntwo\n") << "one";
+    QTest::newRow("CRLF") << QByteArray("one\r\ntwo\r\n") << "one";
+    QTest::newRow("CR only") << QByteArray("one\rtwo\r") << "one";
+    QTest::newRow("mixed, CR before CRLF") << QByteArray("a\r\nb\nc\rd\r\r\ne\n\n") << "a";
+    QTest::newRow("no final line end") << QByteArray("one\ntwo") << "one";
+    QTest::newRow("empty") << QByteArray() << "";
+    QTest::newRow("zero bytes") << QByteArray("a\0b\n\0\0\n", 8) << QString::fromUtf16(u"a\0b", 3);
+    QTest::newRow("invalid UTF-8") << QByteArray("ok \xC3\x28 \xFF\xFE end\n") << QString::fromLatin1("ok \xC3\x28 \xFF\xFE end");
+    QTest::newRow("Latin-1, no-break space") << QByteArray("caf\xE9\xA0x\n") << QString::fromLatin1("caf\xE9\xA0x");
+    QTest::newRow("UTF-8 accents") << QByteArray("caf\xC3\xA9 \xE2\x82\xAC\n") << QString::fromUtf8("café €");
+    QTest::newRow("byte-order mark") << QByteArray("\xEF\xBB\xBFhead\r\nline\r\n") << "head";
+    QTest::newRow("paragraph separator in UTF-8") << QByteArray("a\xE2\x80\xA9z\n") << QString::fromLatin1("a\xE2\x80\xA9z");
+    QTest::newRow("overlong UTF-8") << QByteArray("\xC0\xAF\n") << QString::fromLatin1("\xC0\xAF");
+    QTest::newRow("UTF-16 surrogate in UTF-8") << QByteArray("\xED\xA0\x80\n") << QString::fromLatin1("\xED\xA0\x80");
+    QTest::newRow("beyond U+10FFFF") << QByteArray("\xF4\x90\x80\x80\n") << QString::fromLatin1("\xF4\x90\x80\x80");
+    QTest::newRow("cut-off sequence at the end") << QByteArray("ab\xE2\x82") << QString::fromLatin1("ab\xE2\x82");
+    QTest::newRow("line of 40,000 characters, shown in pieces") << QByteArray(40000, 'x').append('\n') << QString(4096, u'x');
+    QTest::newRow("long line, mixed ends") << QByteArray(9000, 'y').append("\r\nz\n") << QString(4096, u'y');
+}
+
+void TextFileEditorTest::unchangedFileIsWrittenBackByteForByte()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, shownFirstLine);
+    write("in.txt", bytes);
+    TextFileEditor editor;
+    editor.setFileName(bytesPath("in.txt"));
+    editor.open();
+    QVERIFY(editor.isOpen());
+    QVERIFY(!editor.isModified());
+    QCOMPARE(editor.document()->firstBlock().text(), shownFirstLine);
+    editor.saveTo(bytesPath("out.txt"));
+    QCOMPARE(read("out.txt"), bytes);
+}
+
+void TextFileEditorTest::editsKeepEncodingAndLineEnds_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<int>("position");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QByteArray>("saved");
+    QTest::newRow("UTF-8 stays UTF-8") << QByteArray("caf\xC3\xA9\n") << 4 << QString::fromUtf8("ü") << QByteArray("caf\xC3\xA9\xC3\xBC\n");
+    QTest::newRow("Latin-1 stays Latin-1") << QByteArray("caf\xE9\n") << 4 << QString::fromUtf8("ü") << QByteArray("caf\xE9\xFC\n");
+    QTest::newRow("new line in a CRLF file") << QByteArray("ab\r\ncd\r\n") << 1 << "\n" << QByteArray("a\r\nb\r\ncd\r\n");
+    QTest::newRow("new line in a CR file") << QByteArray("ab\rcd") << 1 << "\n" << QByteArray("a\rb\rcd");
+    QTest::newRow("mixed: a broken line keeps its end after its second part")
+        << QByteArray("ab\r\ncd\nef\r") << 4 << "\n" << QByteArray("ab\r\nc\r\nd\nef\r");
+    QTest::newRow("mixed: lines far from the edit keep theirs")
+        << QByteArray("ab\ncd\r\nef\rgh") << 0 << "x" << QByteArray("xab\ncd\r\nef\rgh");
+}
+
+void TextFileEditorTest::editsKeepEncodingAndLineEnds()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(int, position);
+    QFETCH(QString, typed);
+    QFETCH(QByteArray, saved);
+    write("edit.txt", bytes);
+    TextFileEditor editor;
+    editor.setFileName(bytesPath("edit.txt"));
+    editor.open();
+    QTextCursor caret(editor.document());
+    caret.setPosition(position);
+    editor.setTextCursor(caret);
+    editor.insertPlainText(typed);
+    QVERIFY(editor.isModified());
+    editor.saveTo(bytesPath("edit.txt"));
+    QCOMPARE(read("edit.txt"), saved);
+    QVERIFY(!editor.isModified());
+}
+
+void TextFileEditorTest::failedWriteLeavesTheOldFileAndTheMark()
+{
+    // A file size limit fails the write part way, as a full disk would, also for root.
+    write("old.txt", "old text\n");
+    TextFileEditor editor;
+    editor.setFileName(bytesPath("old.txt"));
+    editor.open();
+    editor.insertPlainText(QString(20000, u'n'));
+    bool thrown = false;
+    {
+        const FileSizeLimit limit(4096);
+        try {
+            editor.saveTo(bytesPath("old.txt"));
+        } catch (const TextFileError& error) {
+            thrown = QString::fromLocal8Bit(error.what()).contains(path("old.txt"));
+        }
+    }
+    QVERIFY(thrown);
+    QCOMPARE(read("old.txt"), QByteArray("old text\n"));
+    QVERIFY(editor.isModified());
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).filter("old.txt").size(), 1);
+}
+
+void TextFileEditorTest::refusesWhatCannotBeReadOrWritten()
+{
+    write("keep.txt", "kept\n");
+    TextFileEditor editor;
+    editor.setFileName(bytesPath("keep.txt"));
+    editor.open();
+    const auto opening = [&editor](const std::string& name) {
+        editor.close();
+        editor.setFileName(name);
+        try {
+            editor.open();
+        } catch (const TextFileError& error) {
+            return QString::fromLocal8Bit(error.what());
+        }
+        return QString();
+    };
+    QVERIFY(opening(bytesPath("gone.txt")).contains("No such file or directory"));
+    QVERIFY(!editor.isOpen());
+    QCOMPARE(editor.document()->toPlainText(), QString());
+    QVERIFY(opening(dir.path().toStdString()).contains("not a regular file"));
+    ::mkfifo(bytesPath("fifo").c_str(), 0600);
+    QVERIFY(opening(bytesPath("fifo")).contains("not a regular file"));
+    {
+        QFile huge(path("huge.txt"));
+        QVERIFY(huge.open(QIODevice::WriteOnly));
+        QVERIFY(huge.resize(qint64(1) << 31)); // sparse: no disk space
+    }
+    QVERIFY(opening(bytesPath("huge.txt")).contains("smaller than 2 GB"));
+    // After a failed read the empty editor is never written over the file.
+    editor.setFileName(bytesPath("keep.txt"));
+    QVERIFY_THROWS_EXCEPTION(TextFileError, editor.saveTo(bytesPath("keep.txt")));
+    QCOMPARE(read("keep.txt"), QByteArray("kept\n"));
+    editor.open();
+    editor.saveTo("");
+    QCOMPARE(read("keep.txt"), QByteArray("kept\n"));
+}
+
+void TextFileEditorTest::linkIsWrittenThroughAndPermissionsKept()
+{
+    write("target.txt", "before\n");
+    ::chmod(bytesPath("target.txt").c_str(), 0640);
+    QVERIFY(QFile::link(path("target.txt"), path("link.txt")));
+    TextFileEditor editor;
+    editor.setFileName(bytesPath("link.txt"));
+    editor.open();
+    editor.moveCursor(QTextCursor::End);
+    editor.insertPlainText("after");
+    editor.saveTo(bytesPath("link.txt"));
+    QVERIFY(QFileInfo(path("link.txt")).isSymLink());
+    QCOMPARE(read("target.txt"), QByteArray("before\nafter"));
+    struct stat status {};
+    ::stat(bytesPath("target.txt").c_str(), &status);
+    QCOMPARE(int(status.st_mode & 0777), 0640);
+}
+
+void TextFileEditorTest::sameNameChangesNothing()
+{
+    write("a.txt", "first\n");
+    write("A.txt", "other\n");
+    TextFileEditor editor;
+    editor.setFileName(bytesPath("a.txt"));
+    editor.open();
+    editor.insertPlainText("edited ");
+    editor.setFileName(bytesPath("a.txt"));
+    editor.open();
+    QVERIFY(editor.isModified());
+    QCOMPARE(editor.document()->firstBlock().text(), QStringLiteral("edited first"));
+    // Names differing in case are different files.
+    editor.setFileName(bytesPath("A.txt"));
+    QVERIFY(!editor.isOpen());
+    editor.open();
+    QCOMPARE(editor.document()->firstBlock().text(), QStringLiteral("other"));
+}
+
+void TextFileEditorTest::longFileIsShownFirstAndCompletedWhenNeeded()
+{
+    QByteArray bytes;
+    for (int line = 0; line < 70000; ++line)
+        bytes.append("line ").append(QByteArray::number(line)).append(line % 3 == 0 ? "\r\n" : "\n");
+    bytes.append("last");
+    write("long.txt", bytes);
+    TextFileEditor editor;
+    editor.setFileName(bytesPath("long.txt"));
+    editor.open();
+    QVERIFY(editor.isLoading());
+    QVERIFY(editor.document()->blockCount() < 70001);
+    QVERIFY(!editor.isModified());
+    QVERIFY(editor.search("line 69999", SearchChoices{true, false, true, false}));
+    QCOMPARE(editor.textCursor().block().text(), QStringLiteral("line 69999"));
+    QCOMPARE(editor.textCursor().blockNumber(), 69999);
+    QVERIFY(!editor.isModified());
+    editor.saveTo(bytesPath("long copy.txt"));
+    QCOMPARE(read("long copy.txt"), bytes);
+    // The rest comes in while the window waits; a typed key does not wait for it.
+    editor.close();
+    editor.open();
+    QTRY_VERIFY(!editor.isLoading());
+    QCOMPARE(editor.document()->blockCount(), 70001);
+    editor.close();
+    editor.open();
+    QTest::keyClick(&editor, Qt::Key_A);
+    QVERIFY(!editor.isLoading());
+    QCOMPARE(editor.document()->firstBlock().text(), QStringLiteral("aline 0"));
+    QVERIFY(editor.isModified());
+    // Insert switches to overwriting and back.
+    QTest::keyClick(&editor, Qt::Key_Insert);
+    QTest::keyClick(&editor, Qt::Key_B);
+    QTest::keyClick(&editor, Qt::Key_Insert);
+    QTest::keyClick(&editor, Qt::Key_C);
+    QCOMPARE(editor.document()->firstBlock().text(), QStringLiteral("abcine 0"));
+}
+
+void TextFileEditorTest::longLineIsEditedInPiecesAndWrittenWhole()
+{
+    // "NEEDLE" straddles the break between the first two pieces of a 10,000-character line.
+    QByteArray line(10000, 'a');
+    line.replace(4093, 6, "NEEDLE");
+    const QByteArray bytes = line + "\nend\n";
+    write("wide.txt", bytes);
+    TextFileEditor editor;
+    editor.setFileName(bytesPath("wide.txt"));
+    editor.open();
+    QCOMPARE(editor.document()->blockCount(), 5);
+    QVERIFY(editor.search("needle", SearchChoices{true, false, false, false}));
+    editor.copySelection();
+    QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("NEEDLE"));
+    QCOMPARE(editor.replace("NEEDLE", "pin", SearchChoices{false, false, true, false}, false), 1);
+    editor.saveTo(bytesPath("wide.txt"));
+    QByteArray expected = bytes;
+    expected.replace(4093, 6, "pin");
+    QCOMPARE(read("wide.txt"), expected);
+    // The replacement joined the first two pieces, so position 5000 is byte 5000. Return in a
+    // piece breaks the line there; a paste of lines breaks it at each of them.
+    QTextCursor caret(editor.document());
+    caret.setPosition(5000);
+    editor.setTextCursor(caret);
+    QTest::keyClick(&editor, Qt::Key_Return);
+    QGuiApplication::clipboard()->setText("one\ntwo");
+    editor.pasteText();
+    editor.saveTo(bytesPath("wide.txt"));
+    QCOMPARE(read("wide.txt"), QByteArray(expected).insert(5000, "\none\ntwo"));
+    // Deleting across a piece break and undoing it brings the line back whole.
+    editor.undo();
+    editor.undo();
+    const int blocks = editor.document()->blockCount();
+    const int pieceBreak = editor.document()->firstBlock().length() - 1;
+    caret.setPosition(pieceBreak - 4);
+    caret.setPosition(pieceBreak + 6, QTextCursor::KeepAnchor);
+    editor.setTextCursor(caret);
+    editor.deleteSelection();
+    QCOMPARE(editor.document()->blockCount(), blocks - 1);
+    editor.undo();
+    editor.saveTo(bytesPath("wide.txt"));
+    QCOMPARE(read("wide.txt"), expected);
+}
+
+namespace {
+
+const QString SearchedText = QStringLiteral("Cat concat cat\ncats cat. CAT");
+//                                          0123456789012345 6789012345678
+
+SearchChoices choices(const QString& flags)
+{
+    return SearchChoices{flags.contains('G'), flags.contains('U'), flags.contains('C'), flags.contains('W')};
+}
+
+void selectIn(TextFileEditor& editor, int anchor, int position)
+{
+    QTextCursor caret(editor.document());
+    caret.setPosition(anchor);
+    caret.setPosition(position, QTextCursor::KeepAnchor);
+    editor.setTextCursor(caret);
+}
+
+// QFontInfo::fixedPitch is false for some monospaced faces; the advances tell.
+bool drawsFixedPitch(const TextFileEditor& editor)
+{
+    const QFontMetrics metrics(editor.font());
+    return metrics.horizontalAdvance(QLatin1Char('i')) == metrics.horizontalAdvance(QLatin1Char('W'));
+}
+
+} // namespace
+
+void TextFileEditorTest::search_data()
+{
+    // Choices: G whole text, U upward, C match case, W whole words.
+    QTest::addColumn<QString>("needle");
+    QTest::addColumn<int>("caret");
+    QTest::addColumn<QString>("flags");
+    QTest::addColumn<int>("foundAt"); // -1: not found, the selection stays
+    QTest::newRow("whole text ignores the caret") << "cat" << 20 << "G" << 0;
+    QTest::newRow("from the caret, downward") << "cat" << 1 << "" << 7;
+    QTest::newRow("match case skips Cat") << "Cat" << 1 << "C" << -1;
+    QTest::newRow("whole words skip concat") << "cat" << 1 << "W" << 11;
+    QTest::newRow("whole words across a line end") << "cat" << 12 << "W" << 20;
+    QTest::newRow("upward from the caret") << "cat" << 11 << "U" << 7;
+    QTest::newRow("upward whole text starts at the end") << "cat" << 0 << "GU" << 25;
+    QTest::newRow("upward, match case") << "CAT" << 24 << "UC" << -1;
+    QTest::newRow("nothing after the caret") << "concat" << 5 << "" << -1;
+    QTest::newRow("accented letters are word characters") << QString::fromUtf8("cat") << 0 << "WGU" << 25;
+}
+
+void TextFileEditorTest::search()
+{
+    QFETCH(QString, needle);
+    QFETCH(int, caret);
+    QFETCH(QString, flags);
+    QFETCH(int, foundAt);
+    TextFileEditor editor;
+    editor.setPlainText(SearchedText);
+    selectIn(editor, caret, caret);
+    QCOMPARE(editor.search(needle, choices(flags)), foundAt >= 0);
+    const QTextCursor selection = editor.textCursor();
+    QCOMPARE(selection.selectionStart(), foundAt >= 0 ? foundAt : caret);
+    QCOMPARE(selection.selectionEnd(), foundAt >= 0 ? foundAt + int(needle.size()) : caret);
+    // An empty text counts as found and changes nothing.
+    QVERIFY(editor.search(QString(), choices(flags)));
+    QCOMPARE(editor.textCursor().selectionStart(), selection.selectionStart());
+}
+
+void TextFileEditorTest::replace_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("anchor");
+    QTest::addColumn<int>("position");
+    QTest::addColumn<QString>("flags");
+    QTest::addColumn<bool>("all");
+    QTest::addColumn<int>("result");
+    QTest::addColumn<QString>("after");
+    QTest::addColumn<int>("selectedAt"); // start of the selection afterwards, -1 for none
+    QTest::newRow("one: selection not an occurrence only selects the next")
+        << "a cat a cat" << 0 << 1 << "" << false << 0 << "a cat a cat" << 2;
+    QTest::newRow("one: selected occurrence replaced, next selected")
+        << "a cat a cat" << 2 << 5 << "" << false << 1 << "a dog a cat" << 8;
+    QTest::newRow("one: the last occurrence replaced without a message")
+        << "a cat a cat" << 8 << 11 << "" << false << 1 << "a cat a dog" << -1;
+    QTest::newRow("one: nothing anywhere after the caret")
+        << "a cat a dog" << 6 << 6 << "" << false << -1 << "a cat a dog" << -1;
+    QTest::newRow("one: case decides whether the selection is an occurrence")
+        << "a CAT a cat" << 2 << 5 << "C" << false << 0 << "a CAT a cat" << 8;
+    QTest::newRow("all from the caret leaves those before it")
+        << "cat cat cat cat" << 6 << 6 << "" << true << 2 << "cat cat dog dog" << -1;
+    QTest::newRow("all upward from the caret")
+        << "cat cat cat cat" << 6 << 6 << "U" << true << 1 << "dog cat cat cat" << -1;
+    QTest::newRow("all includes a selected occurrence")
+        << "cat cat cat" << 4 << 7 << "" << true << 2 << "cat dog dog" << -1;
+    QTest::newRow("all, whole words")
+        << "cat concat cat" << 0 << 0 << "W" << true << 2 << "dog concat dog" << -1;
+    QTest::newRow("all with nothing found") << "a dog" << 0 << 0 << "" << true << -1 << "a dog" << -1;
+}
+
+void TextFileEditorTest::replace()
+{
+    QFETCH(QString, text);
+    QFETCH(int, anchor);
+    QFETCH(int, position);
+    QFETCH(QString, flags);
+    QFETCH(bool, all);
+    QFETCH(int, result);
+    QFETCH(QString, after);
+    QFETCH(int, selectedAt);
+    TextFileEditor editor;
+    editor.setPlainText(text);
+    selectIn(editor, anchor, position);
+    QCOMPARE(editor.replace("cat", "dog", choices(flags), all), result);
+    QCOMPARE(editor.toPlainText(), after);
+    QCOMPARE(editor.hasSelection(), selectedAt >= 0);
+    if (selectedAt >= 0)
+        QCOMPARE(editor.textCursor().selectionStart(), selectedAt);
+    if (all && result > 0) {
+        editor.undo();
+        QCOMPARE(editor.toPlainText(), text);
+    }
+}
+
+void TextFileEditorTest::fontNameMustBeAnInstalledFixedPitchFamily()
+{
+    QString fixedFamily;
+    QString proportionalFamily;
+    for (const QString& family : QFontDatabase::families()) {
+        if (QFontDatabase::isFixedPitch(family) && fixedFamily.isEmpty())
+            fixedFamily = family;
+        if (!QFontDatabase::isFixedPitch(family) && proportionalFamily.isEmpty())
+            proportionalFamily = family;
+    }
+    TextFileEditor editor;
+    QCOMPARE(editor.fixedFont().name, QStringLiteral("Fixedsys"));
+    QVERIFY(drawsFixedPitch(editor));
+    FixedFont font = editor.fixedFont();
+    font.size = 14;
+    font.name = proportionalFamily;
+    editor.setFixedFont(font);
+    QCOMPARE(editor.fixedFont().name, QStringLiteral("Fixedsys"));
+    QCOMPARE(editor.fixedFont().size, 14);
+    QVERIFY(drawsFixedPitch(editor));
+    font.name = fixedFamily.toLower() == fixedFamily ? fixedFamily.toUpper() : fixedFamily.toLower();
+    editor.setFixedFont(font);
+    QCOMPARE(editor.fixedFont().name, QStringLiteral("Fixedsys"));
+    if (fixedFamily.isEmpty())
+        QSKIP("no fixed-pitch family is installed");
+    font.name = fixedFamily;
+    editor.setFixedFont(font);
+    QCOMPARE(editor.fixedFont().name, fixedFamily);
+    QCOMPARE(QFontInfo(editor.font()).family(), fixedFamily);
+}
+
+QTEST_MAIN(TextFileEditorTest)
+#include "tst_texteditor.moc"
