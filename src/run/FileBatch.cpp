@@ -12,7 +12,7 @@ FileBatch::~FileBatch()
 
 FileBatch::FileBatch(FileBatch&& other) noexcept
     : bytes(std::move(other.bytes))
-    , files(std::exchange(other.files, 0))
+    , ends(std::move(other.ends))
     , directoryLength(std::exchange(other.directoryLength, 0))
     , descriptor(std::exchange(other.descriptor, -1))
 {
@@ -23,7 +23,8 @@ FileBatch& FileBatch::operator=(FileBatch&& other) noexcept
     if (this != &other) {
         clear();
         bytes = std::move(other.bytes);
-        files = std::exchange(other.files, 0);
+        ends = std::move(other.ends);
+        other.ends.clear();
         directoryLength = std::exchange(other.directoryLength, 0);
         descriptor = std::exchange(other.descriptor, -1);
     }
@@ -32,18 +33,49 @@ FileBatch& FileBatch::operator=(FileBatch&& other) noexcept
 
 void FileBatch::add(const std::string& path, std::string_view name, int directory)
 {
-    if (files == 0) {
+    if (ends.empty()) {
         directoryLength = path.size() - name.size();
         // Without a descriptor of its own every file goes by its whole path.
         descriptor = directory >= 0 ? fcntl(directory, F_DUPFD_CLOEXEC, 0) : -1;
     }
     bytes.append(path).push_back('\0');
-    ++files;
+    ends.push_back(bytes.size() - 1);
+}
+
+std::string_view FileBatch::path(std::size_t index) const
+{
+    return std::string_view(bytes).substr(start(index), ends[index] - start(index));
+}
+
+const char* FileBatch::nameInDirectory(std::size_t index) const
+{
+    return bytes.data() + start(index) + (descriptor >= 0 ? directoryLength : 0);
+}
+
+void FileBatch::moveFilesFrom(std::size_t index, FileBatch& other)
+{
+    const std::size_t from = start(index);
+    other.bytes.assign(bytes, from);
+    for (std::size_t i = index; i < ends.size(); ++i)
+        other.ends.push_back(ends[i] - from);
+    other.directoryLength = directoryLength;
+    other.descriptor = descriptor >= 0 ? fcntl(descriptor, F_DUPFD_CLOEXEC, 0) : -1;
+    bytes.resize(from);
+    ends.resize(index);
+}
+
+void FileBatch::takeBack(FileBatch& other)
+{
+    const std::size_t from = bytes.size();
+    bytes.append(other.bytes);
+    for (const std::size_t end : other.ends)
+        ends.push_back(end + from);
+    other.clear();
 }
 
 bool FileBatch::takes(const std::string& path, std::string_view name) const
 {
-    return files == 0
+    return ends.empty()
         || (path.size() - name.size() == directoryLength
             && std::string_view(path).substr(0, directoryLength)
                 == std::string_view(bytes).substr(0, directoryLength));
@@ -52,7 +84,7 @@ bool FileBatch::takes(const std::string& path, std::string_view name) const
 void FileBatch::clear()
 {
     bytes.clear();
-    files = 0;
+    ends.clear();
     directoryLength = 0;
     if (descriptor >= 0)
         ::close(descriptor);

@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <string>
 #include <string_view>
+#include <vector>
 
 // Files of one directory that the walk hands on together, so that a worker takes many files
 // per lock. The batch keeps its own descriptor of the directory, so a worker opens each file
@@ -25,28 +26,27 @@ public:
     bool takes(const std::string& path, std::string_view name) const;
     void clear();
 
-    std::size_t size() const { return files; }
-    bool empty() const { return files == 0; }
+    std::size_t size() const { return ends.size(); }
+    bool empty() const { return ends.empty(); }
     // The batch's own descriptor of the directory, or -1.
     int directory() const { return descriptor; }
 
-    // Calls visit(path, name) for each file in the order they were added, while it returns
-    // true; name is the zero-ended name to open relative to directory(), or the whole path.
-    template <typename Visit>
-    void forEach(Visit&& visit) const
-    {
-        for (std::size_t at = 0; at < bytes.size();) {
-            const std::size_t end = bytes.find('\0', at);
-            const std::string_view path(bytes.data() + at, end - at);
-            if (!visit(path, descriptor >= 0 ? path.data() + directoryLength : path.data()))
-                return;
-            at = end + 1;
-        }
-    }
+    // File index's full path, and its zero-ended name to open relative to directory() (or its
+    // whole path when there is no descriptor).
+    std::string_view path(std::size_t index) const;
+    const char* nameInDirectory(std::size_t index) const;
+
+    // Moves the files from index on into the empty batch other, with a descriptor of its own,
+    // so that another worker can take them.
+    void moveFilesFrom(std::size_t index, FileBatch& other);
+    // Undoes moveFilesFrom: other's files come back at the end, and other is cleared.
+    void takeBack(FileBatch& other);
 
 private:
+    std::size_t start(std::size_t index) const { return index == 0 ? 0 : ends[index - 1] + 1; }
+
     std::string bytes;
-    std::size_t files = 0;
+    std::vector<std::size_t> ends; // where each path's zero byte is
     std::size_t directoryLength = 0; // of the directory's part of every path
     int descriptor = -1;
 };

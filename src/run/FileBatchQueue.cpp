@@ -11,6 +11,19 @@ bool FileBatchQueue::push(FileBatch& batch)
 {
     std::unique_lock lock(mutex);
     notFull.wait(lock, [this] { return cancelled || batches.size() < capacity; });
+    return queue(batch, lock);
+}
+
+bool FileBatchQueue::offer(FileBatch& batch)
+{
+    std::unique_lock lock(mutex);
+    if (batches.size() >= capacity)
+        return false;
+    return queue(batch, lock);
+}
+
+bool FileBatchQueue::queue(FileBatch& batch, std::unique_lock<std::mutex>& lock)
+{
     if (cancelled)
         return false;
     batches.push_back(std::move(batch));
@@ -48,6 +61,7 @@ void FileBatchQueue::finish()
     {
         const std::lock_guard lock(mutex);
         finished = true;
+        walkDone.store(true, std::memory_order_relaxed);
     }
     notEmpty.notify_all();
 }

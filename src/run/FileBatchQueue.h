@@ -19,6 +19,8 @@ public:
     // Moves the batch in and leaves batch empty, with a spare batch's storage. Waits while the
     // queue is full; false, with nothing queued, once the queue is cancelled.
     bool push(FileBatch& batch);
+    // Like push, but never waits: false, leaving batch as it is, when the queue is full.
+    bool offer(FileBatch& batch);
     // Gives batch's storage back and moves the next batch into it. Waits while the queue is
     // empty and not finished; false when it is finished and empty, or cancelled.
     bool pop(FileBatch& batch);
@@ -29,8 +31,12 @@ public:
 
     // True while a worker waits for a batch: the walk then hands on a part-filled one.
     bool hasWaitingWorker() const { return waitingWorkers.load(std::memory_order_relaxed) > 0; }
+    // True once finish() was called: no batch comes from the walk any more.
+    bool isFinished() const { return walkDone.load(std::memory_order_relaxed); }
 
 private:
+    bool queue(FileBatch& batch, std::unique_lock<std::mutex>& lock);
+
     const std::size_t capacity;
     std::mutex mutex;
     std::condition_variable notEmpty;
@@ -40,4 +46,5 @@ private:
     bool finished = false;
     bool cancelled = false;
     std::atomic<int> waitingWorkers{0};
+    std::atomic<bool> walkDone{false};
 };

@@ -163,11 +163,21 @@ void ParallelRun::workerThread(Worker& worker)
 {
     pthread_setname_np(pthread_self(), "rummage scan");
     FileBatch batch;
+    FileBatch rest;
     std::string name;
     while (queue.pop(batch)) {
-        batch.forEach([&](std::string_view path, const char* nameInDirectory) {
-            return scan(worker, batch, path, nameInDirectory, name);
-        });
+        for (std::size_t index = 0; index < batch.size(); ++index) {
+            // A directory's files may be few but big. Once the walk has handed on its last
+            // batch, a worker that waits gets the second half of what this one still holds.
+            const std::size_t left = batch.size() - index;
+            if (left >= 2 && queue.isFinished() && queue.hasWaitingWorker()) {
+                batch.moveFilesFrom(index + (left + 1) / 2, rest);
+                if (!queue.offer(rest))
+                    batch.takeBack(rest);
+            }
+            if (!scan(worker, batch, index, name))
+                break;
+        }
         handOver(worker);
     }
     handOver(worker);
@@ -179,15 +189,14 @@ void ParallelRun::workerThread(Worker& worker)
 }
 
 // False once the run is cancelled; a file whose scan the cancel cut short counts nowhere.
-bool ParallelRun::scan(Worker& worker, const FileBatch& batch, std::string_view path,
-    const char* nameInDirectory, std::string& name)
+bool ParallelRun::scan(Worker& worker, const FileBatch& batch, std::size_t index, std::string& name)
 {
     if (!waitWhilePaused())
         return false;
-    name.assign(path);
+    name.assign(batch.path(index));
     worker.stopped = false;
     const int directory = batch.directory() >= 0 ? batch.directory() : AT_FDCWD;
-    const bool found = worker.scanner.containsText(name, directory, nameInDirectory);
+    const bool found = worker.scanner.containsText(name, directory, batch.nameInDirectory(index));
     if (worker.stopped)
         return false;
     worker.files.store(worker.files.load(std::memory_order_relaxed) + 1, std::memory_order_relaxed);

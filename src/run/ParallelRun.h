@@ -69,8 +69,7 @@ private:
 
     void walkThread(const std::function<void()>& walk);
     void workerThread(Worker& worker);
-    bool scan(Worker& worker, const FileBatch& batch, std::string_view path, const char* name,
-        std::string& fileName);
+    bool scan(Worker& worker, const FileBatch& batch, std::size_t index, std::string& fileName);
     bool waitWhilePaused();
     void handOver(Worker& worker);
     void deliver(SearchSink& sink);

@@ -1,0 +1,61 @@
+#include "run/FileBatch.h"
+
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+std::vector<std::string> pathsOf(const FileBatch& batch)
+{
+    std::vector<std::string> paths;
+    for (std::size_t i = 0; i < batch.size(); ++i)
+        paths.emplace_back(batch.path(i));
+    return paths;
+}
+
+// Split for a waiting worker and taken back when the queue is full: every file stays once, in
+// order, each half with a descriptor of its own that still names the directory.
+TEST(FileBatchTest, SplitHalvesKeepEveryFileOnceWithTheirOwnDescriptors)
+{
+    const int directory = ::open("/", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    ASSERT_GE(directory, 0);
+    FileBatch batch;
+    const std::vector<std::string> names{"bin", "etc", "usr", "var", "tmp"};
+    for (const std::string& name : names)
+        batch.add("/" + name, name, directory);
+    ::close(directory);
+    ASSERT_TRUE(batch.takes("/opt", "opt"));
+    EXPECT_FALSE(batch.takes("/usr/lib", "lib"));
+
+    FileBatch rest;
+    batch.moveFilesFrom(2, rest);
+    EXPECT_EQ(pathsOf(batch), (std::vector<std::string>{"/bin", "/etc"}));
+    EXPECT_EQ(pathsOf(rest), (std::vector<std::string>{"/usr", "/var", "/tmp"}));
+    EXPECT_STREQ(rest.nameInDirectory(0), "usr");
+    ASSERT_GE(rest.directory(), 0);
+    EXPECT_NE(rest.directory(), batch.directory());
+    EXPECT_EQ(::faccessat(rest.directory(), rest.nameInDirectory(2), F_OK, 0), 0);
+    EXPECT_EQ(::faccessat(batch.directory(), batch.nameInDirectory(1), F_OK, 0), 0);
+
+    batch.takeBack(rest);
+    EXPECT_TRUE(rest.empty());
+    EXPECT_EQ(rest.directory(), -1);
+    EXPECT_EQ(pathsOf(batch), (std::vector<std::string>{"/bin", "/etc", "/usr", "/var", "/tmp"}));
+    EXPECT_STREQ(batch.nameInDirectory(4), "tmp");
+}
+
+// A file the walk gave without a directory goes by its whole path.
+TEST(FileBatchTest, FileWithoutDirectoryIsNamedByItsWholePath)
+{
+    FileBatch batch;
+    batch.add("/etc/hostname", "/etc/hostname", -1);
+    EXPECT_EQ(batch.directory(), -1);
+    EXPECT_STREQ(batch.nameInDirectory(0), "/etc/hostname");
+}
+
+} // namespace
