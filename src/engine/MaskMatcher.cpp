@@ -59,7 +59,10 @@ MaskMatcher::MaskMatcher(std::string_view mask)
         Kind = Shape::Everything;
     } else if (!hasWildcard(Folded)) {
         Kind = Shape::Literal;
-    } else if (Folded.front() == '*' && !hasWildcard(std::string_view(Folded).substr(1))) {
+    } else if (Folded.front() == '*' && !hasWildcard(std::string_view(Folded).substr(1))
+        && !isContinuationByte(Folded[1])) {
+        // The star takes whole characters, so a suffix that starts with a continuation byte
+        // need not start where a character does: that one is left to the general match.
         Folded.erase(0, 1);
         Kind = Shape::Suffix;
     } else {

@@ -46,6 +46,9 @@ INSTANTIATE_TEST_SUITE_P(Masks, MaskMatcherCases,
         MaskCase{"*?", "\xC3\xA9", true}, MaskCase{"a*??", "a\xC3\xA9", false},
         // Bytes that are not UTF-8 are characters of their own.
         MaskCase{"caf?", "caf\xE9", true}, MaskCase{"??", "\xC3\x41", true},
+        // A star takes whole characters: a stray continuation byte in the mask is a character
+        // of its own and never matches the end of a longer one.
+        MaskCase{"*\x80", "\xC3\x80", false}, MaskCase{"*\x80", "a\x80", true},
         // Only ASCII letters fold: other bytes compare as they are.
         MaskCase{"\xC3\xA9.txt", "\xC3\x89.txt", false}, MaskCase{"[a].c", "[A].c", true},
         MaskCase{"[ab].c", "a.c", false},
