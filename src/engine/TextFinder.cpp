@@ -115,7 +115,7 @@ void TextFinder::setText(const char* newText, std::size_t newLength, LetterCase 
 {
     text = newText;
     length = newLength;
-#if defined(__x86_64__)
+#if defined(__x86_64__) && !defined(RUMMAGE_FINDER_WITHOUT_AVX2)
     hasAvx2 = __builtin_cpu_supports("avx2");
 #endif
     rareOffset = 0;
