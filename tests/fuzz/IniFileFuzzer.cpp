@@ -48,19 +48,22 @@ bool equalIgnoringCase(std::string_view left, std::string_view right)
     return true;
 }
 
-// Every section name and key name the text seems to hold, to read before and after a write.
+// The first few section and key names the text seems to hold, to read before and after a
+// write (a few, as every read opens the file again).
 void collectNames(std::string_view text, std::vector<std::string>& sections, std::vector<std::string>& keys)
 {
     std::size_t begin = 0;
-    while (begin < text.size() && sections.size() + keys.size() < 32) {
+    while (begin < text.size() && (sections.size() < 6 || keys.size() < 6)) {
         auto end = text.find('\n', begin);
         if (end == std::string_view::npos)
             end = text.size();
         const auto line = trimmed(text.substr(begin, end - begin));
-        if (line.size() >= 2 && line.front() == '[')
-            sections.push_back(trimmed(std::string_view(line).substr(1, line.size() - 2)));
-        else if (const auto equals = line.find('='); equals != std::string::npos)
+        if (line.size() >= 2 && line.front() == '[') {
+            if (sections.size() < 6)
+                sections.push_back(trimmed(std::string_view(line).substr(1, line.size() - 2)));
+        } else if (const auto equals = line.find('='); equals != std::string::npos && keys.size() < 6) {
             keys.push_back(trimmed(std::string_view(line).substr(0, equals)));
+        }
         begin = end + 1;
     }
 }
