@@ -1,10 +1,10 @@
-# The two set-up commands: `make run` and `make test`.
+# The set-up commands: `make run`, `make test`, and `make deb` for a Debian package.
 BUILD ?= build
 JOBS ?= $(shell nproc)
 WERROR := $(if $(CI),ON,OFF)
 SANITIZE ?=
 
-.PHONY: run test build setup configure bench sanitize fuzz
+.PHONY: run test build setup configure bench deb sanitize fuzz
 
 setup:
 	@scripts/setup.sh
@@ -27,6 +27,9 @@ test: build
 bench: build
 	@scripts/setup.sh bench/debian-packages.txt
 	@bench/run.sh $(BUILD)
+
+deb: build
+	@cd $(BUILD) && cpack -G DEB
 
 # Every test again, built with AddressSanitizer and UndefinedBehaviorSanitizer in build-asan/;
 # a leak fails a test too (none is reported in Qt's offscreen platform, so nothing is suppressed).

@@ -44,6 +44,7 @@ int main(int argc, char* argv[])
 {
     QApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("rummagew"));
+    QApplication::setDesktopFileName(QStringLiteral("rummagew"));
     QApplication::setWindowIcon(programIcon());
     QtMessageBoxes boxes;
     try {

@@ -2,10 +2,10 @@
 
 #include "cli/UsageError.h"
 #include "engine/FileTypes.h"
+#include "engine/MaskList.h"
 #include "engine/TextLimit.h"
 
 #include <charconv>
-#include <filesystem>
 #include <optional>
 #include <string_view>
 
@@ -60,17 +60,6 @@ std::string optionName(char** argv)
     return std::string("-") + static_cast<char>(optopt);
 }
 
-// The directory as the window holds it: absolute and without a trailing "/", except "/".
-std::string windowDirectory(std::string_view directory)
-{
-    if (directory.empty())
-        return {};
-    std::string path = std::filesystem::absolute(directory).lexically_normal().string();
-    while (path.size() > 1 && path.back() == '/')
-        path.pop_back();
-    return path;
-}
-
 } // namespace
 
 CommandLine CommandLine::parse(int argc, char** argv)
@@ -89,13 +78,13 @@ CommandLine CommandLine::parse(int argc, char** argv)
             masks = optarg;
             break;
         case 's':
-            commandLine.type = searchTypeNamed(optarg);
+            commandLine.search.type = searchTypeNamed(optarg);
             break;
         case 'c':
-            commandLine.caseSensitive = true;
+            commandLine.search.letterCase = LetterCase::AsStored;
             break;
         case 'n':
-            commandLine.searchSubdirs = false;
+            commandLine.search.searchSubdirs = false;
             break;
         case TotalsOption:
             commandLine.showTotals = true;
@@ -120,11 +109,11 @@ CommandLine CommandLine::parse(int argc, char** argv)
         throw UsageError("no text to search for (see --help)");
     if (operands > 2)
         throw UsageError(std::string("unexpected argument '") + argv[optind + 2] + "'");
-    commandLine.searchText = argv[optind];
-    if (cutText(commandLine.searchText).size() != commandLine.searchText.size())
+    commandLine.search.text = argv[optind];
+    if (cutText(commandLine.search.text).size() != commandLine.search.text.size())
         throw UsageError("the text is longer than " + std::to_string(TextLimit) + " characters");
-    commandLine.startDirectory = windowDirectory(operands == 2 ? argv[optind + 1] : ".");
-    commandLine.maskText = masks ? *masks : builtInFileTypes()[typeIndex.value_or(0)].MaskText;
+    commandLine.search.startDirectory = operands == 2 ? argv[optind + 1] : ".";
+    commandLine.search.masks = splitMaskText(masks ? *masks : builtInFileTypes()[typeIndex.value_or(0)].MaskText);
     return commandLine;
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/SearchType.h"
+#include "run/SearchRequest.h"
 
 #include <string>
 
@@ -9,12 +9,7 @@ enum class CommandAction { Search, ShowHelp, ShowVersion };
 // What the user asked for, with the window's defaults for everything not given.
 struct CommandLine {
     CommandAction action = CommandAction::Search;
-    std::string searchText;
-    std::string startDirectory; // absolute, no trailing "/" except "/" itself
-    std::string maskText;       // the chosen file type's masks, or the ones given
-    SearchType type = SearchType::AnyOccurrence;
-    bool caseSensitive = false;
-    bool searchSubdirs = true;
+    SearchRequest search;       // the start directory as given, "." by default
     bool showTotals = false;
     char nameTerminator = '\n';
 

@@ -1,6 +1,8 @@
 #include "cli/SearchCommand.h"
 
-#include "engine/MaskList.h"
+#include "engine/SearchBuffers.h"
+#include "run/SearchRun.h"
+#include "walk/TFileIterator.h"
 
 #include <stdexcept>
 
@@ -9,40 +11,30 @@ SearchCommand::SearchCommand(const CommandLine& commandLine, std::FILE* output, 
     , output(output)
     , messages(messages)
 {
-    scanner.OnProblem = [this](ScanProblem problem, const std::string& fileName) {
-        reportProblem(problem, fileName);
-    };
-    FileIterator1.OnFoundFile = [this](const std::string& FileName, const TSearchRec&) {
-        FileIterator1FoundFile(FileName);
-    };
-    FileIterator1.OnProcessDir = [this](const std::string&) { ++totalDirs; };
 }
 
 bool SearchCommand::run()
 {
+    SearchBuffers buffers = SearchBuffers::allocate();
     if (!buffers.isComplete())
         throw std::runtime_error(buffers.failureMessages().front());
-    scanner.setSearch(command.searchText, command.type, command.caseSensitive);
-    FileIterator1.SetIterateSubDirs(command.searchSubdirs);
-    for (const std::string& mask : splitMaskText(command.maskText))
-        FileIterator1.Run(mask, command.startDirectory);
+    TFileIterator walker;
+    SearchRun search(walker, buffers);
+    const SearchCounts counts = search.run(command.search, *this);
     writeList();
     if (command.showTotals)
-        writeTotals();
-    return found.size() > 0;
+        writeTotals(counts);
+    return counts.found > 0;
 }
 
-void SearchCommand::FileIterator1FoundFile(const std::string& FileName)
+void SearchCommand::foundFile(const std::string& path)
 {
-    ++totalFiles;
-    if (scanner.containsText(FileName))
-        found.add(FileName);
+    found.add(path);
 }
 
-void SearchCommand::reportProblem(ScanProblem problem, const std::string& fileName)
+void SearchCommand::problem(const SearchProblem& problem)
 {
-    const char* const what = problem == ScanProblem::Open ? "Unable to open file : " : "Unable to close file : ";
-    std::string line = what + fileName + '\n';
+    const std::string line = problem.text() + '\n';
     std::fwrite(line.data(), 1, line.size(), messages);
 }
 
@@ -54,9 +46,10 @@ void SearchCommand::writeList()
     }
 }
 
-void SearchCommand::writeTotals()
+void SearchCommand::writeTotals(const SearchCounts& counts)
 {
     std::fflush(output);
-    std::fprintf(messages, "Total Dirs: %llu\nTotal Files: %llu\nTotal Found: %llu\n", totalDirs, totalFiles,
-        static_cast<unsigned long long>(found.size()));
+    std::fprintf(messages, "Total Dirs: %llu\nTotal Files: %llu\nTotal Found: %llu\n",
+        static_cast<unsigned long long>(counts.dirs), static_cast<unsigned long long>(counts.files),
+        static_cast<unsigned long long>(counts.found));
 }

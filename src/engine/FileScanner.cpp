@@ -1,5 +1,6 @@
 #include "engine/FileScanner.h"
 
+#include "engine/Ascii.h"
 #include "engine/TextLimit.h"
 
 #include <algorithm>
@@ -11,17 +12,6 @@
 #include <unistd.h>
 
 namespace {
-
-constexpr bool isWordChar(unsigned char byte)
-{
-    return (byte >= '0' && byte <= '9') || (byte >= 'A' && byte <= 'Z') || (byte >= 'a' && byte <= 'z');
-}
-
-char foldedToUpper(char c)
-{
-    const auto distanceFromA = static_cast<unsigned char>(c - 'a');
-    return distanceFromA < 26 ? static_cast<char>(c - ('a' - 'A')) : c;
-}
 
 // Plain loops the compiler turns into vector code, also at -O2: the inner loop has a fixed
 // count, so no vector epilogue is needed for it. Only a-z change. A second copy compiled for
@@ -35,10 +25,10 @@ void foldToUpper(char* bytes, std::size_t count)
     std::size_t i = 0;
     for (; i + Block <= count; i += Block) {
         for (std::size_t j = 0; j < Block; ++j)
-            bytes[i + j] = foldedToUpper(bytes[i + j]);
+            bytes[i + j] = asciiUpper(bytes[i + j]);
     }
     for (; i < count; ++i)
-        bytes[i] = foldedToUpper(bytes[i]);
+        bytes[i] = asciiUpper(bytes[i]);
 }
 
 ssize_t readAt(int fileHandle, char* buffer, std::size_t count, off_t offset)
@@ -58,10 +48,10 @@ FileScanner::FileScanner(SearchBuffers& buffers, std::size_t chunkSize)
 {
 }
 
-void FileScanner::setSearch(std::string_view text, SearchType type, bool caseSensitive)
+void FileScanner::setSearch(std::string_view text, SearchType type, LetterCase letterCase)
 {
     searchType = type;
-    matchCase = caseSensitive;
+    matchCase = letterCase == LetterCase::AsStored;
     text = text.substr(0, cutText(text).size());
     textLength = std::min(text.size(), SearchTextBufferSize - 1);
     char* const textBuffer = buffers.SearchTextBuf.get();
@@ -69,9 +59,9 @@ void FileScanner::setSearch(std::string_view text, SearchType type, bool caseSen
         return;
     std::memcpy(textBuffer, text.data(), textLength);
     textBuffer[textLength] = '\0';
-    if (!caseSensitive)
+    if (!matchCase)
         foldToUpper(textBuffer, textLength);
-    finder.setText(textBuffer, textLength, caseSensitive ? LetterCase::AsStored : LetterCase::Folded);
+    finder.setText(textBuffer, textLength, letterCase);
 }
 
 bool FileScanner::containsText(const std::string& fileName)

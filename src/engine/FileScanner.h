@@ -21,9 +21,9 @@ public:
     // with small files; results never depend on it.
     explicit FileScanner(SearchBuffers& buffers, std::size_t chunkSize = ChunkSize);
 
-    // The text as typed (at most 255 characters); folded a-z -> A-Z into SearchTextBuf unless
-    // caseSensitive.
-    void setSearch(std::string_view text, SearchType type, bool caseSensitive);
+    // The text as typed (at most 255 characters); folded a-z -> A-Z into SearchTextBuf when
+    // letterCase is Folded.
+    void setSearch(std::string_view text, SearchType type, LetterCase letterCase);
 
     // Called between chunks and after each rejected occurrence: the owner pumps its events and
     // answers whether to go on (false = cancelled).

@@ -1,7 +1,9 @@
 #include "engine/IniFile.h"
 
+#include "engine/Ascii.h"
 #include "engine/IniWriteError.h"
 #include "engine/TextLimit.h"
+#include "walk/PathUtils.h"
 
 #include <cerrno>
 #include <charconv>
@@ -29,24 +31,6 @@ std::string_view trimBlanks(std::string_view text)
     while (!text.empty() && isBlank(text.back()))
         text.remove_suffix(1);
     return text;
-}
-
-char asciiLower(char character)
-{
-    if (character >= 'A' && character <= 'Z')
-        return static_cast<char>(character - 'A' + 'a');
-    return character;
-}
-
-bool equalsIgnoringCase(std::string_view left, std::string_view right)
-{
-    if (left.size() != right.size())
-        return false;
-    for (std::size_t i = 0; i < left.size(); ++i) {
-        if (asciiLower(left[i]) != asciiLower(right[i]))
-            return false;
-    }
-    return true;
 }
 
 // One line of the text: [begin, contentEnd) holds it without its line end, end is past the end.
@@ -271,15 +255,7 @@ bool writeAll(int descriptor, std::string_view text)
     return true;
 }
 
-std::string directoryOf(const std::string& path)
-{
-    const auto slash = path.rfind('/');
-    if (slash == std::string::npos)
-        return ".";
-    if (slash == 0)
-        return "/";
-    return path.substr(0, slash);
-}
+
 
 // Makes the rename itself durable. The new file is complete already, so a failure here is no
 // failure of the write.
@@ -307,7 +283,7 @@ bool replaceAtomically(const std::string& path, std::string_view text, mode_t mo
         ::unlink(temporaryPath.c_str());
         return false;
     }
-    syncDirectory(directoryOf(path));
+    syncDirectory(std::string(directoryOf(path)));
     return true;
 }
 

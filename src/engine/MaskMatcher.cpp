@@ -1,25 +1,17 @@
 #include "engine/MaskMatcher.h"
 
+#include "engine/Ascii.h"
+
 #include <algorithm>
 #include <cstddef>
 
 namespace {
 
-char foldAscii(char byte)
-{
-    return byte >= 'A' && byte <= 'Z' ? static_cast<char>(byte - 'A' + 'a') : byte;
-}
-
 bool equalFolded(std::string_view folded, std::string_view text)
 {
     return folded.size() == text.size()
         && std::equal(folded.begin(), folded.end(), text.begin(),
-            [](char maskByte, char textByte) { return maskByte == foldAscii(textByte); });
-}
-
-bool isContinuationByte(char byte)
-{
-    return (static_cast<unsigned char>(byte) & 0xC0) == 0x80;
+            [](char maskByte, char textByte) { return maskByte == asciiLower(textByte); });
 }
 
 // Bytes in the character that starts at position: a lead byte with the continuation bytes it
@@ -54,7 +46,7 @@ MaskMatcher::MaskMatcher(std::string_view mask)
     if (mask.empty())
         return;
     Folded.resize(mask.size());
-    std::transform(mask.begin(), mask.end(), Folded.begin(), foldAscii);
+    std::transform(mask.begin(), mask.end(), Folded.begin(), asciiLower);
     if (Folded == "*.*" || Folded.find_first_not_of('*') == std::string::npos) {
         Kind = Shape::Everything;
     } else if (!hasWildcard(Folded)) {
@@ -108,7 +100,7 @@ bool MaskMatcher::matchesPattern(std::string_view name) const
             nameAt += characterLength(name, nameAt);
             continue;
         }
-        if (maskAt < mask.size() && mask[maskAt] == foldAscii(name[nameAt])) {
+        if (maskAt < mask.size() && mask[maskAt] == asciiLower(name[nameAt])) {
             ++maskAt;
             ++nameAt;
             continue;

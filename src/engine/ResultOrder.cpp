@@ -1,15 +1,17 @@
 #include "engine/ResultOrder.h"
 
+#include "engine/Ascii.h"
+
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
 
 namespace {
 
+// Folded bytes compare unsigned, so that bytes from 0x80 up sort after ASCII.
 unsigned char foldAscii(char c)
 {
-    const auto byte = static_cast<unsigned char>(c);
-    return (byte >= 'A' && byte <= 'Z') ? byte + ('a' - 'A') : byte;
+    return static_cast<unsigned char>(asciiLower(c));
 }
 
 // The length of the byte-for-byte common start of two paths, eight bytes at a time: paths in

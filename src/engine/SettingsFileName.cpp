@@ -1,37 +1,13 @@
 #include "engine/SettingsFileName.h"
 
+#include "walk/PathUtils.h"
+
 #include <cerrno>
 
 #include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
-
-std::size_t nameBegin(std::string_view path)
-{
-    const auto slash = path.rfind('/');
-    return slash == std::string_view::npos ? 0 : slash + 1;
-}
-
-std::string_view directoryOf(std::string_view path)
-{
-    const auto begin = nameBegin(path);
-    if (begin == 0)
-        return ".";
-    if (begin == 1)
-        return "/";
-    return path.substr(0, begin - 1);
-}
-
-// The name part without its extension. A leading "." marks a hidden file, not an extension.
-std::string_view stemOf(std::string_view path)
-{
-    const auto name = path.substr(nameBegin(path));
-    const auto dot = name.rfind('.');
-    if (dot == std::string_view::npos || dot == 0)
-        return name;
-    return name.substr(0, dot);
-}
 
 bool isAbsolute(const char* path)
 {
@@ -50,7 +26,7 @@ void makeDirectories(const std::string& path)
 
 std::string settingsFileBesideProgram(std::string_view programPath)
 {
-    const auto directoryLength = nameBegin(programPath);
+    const auto directoryLength = programPath.size() - nameOf(programPath).size();
     return std::string(programPath.substr(0, directoryLength)) + std::string(stemOf(programPath))
         + ".INI";
 }

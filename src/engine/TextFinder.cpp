@@ -1,5 +1,7 @@
 #include "engine/TextFinder.h"
 
+#include "engine/Ascii.h"
+
 #include <array>
 #include <cstdint>
 #include <cstring>
@@ -35,8 +37,8 @@ std::uint32_t frequencyOf(char c, LetterCase letterCase)
 {
     const auto byte = static_cast<unsigned char>(c);
     std::uint32_t frequency = ByteFrequency[byte];
-    if (letterCase == LetterCase::Folded && byte >= 'A' && byte <= 'Z')
-        frequency += ByteFrequency[byte + ('a' - 'A')];
+    if (letterCase == LetterCase::Folded && asciiLower(c) != c)
+        frequency += ByteFrequency[static_cast<unsigned char>(asciiLower(c))];
     return frequency;
 }
 

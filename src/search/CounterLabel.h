@@ -4,9 +4,8 @@
 
 #include <cstdint>
 
-// A running count shown as the decimal text of its label. The count is kept as a number and
-// written to the label when the window is about to paint: writing a label for every file took
-// longer than searching many of the files.
+// A count shown as the decimal text of its label, written only when it changed: writing a
+// label for every file took longer than searching many of the files.
 class CounterLabel {
 public:
     explicit CounterLabel(QLabel* label)
@@ -16,12 +15,10 @@ public:
 
     void reset()
     {
-        count = 0;
         label->setText(QStringLiteral("0"));
         shownCount = 0;
     }
-    void advance() { ++count; }
-    void show()
+    void show(std::uint64_t count)
     {
         if (count == shownCount)
             return;
@@ -31,6 +28,5 @@ public:
 
 private:
     QLabel* label;
-    std::uint64_t count = 0;
     std::uint64_t shownCount = 0;
 };

@@ -2,9 +2,18 @@
 
 #include "ui_TfrmRummageW.h"
 #include "widgets/DesignedLook.h"
+#include "widgets/ProgramPicture.h"
 
 #include <QKeySequence>
+#include <QMenuBar>
 #include <QShortcut>
+
+namespace {
+
+constexpr int ClientWidth = 578;
+constexpr int ClientHeight = 347;
+
+} // namespace
 
 void applyDesignedFonts(QWidget& window, Ui::TfrmRummageW& ui)
 {
@@ -49,4 +58,68 @@ void pressOnEnter(QWidget& window, QPushButton* button)
                 button->click();
         });
     }
+}
+
+MainWindowLook::MainWindowLook(QWidget& window, Ui::TfrmRummageW& ui)
+    : window(window)
+    , ui(ui)
+    , TitleGap(gapAfter(ui.lblAppTitleInfo, ui.lblVersion))
+    , DirsGap(gapAfter(ui.lblTotDirsHdg, ui.lblTotDirs))
+    , FilesGap(gapAfter(ui.lblTotFilesHdg, ui.lblTotFiles))
+    , FoundGap(gapAfter(ui.lblFilesFoundHdg, ui.lblFilesFound))
+{
+}
+
+void MainWindowLook::applyDesignedLook()
+{
+    window.setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint
+        | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
+    ui.centralwidget->setFixedSize(ClientWidth, ClientHeight);
+    window.setFixedSize(ClientWidth, ClientHeight + ui.menubar->sizeHint().height());
+    window.setWindowIcon(programIcon());
+    ui.Image1->setPixmap(programPicture());
+    applyDesignedFonts(window, ui);
+}
+
+void MainWindowLook::placeWindow(bool useStoredPosition, int top, int left)
+{
+    if (useStoredPosition)
+        window.move(left, top);
+    else
+        centreOnScreen(window);
+}
+
+int MainWindowLook::gapAfter(const QLabel* first, const QLabel* second)
+{
+    return second->x() - (first->x() + first->width());
+}
+
+void MainWindowLook::ApplyMainFont()
+{
+    const QString family = window.font().family();
+    for (QWidget* control : std::initializer_list<QWidget*>{ui.lblAppTitleInfo, ui.lblCopyright,
+             ui.grpSearchFrom, ui.btnStartSearch, ui.grpFindBox, ui.btnEdit, ui.btnRemove,
+             ui.btnDeleteFile, ui.btnPrint, ui.ListBox1, ui.lblTotDirsHdg, ui.lblTotDirs,
+             ui.lblTotFilesHdg, ui.lblTotFiles, ui.lblFilesFoundHdg, ui.lblFilesFound}) {
+        QFont own = control->font();
+        own.setFamily(family);
+        control->setFont(own);
+    }
+    const auto placeAfter = [](QLabel* first, QLabel* second, int gap) {
+        first->resize(first->sizeHint().width(), first->height());
+        second->move(first->x() + first->width() + gap, second->y());
+    };
+    placeAfter(ui.lblAppTitleInfo, ui.lblVersion, TitleGap);
+    ui.lblVersion->resize(ui.lblVersion->sizeHint().width(), ui.lblVersion->height());
+    placeAfter(ui.lblTotDirsHdg, ui.lblTotDirs, DirsGap);
+    placeAfter(ui.lblTotFilesHdg, ui.lblTotFiles, FilesGap);
+    placeAfter(ui.lblFilesFoundHdg, ui.lblFilesFound, FoundGap);
+    scrollListSideways();
+}
+
+void MainWindowLook::scrollListSideways()
+{
+    ui.ListBox1->setTextElideMode(Qt::ElideNone);
+    const int rowHeight = ui.ListBox1->fontMetrics().height() + 2;
+    ui.ListBox1->setGridSize(QSize(2 * ui.ListBox1->width(), rowHeight));
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 class QAction;
+class QLabel;
 class QPushButton;
 class QWidget;
 namespace Ui {
@@ -22,3 +23,29 @@ ListCommandSeparators addMenuSeparators(Ui::TfrmRummageW& ui);
 // Makes `button` the window's default button: Enter presses it unless another button has the
 // focus, which then takes the key itself.
 void pressOnEnter(QWidget& window, QPushButton* button);
+
+// The window's font as the user chose it, carried to the controls that set their own size, and
+// the labels beside each other kept at their designed gaps when the font changes their width.
+class MainWindowLook {
+public:
+    // Measures the gaps as the form lays the labels out.
+    MainWindowLook(QWidget& window, Ui::TfrmRummageW& ui);
+
+    // The fixed size, the frame without a maximise button, the program's picture, the fonts.
+    void applyDesignedLook();
+    // Where the settings file says, or else in the middle of the screen.
+    void placeWindow(bool useStoredPosition, int top, int left);
+    void ApplyMainFont();
+    // Every row twice the list's width, so that long paths scroll instead of being cut short.
+    void scrollListSideways();
+
+private:
+    static int gapAfter(const QLabel* first, const QLabel* second);
+
+    QWidget& window;
+    Ui::TfrmRummageW& ui;
+    int TitleGap;
+    int DirsGap;
+    int FilesGap;
+    int FoundGap;
+};

@@ -1,6 +1,5 @@
 #include "search/TfrmRummageW.h"
 
-#include "widgets/ProgramPicture.h"
 #include "widgets/HintSwitch.h"
 #include "widgets/MessageBoxes.h"
 #include "dialogs/TfrmAbout.h"
@@ -12,28 +11,20 @@
 #include "engine/MaskList.h"
 #include "engine/TextLimit.h"
 #include "engine/AppInfo.h"
-#include "search/CounterLabel.h"
-#include "widgets/DesignedLook.h"
-#include "widgets/EventPump.h"
 #include "search/MainWindowLook.h"
 #include "widgets/PathText.h"
+#include "search/ResultListCommands.h"
 #include "search/ResultListModel.h"
 #include "search/SearchLocation.h"
 #include "search/TextHistoryCombo.h"
 #include "search/ViewerWindow.h"
+#include "search/WindowSearch.h"
 #include "ui_TfrmRummageW.h"
 
 #include <QCloseEvent>
 #include <QLineEdit>
 
 #include <system_error>
-
-namespace {
-
-constexpr int ClientWidth = 578;
-constexpr int ClientHeight = 347;
-
-} // namespace
 
 TfrmRummageW::TfrmRummageW(std::string iniFileName, MessageBoxes& messageBoxes, QWidget* parent,
     const BufferAllocator& allocator)
@@ -46,37 +37,26 @@ TfrmRummageW::TfrmRummageW(std::string iniFileName, MessageBoxes& messageBoxes, 
 {
     ui->setupUi(this);
     history = TextHistoryCombo(ui->cmbText);
-    totalDirs = CounterLabel(ui->lblTotDirs);
-    totalFiles = CounterLabel(ui->lblTotFiles);
-    filesFound = CounterLabel(ui->lblFilesFound);
+    look = std::make_unique<MainWindowLook>(*this, *ui);
+    look->applyDesignedLook();
     ui->cmbText->lineEdit()->setMaxLength(static_cast<int>(TextLimit));
-    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint
-        | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
-    ui->centralwidget->setFixedSize(ClientWidth, ClientHeight);
-    setFixedSize(ClientWidth, ClientHeight + menuBar()->sizeHint().height());
-    setWindowIcon(programIcon());
-    ui->Image1->setPixmap(programPicture());
-    applyDesignedFonts(*this, *ui);
-    const ListCommandSeparators separators = addMenuSeparators(*ui);
-    FileSeparator = separators.FileSeparator;
-    PrintSeparator = separators.PrintSeparator;
 
     results = new ResultListModel(this);
     ui->ListBox1->setModel(results);
+    listCommands = std::make_unique<ResultListCommands>(*this, *ui, *results, addMenuSeparators(*ui));
     hints = new HintSwitch(this);
-    pump = std::make_unique<EventPump>([this] { showProgress(); });
 
     FileIterator1.SetUseFileList(false);
     FileIterator1.SetUseDirList(false);
     FileIterator1.SetCancelSearch(false);
     FileIterator1.SetIterateSubDirs(false);
+    search = std::make_unique<WindowSearch>(*this, *ui, *results, boxes, FileIterator1, buffers);
     FileIterator1.OnFoundFile = [this](const std::string& FileName, const TSearchRec& SR) {
         FileIterator1FoundFile(FileName, SR);
     };
     FileIterator1.OnProcessDir = [this](const std::string& DirName) {
         FileIterator1ProcessDir(DirName);
     };
-    FileIterator1.ProcessMessages = [this] { pump->pumpIfDue(); };
 
     connect(ui->cmbText, &QComboBox::editTextChanged, this, &TfrmRummageW::cmbTextChange);
     connect(ui->cmbSearchType, &QComboBox::currentIndexChanged, this,
@@ -105,7 +85,6 @@ void TfrmRummageW::FormCreate(const BufferAllocator& allocator)
 {
     Searching = false;
     SearchSubdirs = false;
-    StartDir.clear();
     // Our message boxes never carry pictures on their buttons (see MessageBoxes).
     ui->lblAppTitleInfo->setText(GetAppTitle());
     ui->lblVersion->setText(GetVersionText());
@@ -130,28 +109,24 @@ void TfrmRummageW::FormCreate(const BufferAllocator& allocator)
 
     ui->cmbSearchType->setCurrentIndex(restoreListIndex(stored.SearchType, ui->cmbSearchType->count()));
     SetSearchTypeFlags();
-    placeWindow(stored.SaveWindowPos, stored.Top, stored.Left);
+    look->placeWindow(stored.SaveWindowPos, stored.Top, stored.Left);
     RemoveConfirm = stored.RemoveConfirm;
-    measureGaps();
     QFont windowFont = font();
     windowFont.setFamily(QString::fromStdString(stored.FontName));
     setFont(windowFont);
     ApplyMainFont();
 
     location->setFileMasks(selectedMaskText());
-    scrollListSideways();
+    look->scrollListSideways();
+    obtainBuffers(allocator);
+    DirectoryListBox1Change();
+}
 
+void TfrmRummageW::obtainBuffers(const BufferAllocator& allocator)
+{
     buffers = SearchBuffers::allocate(allocator);
     for (const std::string& message : buffers.failureMessages())
         boxes.showMessage(this, QString::fromStdString(message));
-    scanner = std::make_unique<FileScanner>(buffers);
-    scanner->KeepGoing = [this] {
-        pump->pumpIfDue();
-        return !FileIterator1.CancelSearch();
-    };
-    scanner->OnProblem = [this](ScanProblem problem, const std::string& fileName) {
-        reportScanProblem(problem, fileName);
-    };
     // A missing buffer keeps Find off for good. Otherwise Find keeps its state: the empty-text
     // rule follows edits of the text, so a restored empty text still lists every file of the
     // chosen type.
@@ -160,7 +135,6 @@ void TfrmRummageW::FormCreate(const BufferAllocator& allocator)
         ui->btnStartSearch->setEnabled(false);
         ui->FileFind->setEnabled(false);
     }
-    DirectoryListBox1Change();
 }
 
 void TfrmRummageW::fillFileTypes(int storedIndex)
@@ -181,56 +155,10 @@ void TfrmRummageW::restoreStartLocation(const std::string& storedDirectory)
         boxes.showError(this, QStringLiteral("Couldn't change to directory: ") + pathToText(storedDirectory));
 }
 
-void TfrmRummageW::placeWindow(bool useStoredPosition, int top, int left)
-{
-    if (useStoredPosition) {
-        move(left, top);
-        return;
-    }
-    centreOnScreen(*this);
-}
-
-void TfrmRummageW::measureGaps()
-{
-    const auto gapAfter = [](const QLabel* first, const QLabel* second) {
-        return second->x() - (first->x() + first->width());
-    };
-    TitleGap = gapAfter(ui->lblAppTitleInfo, ui->lblVersion);
-    DirsGap = gapAfter(ui->lblTotDirsHdg, ui->lblTotDirs);
-    FilesGap = gapAfter(ui->lblTotFilesHdg, ui->lblTotFiles);
-    FoundGap = gapAfter(ui->lblFilesFoundHdg, ui->lblFilesFound);
-}
-
 void TfrmRummageW::ApplyMainFont()
 {
-    const QString family = font().family();
-    for (QWidget* control : std::initializer_list<QWidget*>{ui->lblAppTitleInfo, ui->lblCopyright,
-             ui->grpSearchFrom, ui->btnStartSearch, ui->grpFindBox, ui->btnEdit, ui->btnRemove,
-             ui->btnDeleteFile, ui->btnPrint, ui->ListBox1, ui->lblTotDirsHdg, ui->lblTotDirs,
-             ui->lblTotFilesHdg, ui->lblTotFiles, ui->lblFilesFoundHdg, ui->lblFilesFound}) {
-        QFont own = control->font();
-        own.setFamily(family);
-        control->setFont(own);
-    }
-    const auto placeAfter = [](QLabel* first, QLabel* second, int gap) {
-        first->resize(first->sizeHint().width(), first->height());
-        second->move(first->x() + first->width() + gap, second->y());
-    };
-    placeAfter(ui->lblAppTitleInfo, ui->lblVersion, TitleGap);
-    ui->lblVersion->resize(ui->lblVersion->sizeHint().width(), ui->lblVersion->height());
-    placeAfter(ui->lblTotDirsHdg, ui->lblTotDirs, DirsGap);
-    placeAfter(ui->lblTotFilesHdg, ui->lblTotFiles, FilesGap);
-    placeAfter(ui->lblFilesFoundHdg, ui->lblFilesFound, FoundGap);
+    look->ApplyMainFont();
     location->refreshDirectoryLabel();
-    scrollListSideways();
-}
-
-void TfrmRummageW::scrollListSideways()
-{
-    // Every row is twice the list's width, so long paths scroll instead of being cut short.
-    ui->ListBox1->setTextElideMode(Qt::ElideNone);
-    const int rowHeight = ui->ListBox1->fontMetrics().height() + 2;
-    ui->ListBox1->setGridSize(QSize(2 * ui->ListBox1->width(), rowHeight));
 }
 
 void TfrmRummageW::FormDestroy()
@@ -277,17 +205,14 @@ void TfrmRummageW::FormActivate()
 
 void TfrmRummageW::closeEvent(QCloseEvent* event)
 {
-    if (FormCloseQuery())
-        event->accept();
-    else
-        event->ignore();
+    event->setAccepted(FormCloseQuery());
 }
 
 bool TfrmRummageW::FormCloseQuery()
 {
     const bool mayClose = viewer->QuerySaveChanges();
     if (mayClose && Searching)
-        FileIterator1.SetCancelSearch(true);
+        search->cancel();
     return mayClose;
 }
 
@@ -320,31 +245,12 @@ void TfrmRummageW::ListBox1Click()
 
 void TfrmRummageW::UpdateListControls(bool AddNone)
 {
-    if (results->count() == 0) {
-        if (AddNone)
-            results->addPlaceholder();
-        ui->ListBox1->setEnabled(false);
-        ui->btnEdit->setVisible(false);
-    } else {
-        ui->ListBox1->setEnabled(true);
-        if (!ui->ListBox1->currentIndex().isValid())
-            ui->ListBox1->selectionModel()->setCurrentIndex(
-                results->index(0), QItemSelectionModel::NoUpdate);
-        ui->btnEdit->setVisible(true);
-        UpdateEditCommand();
-    }
-    const bool commandsVisible = ui->btnEdit->isVisibleTo(this);
-    for (QWidget* button : {ui->btnRemove, ui->btnDeleteFile, ui->btnPrint})
-        button->setVisible(commandsVisible);
-    for (QAction* item : {ui->FileOpen, FileSeparator, ui->FileRemove, ui->FileDelete,
-             PrintSeparator, ui->FilePrint1})
-        item->setVisible(commandsVisible);
+    listCommands->UpdateListControls(AddNone);
 }
 
 void TfrmRummageW::UpdateEditCommand()
 {
-    ui->btnEdit->setEnabled(ui->ListBox1->selectionModel()->selectedRows().size() == 1);
-    ui->FileOpen->setEnabled(ui->btnEdit->isEnabled());
+    listCommands->UpdateEditCommand();
 }
 
 void TfrmRummageW::FileMask1Change()
@@ -369,7 +275,7 @@ void TfrmRummageW::setViewer(ViewerWindow* newViewer)
 }
 
 QString TfrmRummageW::GetSearchText() const { return ui->cmbText->currentText(); }
-QString TfrmRummageW::GetStartDirectory() const { return pathToText(StartDir); }
+QString TfrmRummageW::GetStartDirectory() const { return pathToText(search->startDirectory()); }
 QString TfrmRummageW::GetTotalDirs() const { return ui->lblTotDirs->text(); }
 QString TfrmRummageW::GetTotalFiles() const { return ui->lblTotFiles->text(); }
 QString TfrmRummageW::GetTotalFound() const { return ui->lblFilesFound->text(); }
@@ -383,78 +289,80 @@ void TfrmRummageW::btnStartSearchClick()
 {
     viewer->closeViewer();
     if (Searching) {
-        FileIterator1.SetCancelSearch(true);
+        search->cancel();
         ui->btnStartSearch->setEnabled(false);
         return;
     }
     if (viewer->isViewerVisible())
         return;
-    ui->btnStartSearch->setEnabled(false);
-    ui->FileFind->setEnabled(false);
     UpdateHistory();
-    setSearchInputsEnabled(false);
-    for (CounterLabel* counter : {&filesFound, &totalFiles, &totalDirs})
-        counter->reset();
-    const bool hadOwnCursor = testAttribute(Qt::WA_SetCursor);
-    const QCursor previousCursor = cursor();
-    setCursor(Qt::WaitCursor);
-    pump->pumpNow();
+    showSearching();
+    try {
+        search->run(requestNow());
+    } catch (const std::system_error& error) {
+        // The walk could not start: say why, then return to idle as after a finished run.
+        boxes.showError(this, QString::fromLocal8Bit(error.what()));
+    }
+    showIdle();
+}
 
-    StartDir = textToPath(location->directory());
+SearchRequest TfrmRummageW::requestNow()
+{
     CaseSensitive = !ui->chkIgnoreCase->isChecked();
     SearchTypeName = ui->cmbSearchType->currentText();
-    scanner->setSearch(cutText(ui->cmbText->currentText().toStdString()), searchType, CaseSensitive);
-    std::vector<std::string> masks;
-    BuildMaskList(masks);
+    SearchSubdirs = ui->chkIncludeSubdirs->isChecked();
+    SearchRequest request;
+    request.text = cutText(ui->cmbText->currentText().toStdString());
+    request.type = searchType;
+    request.letterCase = CaseSensitive ? LetterCase::AsStored : LetterCase::Folded;
+    request.startDirectory = textToPath(location->directory());
+    request.masks = BuildMaskList();
+    request.searchSubdirs = SearchSubdirs;
+    return request;
+}
+
+// Inputs off, counters at zero, the wait cursor, an empty list and Find turned into Cancel.
+void TfrmRummageW::showSearching()
+{
+    ui->btnStartSearch->setEnabled(false);
+    ui->FileFind->setEnabled(false);
+    setSearchInputsEnabled(false);
+    search->resetCounters();
+    hadOwnCursor = testAttribute(Qt::WA_SetCursor);
+    previousCursor = cursor();
+    setCursor(Qt::WaitCursor);
+    search->letEventsRun();
     results->clear();
     ui->ListBox1->setEnabled(false);
     UpdateListControls(false);
     Searching = true;
-    const QString findCaption = ui->btnStartSearch->text();
+    findCaption = ui->btnStartSearch->text();
     ui->btnStartSearch->setText(QStringLiteral("Cancel"));
     ui->btnStartSearch->setEnabled(true);
-    SearchSubdirs = ui->chkIncludeSubdirs->isChecked();
-    FileIterator1.SetIterateSubDirs(SearchSubdirs);
-    FileIterator1.SetCancelSearch(false);
+}
 
-    walkMasks(masks);
-
-    for (CounterLabel* counter : {&totalDirs, &totalFiles, &filesFound})
-        counter->show();
+// The list complete with its first file selected, inputs back on, Find back, the focus on the
+// list when it holds found files.
+void TfrmRummageW::showIdle()
+{
     ui->btnStartSearch->setEnabled(false);
     results->mergePending();
-    if (results->count() > 0)
-        ui->ListBox1->selectionModel()->setCurrentIndex(
-            results->index(0), QItemSelectionModel::ClearAndSelect);
+    listCommands->selectFirst();
     UpdateListControls(true);
     if (hadOwnCursor)
         setCursor(previousCursor);
     else
         unsetCursor();
-    pump->pumpNow();
+    search->letEventsRun();
     setSearchInputsEnabled(true);
     Searching = false;
     ui->btnStartSearch->setText(findCaption);
     ui->btnStartSearch->setEnabled(true);
     ui->FileFind->setEnabled(true);
-    if (results->count() > 0 && results->entry(0) != ResultListModel::Placeholder)
+    if (listCommands->hasFoundFiles())
         ui->ListBox1->setFocus();
     else
         ui->cmbText->setFocus();
-}
-
-void TfrmRummageW::walkMasks(const std::vector<std::string>& masks)
-{
-    try {
-        for (const std::string& mask : masks) {
-            if (FileIterator1.CancelSearch())
-                break;
-            FileIterator1.Run(mask, StartDir);
-        }
-    } catch (const std::system_error& error) {
-        // The walk could not start: say why, then return to idle as after a finished run.
-        boxes.showError(this, QString::fromLocal8Bit(error.what()));
-    }
 }
 
 void TfrmRummageW::setSearchInputsEnabled(bool enabled)
@@ -477,9 +385,9 @@ void TfrmRummageW::UpdateHistory()
         history.add(text, HistorySize);
 }
 
-void TfrmRummageW::BuildMaskList(std::vector<std::string>& masks) const
+std::vector<std::string> TfrmRummageW::BuildMaskList() const
 {
-    masks = splitMaskText(selectedMaskText());
+    return splitMaskText(selectedMaskText());
 }
 
 void TfrmRummageW::cmbSearchTypeChange()
@@ -494,36 +402,10 @@ void TfrmRummageW::SetSearchTypeFlags()
 
 void TfrmRummageW::FileIterator1ProcessDir(const std::string&)
 {
-    totalDirs.advance();
+    search->searchRun().processDir();
 }
 
 void TfrmRummageW::FileIterator1FoundFile(const std::string& FileName, const TSearchRec&)
 {
-    totalFiles.advance();
-    if (!scanner->containsText(FileName))
-        return;
-    filesFound.advance();
-    results->addFound(FileName);
-}
-
-void TfrmRummageW::showProgress()
-{
-    for (CounterLabel* counter : {&totalDirs, &totalFiles, &filesFound})
-        counter->show();
-    // Merging costs the length of the list, so found files join it ten times a second rather
-    // than at every pump.
-    if (sinceFoundFilesShown.isValid() && sinceFoundFilesShown.elapsed() < FoundFilesIntervalMilliseconds)
-        return;
-    sinceFoundFilesShown.start();
-    // Lay the list out before the pump paints it: a view waiting for its delayed layout would
-    // be painted empty.
-    if (results->mergePending())
-        ui->ListBox1->doItemsLayout();
-}
-
-void TfrmRummageW::reportScanProblem(ScanProblem problem, const std::string& fileName)
-{
-    const QString text = problem == ScanProblem::Open ? QStringLiteral("Unable to open file : ")
-                                                      : QStringLiteral("Unable to close file : ");
-    boxes.showMessage(this, text + pathToText(fileName));
+    search->searchRun().foundFile(FileName);
 }

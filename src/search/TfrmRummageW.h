@@ -1,33 +1,35 @@
 #pragma once
 
-#include "engine/FileScanner.h"
 #include "engine/SearchBuffers.h"
 #include "engine/SearchType.h"
 #include "engine/TFileMaskTextObject.h"
-#include "search/CounterLabel.h"
+#include "run/SearchRequest.h"
 #include "search/TextHistoryCombo.h"
 #include "walk/TFileIterator.h"
 
-#include <QElapsedTimer>
+#include <QCursor>
 #include <QMainWindow>
 
 #include <memory>
 #include <string>
 #include <vector>
 
-class EventPump;
 class HintSwitch;
+class MainWindowLook;
 struct MainWindowSettings;
 class MessageBoxes;
-class QAction;
+class ResultListCommands;
 class ResultListModel;
 class SearchLocation;
 class ViewerWindow;
+class WindowSearch;
 namespace Ui {
 class TfrmRummageW;
 }
 
 // The main window: where to search, what to search for, the running search and its results.
+// Its handlers forward: the run to WindowSearch, the list's commands to ResultListCommands, the
+// look to MainWindowLook.
 class TfrmRummageW : public QMainWindow {
 public:
     TfrmRummageW(std::string iniFileName, MessageBoxes& messageBoxes, QWidget* parent = nullptr,
@@ -55,7 +57,6 @@ public:
 
     // The viewer that searches and closing ask first; the window starts with one that never objects.
     void setViewer(ViewerWindow* viewer);
-    MessageBoxes& messageBoxes() const { return boxes; }
     bool isSearching() const { return Searching; }
 
     void btnStartSearchClick();
@@ -82,27 +83,21 @@ private:
 
     void fillFileTypes(int storedIndex);
     void restoreStartLocation(const std::string& storedDirectory);
-    void placeWindow(bool useStoredPosition, int top, int left);
-    void measureGaps();
-    void scrollListSideways();
+    void obtainBuffers(const BufferAllocator& allocator);
     MainWindowSettings settingsNow() const;
     void UpdateHistory();
-    void BuildMaskList(std::vector<std::string>& masks) const;
+    std::vector<std::string> BuildMaskList() const;
     void SetSearchTypeFlags();
     void setSearchInputsEnabled(bool enabled);
-    void walkMasks(const std::vector<std::string>& masks);
-    void showProgress();
-    void reportScanProblem(ScanProblem problem, const std::string& fileName);
+    SearchRequest requestNow();
+    void showSearching();
+    void showIdle();
     std::string selectedMaskText() const;
 
     std::unique_ptr<Ui::TfrmRummageW> ui;
-    CounterLabel totalDirs{nullptr};
-    CounterLabel totalFiles{nullptr};
-    CounterLabel filesFound{nullptr};
     TextHistoryCombo history{nullptr};
     MessageBoxes& boxes;
     std::string IniFileName;
-    std::string StartDir;
     bool Searching = false;
     bool CaseSensitive = false;
     bool SearchSubdirs = false;
@@ -110,23 +105,19 @@ private:
     SearchType searchType = SearchType::AnyOccurrence;
     bool RemoveConfirm = true;
     int HistorySize = 10;
-    int TitleGap = 0;
-    int DirsGap = 0;
-    int FilesGap = 0;
-    int FoundGap = 0;
     SearchBuffers buffers;
     bool SearchImpossible = false; // a buffer could not be had: Find stays off until the end
-    std::unique_ptr<FileScanner> scanner;
     TFileIterator FileIterator1;
     std::vector<TFileMaskTextObject> fileTypes;
     ResultListModel* results = nullptr;
     SearchLocation* location = nullptr;
     HintSwitch* hints = nullptr;
-    std::unique_ptr<EventPump> pump;
-    static constexpr qint64 FoundFilesIntervalMilliseconds = 100;
-    QElapsedTimer sinceFoundFilesShown;
+    std::unique_ptr<MainWindowLook> look;
+    std::unique_ptr<ResultListCommands> listCommands;
+    std::unique_ptr<WindowSearch> search;
     std::unique_ptr<ViewerWindow> absentViewer;
     ViewerWindow* viewer = nullptr;
-    QAction* FileSeparator = nullptr;
-    QAction* PrintSeparator = nullptr;
+    bool hadOwnCursor = false;
+    QCursor previousCursor;
+    QString findCaption;
 };

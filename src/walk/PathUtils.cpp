@@ -1,14 +1,8 @@
 #include "walk/PathUtils.h"
 
+#include <filesystem>
 #include <vector>
 
-void SplitPath(std::string_view Path, DirStr& Dir, std::string& Name)
-{
-    const auto slash = Path.rfind('/');
-    const auto nameStart = slash == std::string_view::npos ? 0 : slash + 1;
-    Dir.assign(Path.substr(0, nameStart));
-    Name.assign(Path.substr(nameStart));
-}
 
 DirStr StripDirs(std::string_view Path, int LevelCount)
 {
@@ -55,4 +49,55 @@ std::string ExpandPath(std::string_view Directory, std::string_view Mask)
     if (joined.back() == '/')
         expanded += '/';
     return expanded;
+}
+
+namespace {
+
+std::size_t nameBegin(std::string_view path)
+{
+    const auto slash = path.rfind('/');
+    return slash == std::string_view::npos ? 0 : slash + 1;
+}
+
+} // namespace
+
+std::string_view nameOf(std::string_view Path)
+{
+    return Path.substr(nameBegin(Path));
+}
+
+std::string_view directoryOf(std::string_view Path)
+{
+    const auto begin = nameBegin(Path);
+    if (begin == 0)
+        return ".";
+    if (begin == 1)
+        return "/";
+    return Path.substr(0, begin - 1);
+}
+
+void SplitPath(std::string_view Path, DirStr& Dir, std::string& Name)
+{
+    const auto name = nameOf(Path);
+    Dir.assign(Path.substr(0, Path.size() - name.size()));
+    Name.assign(name);
+}
+
+std::string_view stemOf(std::string_view Path)
+{
+    const auto name = nameOf(Path);
+    const auto dot = name.rfind('.');
+    if (dot == std::string_view::npos || dot == 0)
+        return name;
+    return name.substr(0, dot);
+}
+
+std::string normalDirectory(std::string_view Directory)
+{
+    if (Directory.empty())
+        return {};
+    std::string path = std::filesystem::absolute(Directory).lexically_normal().string();
+    while (path.size() > 1 && path.back() == '/')
+        path.pop_back();
+    return path;
 }

@@ -18,3 +18,17 @@ DirStr StripDirs(std::string_view Path, int LevelCount);
 // taking the segment before it away; an absolute mask stands on its own. Directory is
 // absolute.
 std::string ExpandPath(std::string_view Directory, std::string_view Mask);
+
+// The part of Path after its last "/".
+std::string_view nameOf(std::string_view Path);
+
+// The directory part of Path without its final "/": "." when there is none, "/" for the root.
+std::string_view directoryOf(std::string_view Path);
+
+// The name part of Path without its extension. A leading "." marks a hidden file, not an
+// extension.
+std::string_view stemOf(std::string_view Path);
+
+// Directory made absolute against the current directory and lexically normal, without a trailing
+// "/" except for "/" itself; empty stays empty. The one form a start directory takes.
+std::string normalDirectory(std::string_view Directory);

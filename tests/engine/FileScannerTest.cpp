@@ -38,9 +38,9 @@ std::string textAt(std::size_t size, std::size_t offset, const std::string& text
 class ScannerTest : public ::testing::Test {
 protected:
     bool scan(const std::string& content, const std::string& text, SearchType type,
-        bool caseSensitive = true)
+        LetterCase letterCase = LetterCase::AsStored)
     {
-        scanner.setSearch(text, type, caseSensitive);
+        scanner.setSearch(text, type, letterCase);
         return scanner.containsText(write("file", content));
     }
 
@@ -64,7 +64,7 @@ struct ScanCase {
     std::string content;
     std::string text;
     SearchType type;
-    bool caseSensitive;
+    LetterCase letterCase;
     bool found;
 };
 
@@ -79,12 +79,12 @@ class ScanTableTest : public ScannerTest, public ::testing::WithParamInterface<S
 TEST_P(ScanTableTest, DecidesAsTheSearchTypeSays)
 {
     const ScanCase& c = GetParam();
-    EXPECT_EQ(scan(c.content, c.text, c.type, c.caseSensitive), c.found);
+    EXPECT_EQ(scan(c.content, c.text, c.type, c.letterCase), c.found);
 }
 
 using enum SearchType;
-constexpr bool Matched = true;
-constexpr bool Ignored = false;
+constexpr LetterCase Matched = LetterCase::AsStored;
+constexpr LetterCase Ignored = LetterCase::Folded;
 
 INSTANTIATE_TEST_SUITE_P(Cases, ScanTableTest, ::testing::Values(
     ScanCase{"WholeWordBySecondOccurrence", "concat cat.", "cat", WholeWord, Matched, true},
@@ -142,12 +142,12 @@ TEST_F(ScannerTest, ResultDoesNotDependOnWhereInTheFileTheTextIs)
                     const bool boundedAfter = after == ' ';
                     SCOPED_TRACE(testing::Message() << "offset " << offset << " before '" << before
                                                     << "' after '" << after << "'");
-                    for (const bool caseSensitive : {Matched, Ignored}) {
-                        const std::string typed = caseSensitive ? text : "AB";
-                        EXPECT_TRUE(scan(content, typed, AnyOccurrence, caseSensitive));
-                        EXPECT_EQ(scan(content, typed, WholeWord, caseSensitive), boundedBefore && boundedAfter);
-                        EXPECT_EQ(scan(content, typed, StartsWith, caseSensitive), boundedBefore);
-                        EXPECT_EQ(scan(content, typed, EndsWith, caseSensitive), boundedAfter);
+                    for (const LetterCase letterCase : {Matched, Ignored}) {
+                        const std::string typed = letterCase == Matched ? text : "AB";
+                        EXPECT_TRUE(scan(content, typed, AnyOccurrence, letterCase));
+                        EXPECT_EQ(scan(content, typed, WholeWord, letterCase), boundedBefore && boundedAfter);
+                        EXPECT_EQ(scan(content, typed, StartsWith, letterCase), boundedBefore);
+                        EXPECT_EQ(scan(content, typed, EndsWith, letterCase), boundedAfter);
                     }
                 }
             }

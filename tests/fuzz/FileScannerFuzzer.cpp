@@ -76,7 +76,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     file.hold(content);
     FileScanner scanner(buffers, chunkSize);
-    scanner.setSearch(text, type, caseSensitive);
+    scanner.setSearch(text, type, caseSensitive ? LetterCase::AsStored : LetterCase::Folded);
     if (scanner.containsText(file.name) != naiveContains(content, text, type, caseSensitive))
         __builtin_trap();
     return 0;

@@ -108,9 +108,7 @@ class SearchRunTest : public QObject {
 private slots:
     void runWithHitsListsSortedPathsAndSelectsTheFirst();
     void runWithoutHitsShowsPlaceholder();
-    void everyMaskWalksTheTreeOnce();
-    void clearedSearchSubdirsSearchesTheStartDirectoryOnly();
-    void matchCaseAndSearchTypeApplyToTheNextRun();
+    void controlsReachTheNextRun();
     void historyKeepsOrderAndDropsTheOldest();
     void emptyTextListsEveryFileAndStaysOutOfTheHistory();
     void cancelStopsAfterTheCurrentFile();
@@ -158,44 +156,28 @@ void SearchRunTest::runWithoutHitsShowsPlaceholder()
     QVERIFY(session.isIdle());
 }
 
-void SearchRunTest::everyMaskWalksTheTreeOnce()
+// What the counters, masks, case and search type do to the run is the engine's; here the
+// window's part: each control reaches the next run, and the getters tell what it was.
+void SearchRunTest::controlsReachTheNextRun()
 {
     Session session;
-    session.start();
-    session.find("nothing", 4);
-    QCOMPARE(session.counters(), QStringLiteral("12/4/1"));
-    QCOMPARE(session.listed(), QStringList{session.path("d2/z.h")});
-}
-
-void SearchRunTest::clearedSearchSubdirsSearchesTheStartDirectoryOnly()
-{
-    Session session;
-    session.start();
-    session.control<QCheckBox>("chkIncludeSubdirs")->setChecked(false);
-    session.find("needle", 4);
-    QCOMPARE(session.counters(), QStringLiteral("3/1/1"));
-    QCOMPARE(session.listed(), QStringList{session.path("a.c")});
-    QVERIFY(!session.window->GetSearchSubdirs());
-}
-
-void SearchRunTest::matchCaseAndSearchTypeApplyToTheNextRun()
-{
-    Session session;
+    writeTestFile(session.tree.path(), "c.txt", "needles\n");
     session.start();
     session.control<QCheckBox>("chkIgnoreCase")->setChecked(false);
-    session.find("NEEDLE");
+    session.find("NEEDLE", 4);
     QCOMPARE(session.listed(), QStringList{session.path("d1/sub/y.h")});
     QVERIFY(!session.window->GetIgnoreCase());
+    QVERIFY(session.window->GetSearchSubdirs());
 
     session.control<QCheckBox>("chkIgnoreCase")->setChecked(true);
+    session.control<QCheckBox>("chkIncludeSubdirs")->setChecked(false);
     session.control<QComboBox>("cmbSearchType")->setCurrentIndex(1);
     session.find("needle");
-    QCOMPARE(session.listed(), (QStringList{session.path("a.c"), session.path("b.txt"), session.path("d1/sub/y.h")}));
+    QCOMPARE(session.listed(), (QStringList{session.path("a.c"), session.path("b.txt")}));
+    QCOMPARE(session.counters(), QStringLiteral("1/3/2"));
+    QVERIFY(session.window->GetIgnoreCase());
+    QVERIFY(!session.window->GetSearchSubdirs());
     QCOMPARE(session.window->GetSearchTypeName(), QStringLiteral("Whole word"));
-
-    session.control<QComboBox>("cmbSearchType")->setCurrentIndex(2);
-    session.find("needle");
-    QCOMPARE(session.listed().size(), 4);
 }
 
 void SearchRunTest::historyKeepsOrderAndDropsTheOldest()

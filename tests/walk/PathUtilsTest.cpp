@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 
 namespace {
@@ -70,5 +71,32 @@ INSTANTIATE_TEST_SUITE_P(Paths, ExpandPathCases,
         ExpandCase{"/usr/lib", "../include/./*.h", "/usr/include/*.h"},
         ExpandCase{"/", "../../x/*", "/x/*"}, ExpandCase{"/usr//lib/.", "*", "/usr/lib/*"},
         ExpandCase{"/usr", "", "/usr/"}, ExpandCase{"/usr", "include/", "/usr/include/"}));
+
+struct PartsCase {
+    const char* path;
+    const char* directory;
+    const char* stem;
+};
+
+class PathPartsCases : public ::testing::TestWithParam<PartsCase> {};
+
+TEST_P(PathPartsCases, DirectoryAndStem)
+{
+    EXPECT_EQ(directoryOf(GetParam().path), GetParam().directory);
+    EXPECT_EQ(stemOf(GetParam().path), GetParam().stem);
+}
+
+INSTANTIATE_TEST_SUITE_P(Paths, PathPartsCases,
+    ::testing::Values(PartsCase{"/usr/bin/rummagew", "/usr/bin", "rummagew"},
+        PartsCase{"/rummagew.bin", "/", "rummagew"}, PartsCase{"rummagew", ".", "rummagew"},
+        PartsCase{"a.b/name.tar.gz", "a.b", "name.tar"}, PartsCase{"dir/.hidden", "dir", ".hidden"}));
+
+TEST(NormalDirectory, AbsoluteNormalAndWithoutTrailingSlash)
+{
+    EXPECT_EQ(normalDirectory("/usr//include/../lib/"), "/usr/lib");
+    EXPECT_EQ(normalDirectory("/"), "/");
+    EXPECT_EQ(normalDirectory(""), "");
+    EXPECT_EQ(normalDirectory("."), std::filesystem::current_path().string());
+}
 
 } // namespace

@@ -1,0 +1,27 @@
+#pragma once
+
+#include "engine/SearchType.h"
+#include "engine/TextFinder.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+// What one search run looks for and where, as the window's controls or the command line give it.
+struct SearchRequest {
+    std::string text;           // as typed; cut to the text limit by the run
+    SearchType type = SearchType::AnyOccurrence;
+    LetterCase letterCase = LetterCase::Folded;
+    std::string startDirectory; // as given; the run makes it absolute and normal once
+    std::vector<std::string> masks; // one walk each, in this order
+    bool searchSubdirs = true;
+};
+
+// The three counters of a run: directories processed, files reported by the walk, files found.
+struct SearchCounts {
+    std::uint64_t dirs = 0;
+    std::uint64_t files = 0;
+    std::uint64_t found = 0;
+
+    bool operator==(const SearchCounts&) const = default;
+};

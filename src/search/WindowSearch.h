@@ -1,0 +1,56 @@
+#pragma once
+
+#include "run/SearchRun.h"
+#include "run/SearchSink.h"
+#include "search/CounterLabel.h"
+
+#include <string>
+
+class MessageBoxes;
+class QWidget;
+class ResultListModel;
+namespace Ui {
+class TfrmRummageW;
+}
+
+// The main window's side of a search run: the counters and the found files shown as the run
+// goes, problems in message boxes, pending events let run at each progress report.
+class WindowSearch final : private SearchSink {
+public:
+    WindowSearch(QWidget& window, Ui::TfrmRummageW& ui, ResultListModel& results, MessageBoxes& boxes,
+        TFileIterator& walker, SearchBuffers& buffers);
+
+    // Throws std::system_error when the start directory cannot be read.
+    void run(const SearchRequest& request);
+    // From an event handler during run(): the run stops at its next question.
+    void cancel() { cancelRequested = true; }
+    void resetCounters();
+    // Writes the counters and lets pending events run, as between two files of a run.
+    void letEventsRun();
+
+    SearchRun& searchRun() { return search; }
+    const std::string& startDirectory() const { return search.startDirectory(); }
+
+private:
+    void foundFile(const std::string& path) override;
+    void problem(const SearchProblem& problem) override;
+    void progress(const SearchCounts& counts) override;
+    bool keepGoing() override { return !cancelRequested; }
+    void showCounters(const SearchCounts& counts);
+
+    // Merging costs the length of the list, so found files join it at every tenth report, ten
+    // times a second, rather than at every one.
+    static constexpr int ReportsPerMerge = 10;
+
+    QWidget& window;
+    Ui::TfrmRummageW& ui;
+    ResultListModel& results;
+    MessageBoxes& boxes;
+    CounterLabel totalDirs;
+    CounterLabel totalFiles;
+    CounterLabel filesFound;
+    SearchRun search;
+    SearchCounts lastCounts;
+    bool cancelRequested = false;
+    int reportsSinceMerge = 0;
+};

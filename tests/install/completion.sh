@@ -1,0 +1,55 @@
+#!/usr/bin/env bash
+# The completion offers the options of --help and exactly the values rummage accepts.
+#   completion.sh BUILD_DIRECTORY
+source "$(dirname "$0")/common.sh"
+rummage=$prefix/bin/rummage
+work=$(mktemp -d "${TMPDIR:-/tmp}/rummage-completion-XXXXXX")
+trap 'rm -rf "$prefix" "$work"' EXIT
+mkdir "$work/src" "$work/docs"
+
+# The words offered for a command line whose last word is being typed, one a line.
+complete_words()
+{
+    (
+        cd "$work"
+        set +eu
+        source "$prefix/share/bash-completion/completions/rummage"
+        function=$(complete -p rummage | sed -n -E 's/.* -F ([^ ]+) .*/\1/p')
+        COMP_WORDS=(rummage "$@")
+        COMP_CWORD=$#
+        "$function"
+        printf '%s\n' "${COMPREPLY[@]}" | sort
+    )
+}
+words() { printf '%s\n' "$@" | sort; }
+
+offered=$(complete_words -)
+listed=$(helpOptions | grep -o -E -- '--?[A-Za-z0-9][A-Za-z0-9-]*' | sort)
+[[ $offered == "$listed" ]] || fail "options offered: $(echo $offered); in --help: $(echo $listed)"
+
+search_types=$(words any word starts ends)
+for words_typed in "-s|" "--search-type|" "--search-type|=|"; do
+    IFS='|' read -r -a typed <<<"$words_typed"
+    offered=$(complete_words "${typed[@]}" "")
+    [[ $offered == "$search_types" ]] || fail "${typed[*]}: offered $(echo $offered)"
+done
+[[ $(complete_words --search-type = st) == starts ]] || fail "--search-type=st does not complete to starts"
+[[ $(complete_words -t "") == "$(seq 0 9 | sort)" ]] || fail "-t offers $(echo $(complete_words -t ""))"
+
+# Every offered value is one the program takes.
+for value in $(complete_words -s ""); do
+    status=0
+    "$rummage" -s "$value" text "$work/docs" >/dev/null 2>&1 || status=$?
+    ((status != 2)) || fail "rummage rejects the offered search type $value"
+done
+for value in $(complete_words -t ""); do
+    status=0
+    "$rummage" -t "$value" text "$work/docs" >/dev/null 2>&1 || status=$?
+    ((status != 2)) || fail "rummage rejects the offered file type $value"
+done
+
+# The text is free; after it comes a directory.
+[[ -z $(complete_words "") ]] || fail "a completion was offered for the text"
+[[ $(complete_words -s word text "") == "$(words docs src)" ]] || fail "no directories after the text"
+[[ $(complete_words --type = 3 text d) == docs ]] || fail "no directory after --type=3 and the text"
+finish

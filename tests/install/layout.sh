@@ -1,0 +1,56 @@
+#!/usr/bin/env bash
+# Every installed file is where a desktop looks for it, and nothing else is installed.
+#   layout.sh BUILD_DIRECTORY SOURCE_DIRECTORY VERSION
+source "$(dirname "$0")/common.sh"
+source_directory=$2
+version=$3
+
+icon_sizes=(16 22 24 32 48 64 128 256)
+expected=(
+    bin/rummage
+    bin/rummagew
+    share/applications/rummagew.desktop
+    share/bash-completion/completions/rummage
+    share/icons/hicolor/scalable/apps/rummage.svg
+    share/man/man1/rummage.1
+    share/man/man1/rummagew.1
+)
+for size in "${icon_sizes[@]}"; do
+    expected+=("share/icons/hicolor/${size}x${size}/apps/rummage.png")
+done
+
+installed=$(cd "$prefix" && find . -type f -printf '%P\n' | sort)
+wanted=$(printf '%s\n' "${expected[@]}" | sort)
+if [[ $installed != "$wanted" ]]; then
+    fail "installed files differ from the layout:"
+    diff <(echo "$wanted") <(echo "$installed") >&2 || true
+fi
+
+for program in rummage rummagew; do
+    [[ -x $prefix/bin/$program ]] || fail "bin/$program is not executable"
+done
+"$prefix/bin/rummage" --version | grep -qx "rummage $version" \
+    || fail "rummage --version does not say $version: $("$prefix/bin/rummage" --version)"
+for page in rummage rummagew; do
+    grep -q "^\.TH .*\"Rummage $version\"" "$prefix/share/man/man1/$page.1" \
+        || fail "$page.1 is not the manual of version $version"
+done
+
+cmp -s "$source_directory/src/forms/rummage.svg" "$prefix/share/icons/hicolor/scalable/apps/rummage.svg" \
+    || fail "the scalable icon is not the program's picture"
+for size in "${icon_sizes[@]}"; do
+    png=$prefix/share/icons/hicolor/${size}x${size}/apps/rummage.png
+    file -b "$png" | grep -q "^PNG image data, $size x $size," || fail "$png: $(file -b "$png")"
+done
+
+entry=$prefix/share/applications/rummagew.desktop
+problems=$(desktop-file-validate "$entry" 2>&1) || fail "desktop-file-validate: $problems"
+[[ -z $problems ]] || fail "desktop-file-validate warns: $problems"
+key() { sed -n "s/^$1=//p" "$entry"; }
+exec_program=$(key Exec | cut -d' ' -f1)
+[[ -x $prefix/bin/$exec_program ]] || fail "Exec=$exec_program names no installed program"
+icon=$(key Icon)
+[[ -f $prefix/share/icons/hicolor/scalable/apps/$icon.svg ]] || fail "Icon=$icon names no installed icon"
+# The window's class on X11 is its program name; the dock matches it to the entry.
+[[ $(key StartupWMClass) == "$exec_program" ]] || fail "StartupWMClass=$(key StartupWMClass) is not $exec_program"
+finish
