@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -14,24 +16,43 @@ bool equalFolded(std::string_view folded, std::string_view text)
             [](char maskByte, char textByte) { return maskByte == asciiLower(textByte); });
 }
 
+// The bytes a lead byte announces, itself included; any other byte stands alone.
+std::size_t announcedLength(char byte)
+{
+    const auto lead = static_cast<unsigned char>(byte);
+    if (lead >= 0xF0 && lead <= 0xF7)
+        return 4;
+    if (lead >= 0xE0 && lead <= 0xEF)
+        return 3;
+    if (lead >= 0xC0 && lead <= 0xDF)
+        return 2;
+    return 1;
+}
+
 // Bytes in the character that starts at position: a lead byte with the continuation bytes it
 // announces; a byte that leads nothing valid is a character of its own, so any byte string
 // splits into characters.
 std::size_t characterLength(std::string_view text, std::size_t position)
 {
-    const auto lead = static_cast<unsigned char>(text[position]);
-    std::size_t expected = 1;
-    if (lead >= 0xF0 && lead <= 0xF7)
-        expected = 4;
-    else if (lead >= 0xE0)
-        expected = lead <= 0xEF ? 3 : 1;
-    else if (lead >= 0xC0)
-        expected = 2;
+    const std::size_t expected = announcedLength(text[position]);
     std::size_t length = 1;
     while (length < expected && position + length < text.size()
         && isContinuationByte(text[position + length]))
         ++length;
     return length;
+}
+
+// True when the text is whole UTF-8 sequences only: no lead byte short of what it announces and
+// no continuation byte of its own.
+bool isWholeCharacters(std::string_view text)
+{
+    for (std::size_t at = 0; at < text.size();) {
+        const std::size_t length = characterLength(text, at);
+        if (isContinuationByte(text[at]) || length != announcedLength(text[at]))
+            return false;
+        at += length;
+    }
+    return true;
 }
 
 bool hasWildcard(std::string_view text)
@@ -58,7 +79,7 @@ MaskMatcher::MaskMatcher(std::string_view mask)
         Folded.erase(0, 1);
         Kind = Shape::Suffix;
     } else {
-        Kind = Shape::Pattern;
+        Kind = isWholeCharacters(Folded) ? Shape::Pattern : Shape::StrayBytes;
     }
 }
 
@@ -76,12 +97,16 @@ bool MaskMatcher::matches(std::string_view name) const
             && equalFolded(Folded, name.substr(name.size() - Folded.size()));
     case Shape::Pattern:
         return matchesPattern(name);
+    case Shape::StrayBytes:
+        return matchesStrayBytes(name);
     }
     return false;
 }
 
 // Greedy matching with one resumption point: on a mismatch the latest "*" takes one more
-// character and the rest is tried again. Earlier stars never need to move, so this is exact.
+// character and the rest is tried again. Earlier stars never need to move, as every piece of a
+// mask of whole characters starts and ends where a character of the name does, whichever star
+// took the bytes before it.
 bool MaskMatcher::matchesPattern(std::string_view name) const
 {
     const std::string_view mask = Folded;
@@ -114,6 +139,33 @@ bool MaskMatcher::matchesPattern(std::string_view name) const
     while (maskAt < mask.size() && mask[maskAt] == '*')
         ++maskAt;
     return maskAt == mask.size();
+}
+
+// A stray byte of the mask can match inside a character of the name, after which a star steps
+// through other places than from the character's start, so every way is tried: reached[n] tells
+// whether the mask up to here can take the first n bytes of the name.
+bool MaskMatcher::matchesStrayBytes(std::string_view name) const
+{
+    std::vector<char> reached(name.size() + 1, false);
+    reached[0] = true;
+    for (const char maskByte : Folded) {
+        std::vector<char> next(name.size() + 1, false);
+        for (std::size_t n = 0; n <= name.size(); ++n) {
+            if (!reached[n])
+                continue;
+            if (maskByte == '*') {
+                next[n] = true;
+                if (n < name.size())
+                    reached[n + characterLength(name, n)] = true;
+            } else if (n < name.size() && maskByte == '?') {
+                next[n + characterLength(name, n)] = true;
+            } else if (n < name.size() && maskByte == asciiLower(name[n])) {
+                next[n + 1] = true;
+            }
+        }
+        reached = std::move(next);
+    }
+    return reached[name.size()];
 }
 
 bool maskMatches(std::string_view mask, std::string_view name)

@@ -14,10 +14,12 @@ public:
     bool matches(std::string_view name) const;
 
 private:
-    // Most masks are "*.ext" or a plain name; those skip the general backtracking match.
-    enum class Shape { Nothing, Everything, Literal, Suffix, Pattern };
+    // Most masks are "*.ext" or a plain name; those skip the general backtracking match. A mask
+    // with bytes outside whole UTF-8 characters needs a slower one.
+    enum class Shape { Nothing, Everything, Literal, Suffix, Pattern, StrayBytes };
 
     bool matchesPattern(std::string_view name) const;
+    bool matchesStrayBytes(std::string_view name) const;
 
     std::string Folded; // the mask with A-Z folded to a-z; for Suffix without its leading "*"
     Shape Kind = Shape::Nothing;

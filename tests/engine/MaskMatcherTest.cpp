@@ -49,6 +49,10 @@ INSTANTIATE_TEST_SUITE_P(Masks, MaskMatcherCases,
         // A star takes whole characters: a stray continuation byte in the mask is a character
         // of its own and never matches the end of a longer one.
         MaskCase{"*\x80", "\xC3\x80", false}, MaskCase{"*\x80", "a\x80", true},
+        // A stray lead byte matched inside a character moves where a later star steps: here
+        // only the second three-byte character leaves "\x8F" on a step of the second star.
+        MaskCase{"*\xE2*\x8F", "\xE2\x8F\xB8\xE2\x90\x8F", true},
+        MaskCase{"*\xE2*\x8F", "\xE2\x8F\xB8", false},
         // Only ASCII letters fold: other bytes compare as they are.
         MaskCase{"\xC3\xA9.txt", "\xC3\x89.txt", false}, MaskCase{"[a].c", "[A].c", true},
         MaskCase{"[ab].c", "a.c", false},
