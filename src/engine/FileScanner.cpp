@@ -42,8 +42,9 @@ ssize_t readAt(int fileHandle, char* buffer, std::size_t count, off_t offset)
 
 } // namespace
 
-FileScanner::FileScanner(SearchBuffers& buffers)
+FileScanner::FileScanner(SearchBuffers& buffers, std::size_t chunkSize)
     : buffers(buffers)
+    , chunkSize(std::min(chunkSize, ChunkSize))
 {
 }
 
@@ -114,14 +115,14 @@ int FileScanner::openRegularFile(int directory, const char* name)
 bool FileScanner::scanOpenFile(int fileHandle)
 {
     char* const buffer = buffers.FileBuffer.get();
-    const std::size_t advance = ChunkSize - (textLength + 2);
+    const std::size_t advance = chunkSize - (textLength + 2);
     off_t offset = 0;
     for (;;) {
-        const ssize_t bytesRead = readAt(fileHandle, buffer, ChunkSize, offset);
+        const ssize_t bytesRead = readAt(fileHandle, buffer, chunkSize, offset);
         if (bytesRead < 0)
             return false;
         const auto count = static_cast<std::size_t>(bytesRead);
-        const bool endOfFile = count != ChunkSize;
+        const bool endOfFile = count != chunkSize;
         buffer[count] = '\0';
         foldedEnd = matchCase ? buffer + count : buffer;
         const char* const fileStart = offset == 0 ? buffer : nullptr;

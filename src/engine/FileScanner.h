@@ -17,7 +17,9 @@ class FileScanner {
 public:
     static constexpr std::size_t ChunkSize = FileDataBufferSize - 1; // the last byte stays zero
 
-    explicit FileScanner(SearchBuffers& buffers);
+    // A smaller chunk, at least the text's length plus 3 bytes, lets a test reach chunk edges
+    // with small files; results never depend on it.
+    explicit FileScanner(SearchBuffers& buffers, std::size_t chunkSize = ChunkSize);
 
     // The text as typed (at most 255 characters); folded a-z -> A-Z into SearchTextBuf when
     // letterCase is Folded.
@@ -46,6 +48,7 @@ private:
     void report(ScanProblem problem, const std::string& fileName) const;
 
     SearchBuffers& buffers;
+    std::size_t chunkSize;
     TextFinder finder;
     std::size_t textLength = 0;
     SearchType searchType = SearchType::AnyOccurrence;
