@@ -2,14 +2,16 @@
 BUILD ?= build
 JOBS ?= $(shell nproc)
 WERROR := $(if $(CI),ON,OFF)
+SANITIZE ?=
 
-.PHONY: run test build setup configure bench deb
+.PHONY: run test build setup configure bench deb sanitize fuzz
 
 setup:
 	@scripts/setup.sh
 
 configure: setup
-	@cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DRUMMAGE_WERROR=$(WERROR) >/dev/null
+	@cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DRUMMAGE_WERROR=$(WERROR) \
+	    -DRUMMAGE_SANITIZE=$(SANITIZE) >/dev/null
 
 build: configure
 	@cmake --build $(BUILD) -j $(JOBS)
@@ -28,3 +30,27 @@ bench: build
 
 deb: build
 	@cd $(BUILD) && cpack -G DEB
+
+# Every test again, built with AddressSanitizer and UndefinedBehaviorSanitizer in build-asan/;
+# a leak fails a test too (none is reported in Qt's offscreen platform, so nothing is suppressed).
+SANITIZER_OPTIONS := ASAN_OPTIONS=halt_on_error=1:detect_leaks=1 \
+    UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1
+sanitize:
+	@$(SANITIZER_OPTIONS) $(MAKE) --no-print-directory test BUILD=build-asan SANITIZE=address,undefined
+
+# The libFuzzer harnesses of tests/fuzz, built with clang in build-fuzz/, each run for
+# FUZZ_SECONDS; what they learn is kept in build-fuzz/corpus/, the seeds stay in tests/fuzz/.
+FUZZ_SECONDS ?= 60
+FUZZERS := FileScannerFuzzer IniFileFuzzer MaskMatcherFuzzer TextFinderFuzzer TextFinderSse2Fuzzer
+fuzz: setup
+	@scripts/setup.sh tests/fuzz/debian-packages.txt
+	@CXX=clang++-14 cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+	    -DRUMMAGE_WERROR=$(WERROR) -DRUMMAGE_SANITIZE=address,undefined -DRUMMAGE_FUZZ=ON >/dev/null
+	@cmake --build build-fuzz -j $(JOBS) --target $(FUZZERS)
+	@for fuzzer in $(FUZZERS); do \
+	    echo "== $$fuzzer, $(FUZZ_SECONDS) s"; \
+	    mkdir -p build-fuzz/corpus/$$fuzzer; seeds=$$(echo $$fuzzer | sed s/Sse2//); \
+	    $(SANITIZER_OPTIONS) build-fuzz/tests/fuzz/$$fuzzer -max_total_time=$(FUZZ_SECONDS) \
+	        -artifact_prefix=build-fuzz/$$fuzzer- -print_final_stats=1 \
+	        build-fuzz/corpus/$$fuzzer tests/fuzz/$$seeds || exit 1; \
+	done

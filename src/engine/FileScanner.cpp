@@ -43,9 +43,9 @@ ssize_t readAt(int fileHandle, char* buffer, std::size_t count, off_t offset)
 
 } // namespace
 
-FileScanner::FileScanner(SearchBuffers& buffers)
+FileScanner::FileScanner(SearchBuffers& buffers, std::size_t chunkSize)
     : buffers(buffers)
-    , chunkSize(buffers.FileBufferSize - 1)
+    , chunkSize(std::min(chunkSize, buffers.FileBufferSize - 1))
 {
 }
 

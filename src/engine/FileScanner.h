@@ -19,7 +19,11 @@ public:
     // holds, so the last byte stays zero. Results never depend on the chunk size.
     static constexpr std::size_t ChunkSize = FileDataBufferSize - 1;
 
-    explicit FileScanner(SearchBuffers& buffers);
+    // chunkSize is the most one read asks for, at most what the buffer holds less one byte.
+    // A smaller one, at least the text's length plus 3 bytes, lets a test reach chunk edges with
+    // small files; a larger buffer's lets a big file take fewer reads, after a first read of
+    // ChunkSize. Results never depend on it.
+    explicit FileScanner(SearchBuffers& buffers, std::size_t chunkSize = ChunkSize);
 
     // The text as typed (at most 255 characters); folded a-z -> A-Z into SearchTextBuf when
     // letterCase is Folded.

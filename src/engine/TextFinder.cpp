@@ -117,7 +117,9 @@ void TextFinder::setText(const char* newText, std::size_t newLength, LetterCase 
 {
     text = newText;
     length = newLength;
-#if defined(__x86_64__)
+    // Built with RUMMAGE_FINDER_WITHOUT_AVX2, the finder takes the SSE2 blocks everywhere, so
+    // that a fuzzer reaches them on a processor with AVX2 too.
+#if defined(__x86_64__) && !defined(RUMMAGE_FINDER_WITHOUT_AVX2)
     hasAvx2 = __builtin_cpu_supports("avx2");
 #endif
     rareOffset = 0;

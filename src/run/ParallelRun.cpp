@@ -15,7 +15,7 @@ constexpr std::size_t BatchesPerWorker = 4;
 
 ParallelRun::Worker::Worker(const SearchRequest& request)
     : buffers(SearchBuffers::allocate(SearchBuffers::allocateWithoutThrowing, LargeFileBufferSize))
-    , scanner(buffers)
+    , scanner(buffers, LargeFileBufferSize - 1)
 {
     scanner.setSearch(request.text, request.type, request.letterCase);
 }

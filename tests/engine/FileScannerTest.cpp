@@ -151,7 +151,7 @@ class ChunkSizeTest : public ScannerTest, public ::testing::WithParamInterface<s
 TEST_P(ChunkSizeTest, ResultDoesNotDependOnWhereInTheFileTheTextIs)
 {
     buffers = SearchBuffers::allocate(SearchBuffers::allocateWithoutThrowing, GetParam());
-    FileScanner sized(buffers);
+    FileScanner sized(buffers, GetParam() - 1);
     const auto scanSized = [&](const std::string& content, const std::string& text, SearchType type,
                                LetterCase letterCase) {
         sized.setSearch(text, type, letterCase);

@@ -1,0 +1,98 @@
+// FileScanner against the matching rule written out plainly: a file is found when the text
+// occurs anywhere (overlapping occurrences included, zero bytes searched like any other) with
+// the true bytes of the file around it passing the search type's test; ignoring case folds only
+// a-z. Small chunks put the chunk edges inside the small files a fuzzer makes.
+#include "engine/FileScanner.h"
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include <cstdlib>
+
+#include <fcntl.h>
+#include <unistd.h>
+
+namespace {
+
+bool isWordByte(unsigned char byte)
+{
+    return (byte >= '0' && byte <= '9') || (byte >= 'A' && byte <= 'Z') || (byte >= 'a' && byte <= 'z');
+}
+
+unsigned char folded(unsigned char byte, bool caseSensitive)
+{
+    return !caseSensitive && byte >= 'a' && byte <= 'z' ? byte - ('a' - 'A') : byte;
+}
+
+bool naiveContains(std::string_view file, std::string_view text, SearchType type, bool caseSensitive)
+{
+    if (text.empty())
+        return true;
+    for (std::size_t at = 0; at + text.size() <= file.size(); ++at) {
+        bool equal = true;
+        for (std::size_t i = 0; i < text.size() && equal; ++i)
+            equal = folded(file[at + i], caseSensitive) == folded(text[i], caseSensitive);
+        if (!equal)
+            continue;
+        const std::size_t after = at + text.size();
+        const bool boundedBefore = at == 0 || !isWordByte(file[at - 1]);
+        const bool boundedAfter = after == file.size() || !isWordByte(file[after]);
+        if (type == SearchType::AnyOccurrence || (type == SearchType::WholeWord && boundedBefore && boundedAfter)
+            || (type == SearchType::StartsWith && boundedBefore) || (type == SearchType::EndsWith && boundedAfter))
+            return true;
+    }
+    return false;
+}
+
+// One real file, rewritten for each input: the scanner opens names without following links, so
+// a memory file's /proc/self/fd link would not do.
+struct ScannedFile {
+    std::string name = makeName();
+    int descriptor = ::open(name.c_str(), O_RDWR | O_CLOEXEC);
+
+    ~ScannedFile() { ::unlink(name.c_str()); }
+
+    static std::string makeName()
+    {
+        char pattern[] = "/tmp/rummage-scanner-fuzz-XXXXXX";
+        const int made = ::mkstemp(pattern);
+        if (made < 0)
+            __builtin_trap();
+        ::close(made);
+        return pattern;
+    }
+
+    void hold(std::string_view content) const
+    {
+        if (ftruncate(descriptor, 0) != 0
+            || pwrite(descriptor, content.data(), content.size(), 0) != static_cast<ssize_t>(content.size()))
+            __builtin_trap();
+    }
+};
+
+} // namespace
+
+// Input: one byte of options (bits 0-1: search type, bit 2: case sensitive), one byte of text
+// length, one byte of chunk size beyond the least one, the text, then the file's bytes.
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    static ScannedFile file;
+    static SearchBuffers buffers = SearchBuffers::allocate();
+    if (size < 3)
+        return 0;
+    const auto type = static_cast<SearchType>(data[0] & 3);
+    const bool caseSensitive = (data[0] & 4) != 0;
+    const std::size_t textLength = std::min<std::size_t>(data[1], size - 3);
+    const std::size_t chunkSize = textLength + 3 + data[2];
+    const std::string_view input(reinterpret_cast<const char*>(data), size);
+    const auto text = input.substr(3, textLength);
+    const auto content = input.substr(3 + textLength);
+
+    file.hold(content);
+    FileScanner scanner(buffers, chunkSize);
+    scanner.setSearch(text, type, caseSensitive ? LetterCase::AsStored : LetterCase::Folded);
+    if (scanner.containsText(file.name) != naiveContains(content, text, type, caseSensitive))
+        __builtin_trap();
+    return 0;
+}
