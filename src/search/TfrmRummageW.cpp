@@ -1,22 +1,18 @@
 #include "search/TfrmRummageW.h"
 
-#include "widgets/HintSwitch.h"
-#include "widgets/MessageBoxes.h"
 #include "dialogs/TfrmAbout.h"
 #include "dialogs/TfrmOptions.h"
-#include "print/PrintDialogSource.h"
-#include "print/PrintTarget.h"
+#include "engine/AppInfo.h"
 #include "engine/FileTypes.h"
 #include "engine/IniFile.h"
 #include "engine/IniWriteError.h"
-#include "engine/MainWindowSettings.h"
 #include "engine/ListIndex.h"
-#include "engine/MaskList.h"
+#include "engine/MainWindowSettings.h"
 #include "engine/TextLimit.h"
-#include "engine/AppInfo.h"
+#include "print/PrintDialogSource.h"
+#include "print/PrintTarget.h"
 #include "run/ThreadCount.h"
 #include "search/MainWindowLook.h"
-#include "widgets/PathText.h"
 #include "search/ResultListCommands.h"
 #include "search/ResultListModel.h"
 #include "search/SearchLocation.h"
@@ -24,13 +20,15 @@
 #include "search/ViewerWindow.h"
 #include "search/WindowKeys.h"
 #include "search/WindowSearch.h"
+#include "widgets/HintSwitch.h"
+#include "widgets/MessageBoxes.h"
+#include "widgets/PathText.h"
 #include "ui_TfrmRummageW.h"
 
 #include <QCloseEvent>
 #include <QLineEdit>
 
 #include <algorithm>
-#include <system_error>
 
 TfrmRummageW::TfrmRummageW(std::string iniFileName, MessageBoxes& messageBoxes, QWidget* parent,
     const BufferAllocator& allocator)
@@ -372,137 +370,3 @@ QString TfrmRummageW::GetAppTitle() { return QString::fromUtf8(AppInfo::WindowTi
 QString TfrmRummageW::GetVersionNumber() { return QString::fromUtf8(AppInfo::VersionNumber); }
 QString TfrmRummageW::GetVersionText() { return QString::fromStdString(AppInfo::versionText()); }
 QString TfrmRummageW::GetAuthorLine() { return QString::fromUtf8(AppInfo::AuthorLine); }
-
-void TfrmRummageW::btnStartSearchClick()
-{
-    viewer->closeViewer();
-    if (Searching) {
-        search->cancel();
-        ui->btnStartSearch->setEnabled(false);
-        return;
-    }
-    // A click delivered while the run sets itself up starts no second run.
-    if (runUnderWay || viewer->isViewerVisible())
-        return;
-    runUnderWay = true;
-    showSearching();
-    try {
-        search->run(requestNow());
-    } catch (const std::system_error& error) {
-        // The walk could not start: say why, then return to idle as after a finished run.
-        boxes.showError(this, QString::fromLocal8Bit(error.what()));
-    } catch (const std::exception& error) {
-        // Anything else (memory, say) ends the run the same way rather than the program.
-        boxes.showError(this, QString::fromLocal8Bit(error.what()));
-    }
-    showIdle();
-}
-
-SearchRequest TfrmRummageW::requestNow()
-{
-    CaseSensitive = !ui->chkIgnoreCase->isChecked();
-    SearchTypeName = ui->cmbSearchType->currentText();
-    SearchSubdirs = ui->chkIncludeSubdirs->isChecked();
-    SearchRequest request;
-    request.text = cutText(ui->cmbText->currentText().toStdString());
-    request.type = searchType;
-    request.letterCase = CaseSensitive ? LetterCase::AsStored : LetterCase::Folded;
-    request.startDirectory = location->directoryPath();
-    request.masks = BuildMaskList();
-    request.searchSubdirs = SearchSubdirs;
-    request.threads = searchThreads;
-    return request;
-}
-
-// Inputs off, counters at zero, the wait cursor, an empty list and Find turned into Cancel.
-void TfrmRummageW::showSearching()
-{
-    ui->btnStartSearch->setEnabled(false);
-    ui->FileFind->setEnabled(false);
-    UpdateHistory();
-    setSearchInputsEnabled(false);
-    search->prepare();
-    hadOwnCursor = testAttribute(Qt::WA_SetCursor);
-    previousCursor = cursor();
-    setCursor(Qt::WaitCursor);
-    search->letEventsRun();
-    results->clear();
-    ui->ListBox1->setEnabled(false);
-    UpdateListControls(false);
-    Searching = true;
-    findCaption = ui->btnStartSearch->text();
-    ui->btnStartSearch->setText(QStringLiteral("Cancel"));
-    ui->btnStartSearch->setEnabled(true);
-}
-
-// The list complete with its first file selected, inputs back on, Find back, the focus on the
-// list when it holds found files.
-void TfrmRummageW::showIdle()
-{
-    ui->btnStartSearch->setEnabled(false);
-    results->mergePending();
-    listCommands->selectFirst();
-    UpdateListControls(true);
-    if (hadOwnCursor)
-        setCursor(previousCursor);
-    else
-        unsetCursor();
-    search->letEventsRun();
-    setSearchInputsEnabled(true);
-    Searching = false;
-    runUnderWay = false;
-    ui->btnStartSearch->setText(findCaption);
-    ui->btnStartSearch->setEnabled(true);
-    ui->FileFind->setEnabled(true);
-    if (listCommands->hasFoundFiles())
-        ui->ListBox1->setFocus();
-    else
-        ui->cmbText->setFocus();
-}
-
-void TfrmRummageW::setSearchInputsEnabled(bool enabled)
-{
-    for (QWidget* input : std::initializer_list<QWidget*>{ui->DriveComboBox1,
-             ui->DirectoryListBox1, ui->FileListBox1, ui->cmbText, ui->cmbSearchType,
-             ui->chkIgnoreCase, ui->chkIncludeSubdirs, ui->FileMask1})
-        input->setEnabled(enabled);
-    if (!enabled)
-        ui->FileFind->setEnabled(ui->btnStartSearch->isEnabled());
-    ui->H1->menuAction()->setEnabled(enabled);
-    ui->Options1->menuAction()->setEnabled(enabled);
-}
-
-void TfrmRummageW::UpdateHistory()
-{
-    const QString text = ui->cmbText->currentText();
-    // An empty entry would end the history when it is next loaded, dropping all after it.
-    if (!text.isEmpty())
-        history.add(text, HistorySize);
-}
-
-std::vector<std::string> TfrmRummageW::BuildMaskList() const
-{
-    return splitMaskText(selectedMaskText());
-}
-
-void TfrmRummageW::cmbSearchTypeChange()
-{
-    SetSearchTypeFlags();
-}
-
-void TfrmRummageW::SetSearchTypeFlags()
-{
-    searchType = searchTypeFromIndex(ui->cmbSearchType->currentIndex());
-}
-
-// The walk's two events come on the walk's own thread when the search runs on threads: they
-// only hand on to the run, which touches no widget.
-void TfrmRummageW::FileIterator1ProcessDir(const std::string&)
-{
-    search->searchRun().processDir();
-}
-
-void TfrmRummageW::FileIterator1FoundFile(const std::string& FileName, const TSearchRec& SR)
-{
-    search->searchRun().foundFile(FileName, SR);
-}
