@@ -1,0 +1,7 @@
+#pragma once
+
+#include <string_view>
+
+// Strict UTF-8: no overlong forms, no surrogates, nothing above U+10FFFF. Names, masks and
+// files that fail it are taken byte by byte (or as Latin-1) wherever text is shown or matched.
+bool isValidUtf8(std::string_view text);
