@@ -46,9 +46,13 @@ public:
     // report when it threw before the first directory.
     SearchCounts run(const std::function<void()>& walk, SearchSink& sink, ProgressThrottle& throttle);
 
-    // On the walk thread. Each returns false once the run is cancelled: the walk then stops.
+    // On a walk thread. Each returns false once the run is cancelled: the walk then stops.
     bool processDir();
     bool handOn(const std::string& path, const TSearchRec& record);
+    // A further walk thread hands its files on in a batch of its own: attach() on that
+    // thread before its first report, detach() after its last hands on what is left.
+    void attach(FileBatch& batch);
+    void detach();
     bool isCancelled() const { return cancelled.load(std::memory_order_relaxed); }
 
     SearchCounts countsSoFar() const;
@@ -77,7 +81,7 @@ private:
     void joinAll();
 
     FileBatchQueue queue;
-    FileBatch filling; // the walk thread's batch in the making
+    FileBatch filling; // the first walk thread's batch in the making
     std::vector<std::unique_ptr<Worker>> workers;
     std::thread walker;
     alignas(64) std::atomic<std::uint64_t> dirs{0};
