@@ -20,8 +20,9 @@
 #include <thread>
 #include <vector>
 
-// A search run spread over threads. The walk runs on a thread of its own and hands every file
-// it reports on, in batches through a bounded queue; worker threads scan them, each with its
+// A search run spread over threads. The walk runs on threads of its own (the walk thread and
+// those it starts) and hands every file it reports on, in batches through a bounded queue;
+// worker threads scan them, each with its
 // own buffers and scanner; the thread that called run() only passes what they found to the
 // sink, so the sink hears every call on that thread as with one thread. A file is counted in
 // "Total Files" when its scan has finished (or it could not be opened), so after a cancel the

@@ -1,9 +1,9 @@
 #include "run/SearchRun.h"
 
+#include "run/ThreadCount.h"
 #include "walk/ParallelWalk.h"
 #include "walk/PathUtils.h"
 
-#include <algorithm>
 #include <memory>
 
 namespace {
@@ -35,14 +35,6 @@ private:
     ParallelRun& threads;
     FileBatch batch;
 };
-
-// The walk's threads beside the workers: the walk lists and opens, the workers read, and
-// reading takes the most time. More walk threads than this measured slower on 15 cores, as
-// the threads then queue for the descriptor table and the directory locks.
-std::size_t walkThreads(std::size_t workers)
-{
-    return std::max<std::size_t>(1, workers / 4);
-}
 
 } // namespace
 
@@ -80,7 +72,7 @@ SearchCounts SearchRun::run(const SearchRequest& request, SearchSink& runSink)
     // Without its buffers the front end finds nothing, and neither do the threads.
     std::unique_ptr<ParallelRun> threads;
     if (request.threads > 1 && buffers.isComplete())
-        threads = std::make_unique<ParallelRun>(request, request.threads);
+        threads = std::make_unique<ParallelRun>(request, scanThreadsOf(request.threads));
     if (threads && threads->hasWorkers())
         runOnThreads(request, *threads);
     else
@@ -102,7 +94,7 @@ void SearchRun::walkOnThreads(const SearchRequest& request, ParallelRun& threads
 {
     std::vector<std::unique_ptr<HandingOn>> visitors;
     std::vector<ParallelWalk::Visitor*> pointers;
-    for (std::size_t i = 0; i < walkThreads(request.threads); ++i) {
+    for (unsigned i = 0; i < walkThreadsOf(request.threads); ++i) {
         visitors.push_back(std::make_unique<HandingOn>(walker, threads));
         pointers.push_back(visitors.back().get());
     }

@@ -150,7 +150,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, ThreadTableTest, ::testing::Combine(
         ThreadCase{"EndsIgnoringCase", EndsWith, Ignored, {"*.*"}, true},
         ThreadCase{"EndsMatchingCaseMasksWithDirectories", EndsWith, Matched, {"many/*.*", "words/*.txt"}, true},
         ThreadCase{"StartDirectoryOnly", AnyOccurrence, Ignored, {"*.*"}, false}),
-    ::testing::Values(2u, 8u)),
+    ::testing::Values(2u, 8u, 16u)), // 16: three walk threads
     [](const auto& info) {
         return std::string(std::get<0>(info.param).name) + "On" + std::to_string(std::get<1>(info.param));
     });
