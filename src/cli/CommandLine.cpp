@@ -148,7 +148,7 @@ const char* CommandLine::helpText()
            "  -s, --search-type=TYPE  any (default), word, starts, ends\n"
            "  -c, --match-case        match letter case (default: ignore the case of a-z)\n"
            "  -n, --no-subdirs        search DIRECTORY only\n"
-           "  -j, --threads=N         scan files on N threads (default: one per available core);\n"
+           "  -j, --threads=N         search on N threads (default: one per available core);\n"
            "                          1 searches file after file, in the order of the walk\n"
            "      --totals            after the list, write \"Total Dirs: N\", \"Total Files: N\" and\n"
            "                          \"Total Found: N\" to standard error, one a line\n"

@@ -117,7 +117,10 @@ bool FileScanner::scanOpenFile(int fileHandle)
 {
     char* const buffer = buffers.FileBuffer.get();
     // A larger buffer is filled a step at a time, from the window's chunk up, each read twice
-    // the one before: a file that fits the window's chunk costs what it costs there.
+    // the one before: a file that fits the window's chunk costs what it costs there. Reads
+    // beyond MiddlingRead wait until the file has proven big: bytes read that far ahead have
+    // left the processor's nearest cache before they are searched, which slows a tree of
+    // middling files, while a big file gains from fewer system calls.
     std::size_t readSize = std::min(ChunkSize, chunkSize);
     off_t offset = 0;
     for (;;) {
@@ -142,7 +145,8 @@ bool FileScanner::scanOpenFile(int fileHandle)
         if (endOfFile || !mayGoOn())
             return false;
         offset += static_cast<off_t>(readSize - (textLength + 2));
-        readSize = std::min(2 * readSize, chunkSize);
+        const std::size_t most = offset >= static_cast<off_t>(ProvenBig) ? chunkSize : std::min(MiddlingRead, chunkSize);
+        readSize = std::max(readSize, std::min(2 * readSize, most));
     }
 }
 

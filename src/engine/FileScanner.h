@@ -18,6 +18,9 @@ public:
     // The chunk of the window's buffer; a scanner reads one byte less than its file buffer
     // holds, so the last byte stays zero. Results never depend on the chunk size.
     static constexpr std::size_t ChunkSize = FileDataBufferSize - 1;
+    // The most one read asks for until a file has been read up to ProvenBig.
+    static constexpr std::size_t MiddlingRead = 64 * 1024;
+    static constexpr std::size_t ProvenBig = 512 * 1024;
 
     // chunkSize is the most one read asks for, at most what the buffer holds less one byte.
     // A smaller one, at least the text's length plus 3 bytes, lets a test reach chunk edges with

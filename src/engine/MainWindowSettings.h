@@ -22,7 +22,7 @@ struct MainWindowSettings {
     int Left = 10;
     bool RemoveConfirm = true;
     std::string FontName = "Arial";
-    // Threads a search scans files on; 0 (and anything below) means one per available core.
+    // Threads a search walks and scans on; 0 (and anything below) means one per available core.
     // Only read: a user who wants another number writes it into the file.
     int SearchThreads = 0;
 

@@ -10,10 +10,10 @@
 enum class SearchBufferKind { FileName, SearchText, FileData };
 
 inline constexpr std::size_t FileDataBufferSize = 32767;  // 32766 bytes of data and a zero
-// Each scanning thread's: twice the window's, so a big file takes half the reads. Larger ones
-// made a single big file faster still but a tree of middling files slower, the bytes read
-// having left the processor's nearest cache before they are searched.
-inline constexpr std::size_t LargeFileBufferSize = 64 * 1024 + 1;
+// Each scanning thread's. A file reads into all of it only once it has proven big (see
+// FileScanner::ProvenBig), so a big file takes an eighth of the window's reads while a tree of
+// middling files reads as with a buffer of 64 KB. A megabyte measured no faster.
+inline constexpr std::size_t LargeFileBufferSize = 256 * 1024 + 1;
 inline constexpr std::size_t FileNameBufferSize = 4096;   // the longest path open() accepts
 inline constexpr std::size_t SearchTextBufferSize = 1024; // 255 UTF-8 characters and a zero
 

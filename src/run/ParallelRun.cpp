@@ -11,6 +11,9 @@ namespace {
 // few enough that the waiting paths stay a few hundred kilobytes.
 constexpr std::size_t BatchesPerWorker = 4;
 
+// The batch in the making of the walk thread this runs on.
+thread_local FileBatch* threadFilling = nullptr;
+
 } // namespace
 
 ParallelRun::Worker::Worker(const SearchRequest& request)
@@ -113,6 +116,7 @@ void ParallelRun::deliver(SearchSink& sink)
 void ParallelRun::walkThread(const std::function<void()>& walk)
 {
     pthread_setname_np(pthread_self(), "rummage walk");
+    threadFilling = &filling;
     try {
         walk();
         if (!filling.empty())
@@ -141,6 +145,7 @@ bool ParallelRun::processDir()
         outboxChanged.notify_all();
     }
     // A directory listed slowly must not keep idle workers waiting for a part-filled batch.
+    FileBatch& filling = *threadFilling;
     if (!filling.empty() && queue.hasWaitingWorker() && !queue.push(filling))
         return false;
     return !isCancelled();
@@ -151,12 +156,26 @@ bool ParallelRun::handOn(const std::string& path, const TSearchRec& record)
     if (isCancelled())
         return false;
     const std::string_view name = record.directoryDescriptor() >= 0 ? record.Name() : std::string_view(path);
+    FileBatch& filling = *threadFilling;
     if (!filling.takes(path, name) && !queue.push(filling))
         return false;
     filling.add(path, name, record.directoryDescriptor());
     if (filling.size() < BatchFiles)
         return true;
     return queue.push(filling);
+}
+
+void ParallelRun::attach(FileBatch& batch)
+{
+    threadFilling = &batch;
+}
+
+void ParallelRun::detach()
+{
+    if (!threadFilling->empty())
+        queue.push(*threadFilling);
+    threadFilling->clear();
+    threadFilling = &filling;
 }
 
 void ParallelRun::workerThread(Worker& worker)

@@ -20,8 +20,9 @@
 #include <thread>
 #include <vector>
 
-// A search run spread over threads. The walk runs on a thread of its own and hands every file
-// it reports on, in batches through a bounded queue; worker threads scan them, each with its
+// A search run spread over threads. The walk runs on threads of its own (the walk thread and
+// those it starts) and hands every file it reports on, in batches through a bounded queue;
+// worker threads scan them, each with its
 // own buffers and scanner; the thread that called run() only passes what they found to the
 // sink, so the sink hears every call on that thread as with one thread. A file is counted in
 // "Total Files" when its scan has finished (or it could not be opened), so after a cancel the
@@ -46,9 +47,13 @@ public:
     // report when it threw before the first directory.
     SearchCounts run(const std::function<void()>& walk, SearchSink& sink, ProgressThrottle& throttle);
 
-    // On the walk thread. Each returns false once the run is cancelled: the walk then stops.
+    // On a walk thread. Each returns false once the run is cancelled: the walk then stops.
     bool processDir();
     bool handOn(const std::string& path, const TSearchRec& record);
+    // A further walk thread hands its files on in a batch of its own: attach() on that
+    // thread before its first report, detach() after its last hands on what is left.
+    void attach(FileBatch& batch);
+    void detach();
     bool isCancelled() const { return cancelled.load(std::memory_order_relaxed); }
 
     SearchCounts countsSoFar() const;
@@ -77,7 +82,7 @@ private:
     void joinAll();
 
     FileBatchQueue queue;
-    FileBatch filling; // the walk thread's batch in the making
+    FileBatch filling; // the first walk thread's batch in the making
     std::vector<std::unique_ptr<Worker>> workers;
     std::thread walker;
     alignas(64) std::atomic<std::uint64_t> dirs{0};

@@ -1,8 +1,42 @@
 #include "run/SearchRun.h"
 
+#include "run/ThreadCount.h"
+#include "walk/ParallelWalk.h"
 #include "walk/PathUtils.h"
 
 #include <memory>
+
+namespace {
+
+// One thread of a walk on threads: reports through the walker's hooks, as a walk on one thread
+// does, so that the owner's handlers still hand each file on; its files go into a batch of
+// its own.
+class HandingOn : public ParallelWalk::Visitor {
+public:
+    HandingOn(TFileIterator& walker, ParallelRun& threads) : walker(walker), threads(threads) {}
+
+    void threadStarts() override { threads.attach(batch); }
+    void threadEnds() override { threads.detach(); }
+    bool processDir(const DirStr& dir) override
+    {
+        if (walker.OnProcessDir)
+            walker.OnProcessDir(dir);
+        return !threads.isCancelled();
+    }
+    bool foundFile(const std::string& path, const TSearchRec& record) override
+    {
+        if (walker.OnFoundFile)
+            walker.OnFoundFile(path, record);
+        return !threads.isCancelled();
+    }
+
+private:
+    TFileIterator& walker;
+    ParallelRun& threads;
+    FileBatch batch;
+};
+
+} // namespace
 
 std::string SearchProblem::text() const
 {
@@ -38,7 +72,7 @@ SearchCounts SearchRun::run(const SearchRequest& request, SearchSink& runSink)
     // Without its buffers the front end finds nothing, and neither do the threads.
     std::unique_ptr<ParallelRun> threads;
     if (request.threads > 1 && buffers.isComplete())
-        threads = std::make_unique<ParallelRun>(request, request.threads);
+        threads = std::make_unique<ParallelRun>(request, scanThreadsOf(request.threads));
     if (threads && threads->hasWorkers())
         runOnThreads(request, *threads);
     else
@@ -50,9 +84,25 @@ SearchCounts SearchRun::run(const SearchRequest& request, SearchSink& runSink)
 void SearchRun::walkEveryMask(const SearchRequest& request)
 {
     for (const std::string& mask : request.masks) {
-        if (parallel != nullptr ? parallel->isCancelled() : cancelled)
+        if (cancelled)
             break;
         walker.Run(mask, start);
+    }
+}
+
+void SearchRun::walkOnThreads(const SearchRequest& request, ParallelRun& threads)
+{
+    std::vector<std::unique_ptr<HandingOn>> visitors;
+    std::vector<ParallelWalk::Visitor*> pointers;
+    for (unsigned i = 0; i < walkThreadsOf(request.threads); ++i) {
+        visitors.push_back(std::make_unique<HandingOn>(walker, threads));
+        pointers.push_back(visitors.back().get());
+    }
+    ParallelWalk walk;
+    for (const std::string& mask : request.masks) {
+        if (threads.isCancelled())
+            break;
+        walk.Run(mask, start, request.searchSubdirs, pointers);
     }
 }
 
@@ -60,7 +110,7 @@ void SearchRun::runOnThreads(const SearchRequest& request, ParallelRun& threads)
 {
     parallel = &threads;
     try {
-        counts = threads.run([this, &request] { walkEveryMask(request); }, *sink, throttle);
+        counts = threads.run([this, &request, &threads] { walkOnThreads(request, threads); }, *sink, throttle);
     } catch (...) {
         parallel = nullptr;
         throw;
@@ -78,9 +128,9 @@ SearchCounts SearchRun::countsSoFar() const
 // cancel here lets the walker report one more file, which is then neither counted nor scanned.
 void SearchRun::processDir()
 {
+    // On threads the walk asks the run itself whether it goes on.
     if (parallel != nullptr) {
-        if (!parallel->processDir())
-            walker.SetCancelSearch(true);
+        parallel->processDir();
         return;
     }
     ++counts.dirs;
@@ -90,8 +140,7 @@ void SearchRun::processDir()
 void SearchRun::foundFile(const std::string& path, const TSearchRec& record)
 {
     if (parallel != nullptr) {
-        if (!parallel->handOn(path, record))
-            walker.SetCancelSearch(true);
+        parallel->handOn(path, record);
         return;
     }
     if (cancelled)

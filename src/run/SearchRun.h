@@ -45,6 +45,7 @@ private:
     bool keepGoing();
     void walkEveryMask(const SearchRequest& request);
     void runOnThreads(const SearchRequest& request, ParallelRun& threads);
+    void walkOnThreads(const SearchRequest& request, ParallelRun& threads);
 
     TFileIterator& walker;
     const SearchBuffers& buffers;

@@ -18,3 +18,13 @@ unsigned threadsFor(unsigned setting)
 {
     return setting == 0 ? availableCores() : setting;
 }
+
+unsigned walkThreadsOf(unsigned threads)
+{
+    return threads / 5 > 0 ? threads / 5 : 1;
+}
+
+unsigned scanThreadsOf(unsigned threads)
+{
+    return threads >= 5 ? threads - walkThreadsOf(threads) : threads;
+}

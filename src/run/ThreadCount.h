@@ -6,3 +6,10 @@ unsigned availableCores();
 
 // The scanning threads for a setting of the user's: 0 means one per available core.
 unsigned threadsFor(unsigned setting);
+
+// How a run on threads splits its threads: a fifth walk (at least one), the rest scan. Below
+// five threads each one scans and a walk thread comes on top, as the walk alone then keeps
+// them busy. More threads than cores measured slower, and so did more walk threads, which then
+// queue for the descriptor table and the directory locks.
+unsigned walkThreadsOf(unsigned threads);
+unsigned scanThreadsOf(unsigned threads);

@@ -81,31 +81,40 @@ void DirectoryChain::start(const std::string& path, Unopened unopened)
     levels.push_back(level);
 }
 
+DirectoryChain::Opened DirectoryChain::openSubdirectory(int parent, dev_t parentDevice, const char* name)
+{
+    Opened opened;
+    opened.descriptor = parent < 0 ? -1 : ::openat(parent, name, DirectoryFlags | O_NOFOLLOW);
+    struct stat status {};
+    if (opened.descriptor >= 0 && ::fstat(opened.descriptor, &status) != 0) {
+        ::close(opened.descriptor);
+        opened.descriptor = -1;
+    }
+    opened.device = status.st_dev;
+    opened.inode = status.st_ino;
+    // Only a mount point can change the file system, and statfs costs more than stat on some
+    // (ext4 sums its free-block counters over every processor).
+    opened.pseudo = opened.descriptor >= 0 && opened.device != parentDevice
+        && isOnPseudoFileSystem(opened.descriptor);
+    if (opened.pseudo) {
+        ::close(opened.descriptor);
+        opened.descriptor = -1;
+    }
+    return opened;
+}
+
 bool DirectoryChain::enter(const char* name)
 {
     const Level& parent = levels.back();
+    const Opened opened = openSubdirectory(parent.descriptor, parent.device, name);
     Level level;
-    level.descriptor =
-        parent.descriptor < 0 ? -1 : ::openat(parent.descriptor, name, DirectoryFlags | O_NOFOLLOW);
-    struct stat status {};
-    if (level.descriptor >= 0 && ::fstat(level.descriptor, &status) != 0) {
-        ::close(level.descriptor);
-        level.descriptor = -1;
-    }
-    level.device = status.st_dev;
-    level.inode = status.st_ino;
-    // Only a mount point can change the file system, and statfs costs more than stat on some
-    // (ext4 sums its free-block counters over every processor).
-    const bool pseudo = level.descriptor >= 0 && level.device != parent.device
-        && isOnPseudoFileSystem(level.descriptor);
-    if (pseudo) {
-        ::close(level.descriptor);
-        level.descriptor = -1;
-    }
+    level.descriptor = opened.descriptor;
+    level.device = opened.device;
+    level.inode = opened.inode;
     levels.push_back(level);
     if (levels.size() > KeptOpen + 1)
         closeToSave(levels[levels.size() - 1 - KeptOpen]);
-    return !pseudo;
+    return !opened.pseudo;
 }
 
 void DirectoryChain::leave(std::size_t levelCount)

@@ -19,6 +19,18 @@
 // system) is the deepest one whenever the walk enters anything: nothing is entered from it.
 class DirectoryChain {
 public:
+    // A subdirectory name of the open directory parent (on device parentDevice) as enter()
+    // opens it: not through a link, and -1 when it cannot be opened or is the mount point of
+    // a pseudo file system (pseudo then tells which). Device and inode are those of the
+    // opened directory. Also used by walks that keep no chain.
+    struct Opened {
+        int descriptor = -1;
+        bool pseudo = false;
+        dev_t device = 0;
+        ino_t inode = 0;
+    };
+    static Opened openSubdirectory(int parent, dev_t parentDevice, const char* name);
+
     static constexpr std::size_t KeptOpen = 32;
 
     DirectoryChain() = default;

@@ -127,17 +127,29 @@ INSTANTIATE_TEST_SUITE_P(Cases, ScanTableTest, ::testing::Values(
     [](const ::testing::TestParamInfo<ScanCase>& info) { return std::string(info.param.name); });
 
 // Where the chunks of a file end and the next ones start, for a buffer of the given size: the
-// window's chunk first, each later one twice the one before up to what the buffer holds.
-std::vector<std::size_t> chunkEdges(std::size_t bufferSize, std::size_t textLength, int chunks)
+// window's chunk first, each later one twice the one before up to the middling read, and up
+// to what the buffer holds once the file has proven big. Of a run of chunks of one size the
+// first is kept and the one that reaches ProvenBig, so that every change of size is there,
+// and four of the largest.
+std::vector<std::size_t> chunkEdges(std::size_t bufferSize, std::size_t textLength)
 {
     std::vector<std::size_t> edges;
     std::size_t start = 0;
     std::size_t size = std::min(Chunk, bufferSize - 1);
-    for (int k = 0; k < chunks; ++k) {
-        edges.push_back(start + size);
+    std::size_t previous = 0;
+    for (int atLargest = 0; atLargest < 4;) {
+        const bool provenNext = start + size - (textLength + 2) >= FileScanner::ProvenBig;
+        if (size != previous || (provenNext && start < FileScanner::ProvenBig) || size == bufferSize - 1) {
+            edges.push_back(start + size);
+            edges.push_back(start + size - (textLength + 2));
+        }
+        if (size == bufferSize - 1)
+            ++atLargest;
+        previous = size;
         start += size - (textLength + 2);
-        edges.push_back(start);
-        size = std::min(2 * size, bufferSize - 1);
+        const std::size_t most = start >= FileScanner::ProvenBig ? bufferSize - 1
+                                                                 : std::min(FileScanner::MiddlingRead, bufferSize - 1);
+        size = std::max(size, std::min(2 * size, most));
     }
     return edges;
 }
@@ -158,7 +170,7 @@ TEST_P(ChunkSizeTest, ResultDoesNotDependOnWhereInTheFileTheTextIs)
         return sized.containsText(write("file", content));
     };
     const std::string text = "ab";
-    std::vector<std::size_t> places = chunkEdges(GetParam(), text.size(), 4);
+    std::vector<std::size_t> places = chunkEdges(GetParam(), text.size());
     places.insert(places.end(), {4096, 8192});
     for (std::size_t place : places) {
         for (std::size_t offset = place - 4; offset <= place + 4; ++offset) {

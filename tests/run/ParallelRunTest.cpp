@@ -150,10 +150,44 @@ INSTANTIATE_TEST_SUITE_P(Cases, ThreadTableTest, ::testing::Combine(
         ThreadCase{"EndsIgnoringCase", EndsWith, Ignored, {"*.*"}, true},
         ThreadCase{"EndsMatchingCaseMasksWithDirectories", EndsWith, Matched, {"many/*.*", "words/*.txt"}, true},
         ThreadCase{"StartDirectoryOnly", AnyOccurrence, Ignored, {"*.*"}, false}),
-    ::testing::Values(2u, 8u)),
+    ::testing::Values(2u, 8u, 16u)), // 16: three walk threads
     [](const auto& info) {
         return std::string(std::get<0>(info.param).name) + "On" + std::to_string(std::get<1>(info.param));
     });
+
+// A tree wide and deep enough that every walk thread takes directories listed by another, with
+// a chain deeper than the walk keeps open on one thread, gives what one thread gives.
+TEST_F(ParallelRunTest, DeepWideTreeGivesWhatOneThreadGives)
+{
+    std::function<void(const std::string&, int)> branch = [&](const std::string& dir, int depth) {
+        tree.makeFile(dir + "/x" + std::to_string(depth) + ".txt", depth % 2 == 0 ? "a cat" : "dog");
+        if (depth == 0)
+            return;
+        for (int child = 0; child < 3; ++child)
+            branch(dir + "/s" + std::to_string(child), depth - 1);
+    };
+    branch("wide", 5);
+    std::string chain = "chain";
+    for (int level = 0; level < 80; ++level)
+        chain += "/c";
+    tree.makeFile(chain + "/bottom.txt", "cat");
+    tree.makeFile("chain/c/c/c/side/mid.txt", "cat");
+
+    for (const std::vector<std::string>& masks : {std::vector<std::string>{"*.*"}, {"*.txt", "wide/*.txt"}}) {
+        SearchRequest r = request("cat", 1);
+        r.masks = masks;
+        RecordingSink one;
+        const SearchCounts expected = run.run(r, one);
+        ASSERT_GT(expected.dirs, 400u);
+        for (const unsigned threads : {2u, 8u, 16u}) {
+            SCOPED_TRACE(threads);
+            r.threads = threads;
+            RecordingSink many;
+            EXPECT_EQ(run.run(r, many), expected);
+            EXPECT_EQ(many.sortedFound(), one.sortedFound());
+        }
+    }
+}
 
 TEST_F(ParallelRunTest, EmptyTextListsEveryFileOnThreadsToo)
 {

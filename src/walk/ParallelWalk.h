@@ -1,0 +1,70 @@
+#pragma once
+
+#include "engine/MaskMatcher.h"
+#include "walk/DirStr.h"
+#include "walk/TSearchRec.h"
+
+#include <sys/types.h>
+
+#include <condition_variable>
+#include <cstddef>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <string_view>
+#include <vector>
+
+// A walk for one file mask spread over threads: the threads share a stack of directories still
+// to list, each takes one, reports it and its matching files to its own visitor, and puts its
+// subdirectories on the stack for whichever thread is free. Every directory and file that
+// TRunDirs reports is reported once, by the same rules (hidden names, links and other
+// entries dropped, a pseudo file system not entered, each directory opened relative to its
+// parent without following a link), but in no fixed order across threads.
+class ParallelWalk {
+public:
+    // Called on one walk thread only. The two reports return false to stop the whole walk.
+    class Visitor {
+    public:
+        virtual ~Visitor() = default;
+        virtual void threadStarts() {}
+        virtual void threadEnds() {}
+        // dir ends in "/".
+        virtual bool processDir(const DirStr& dir) = 0;
+        virtual bool foundFile(const std::string& path, const TSearchRec& record) = 0;
+    };
+
+    // Runs one thread per visitor, the calling thread being the first, until the tree is
+    // walked or a visitor stopped it. Throws std::system_error, before any report, when
+    // StartDir (absolute) cannot be opened.
+    void Run(std::string_view Mask, const std::string& StartDir, bool subdirs,
+        const std::vector<Visitor*>& visitors);
+
+private:
+    // A directory kept open while subdirectories listed from it wait to be opened.
+    struct OpenDir {
+        explicit OpenDir(int descriptor, dev_t device) : descriptor(descriptor), device(device) {}
+        ~OpenDir();
+        OpenDir(const OpenDir&) = delete;
+        OpenDir& operator=(const OpenDir&) = delete;
+        int descriptor;
+        dev_t device;
+    };
+    struct Pending {
+        std::shared_ptr<OpenDir> parent; // null for the start, which root holds
+        std::string name;
+        DirStr path; // ends in "/"
+    };
+
+    void walkThread(Visitor& visitor);
+    bool process(Visitor& visitor, Pending& item, std::vector<Pending>& found);
+
+    std::shared_ptr<OpenDir> root;
+    MaskMatcher matcher{""};
+    bool iterateSubDirs = true;
+
+    std::mutex mutex;
+    std::condition_variable changed;
+    std::vector<Pending> stack;
+    std::size_t busy = 0; // threads listing a directory, which may put more on the stack
+    bool stopped = false;
+};
