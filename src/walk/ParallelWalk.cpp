@@ -11,8 +11,17 @@
 
 #include <thread>
 
+ParallelWalk::OpenDir::OpenDir(int descriptor, dev_t device, std::atomic<int>& openCount)
+    : descriptor(descriptor)
+    , device(device)
+    , openCount(openCount)
+{
+    ++openCount;
+}
+
 ParallelWalk::OpenDir::~OpenDir()
 {
+    --openCount;
     if (descriptor >= 0)
         ::close(descriptor);
 }
@@ -33,7 +42,8 @@ void ParallelWalk::Run(std::string_view Mask, const std::string& StartDir, bool 
     struct stat status {};
     if (descriptor >= 0)
         ::fstat(descriptor, &status);
-    root = std::make_shared<OpenDir>(descriptor, status.st_dev);
+    root = std::make_shared<OpenDir>(descriptor, status.st_dev, openDirectories);
+    startPath = first;
     matcher = MaskMatcher(nameMask);
     iterateSubDirs = subdirs;
     stack.clear();
@@ -96,16 +106,24 @@ bool ParallelWalk::process(Visitor& visitor, Pending& item, std::vector<Pending>
             DirectoryChain::openSubdirectory(item.parent->descriptor, item.parent->device, item.name.c_str());
         if (opened.pseudo)
             return true;
-        directory = std::make_shared<OpenDir>(opened.descriptor, opened.device);
+        directory = std::make_shared<OpenDir>(opened.descriptor, opened.device, openDirectories);
         item.parent.reset();
+    } else if (item.path.size() > startPath.size()) {
+        directory = openBelowStart(item.path);
+        if (!directory)
+            return true;
     }
     if (!visitor.processDir(item.path))
         return false;
     listing.read(directory->descriptor);
     for (const DirListing::Entry entry : listing) {
         if (entry.kind == DirListing::EntryKind::Directory) {
-            if (iterateSubDirs)
-                found.push_back(Pending{directory, std::string(entry.name), item.path + std::string(entry.name) + "/"});
+            if (!iterateSubDirs)
+                continue;
+            // Over the budget the subdirectory waits without its parent's descriptor.
+            const bool keepParent = openDirectories.load() < descriptorBudget;
+            found.push_back(Pending{keepParent ? directory : nullptr, std::string(entry.name),
+                item.path + std::string(entry.name) + "/"});
             continue;
         }
         if (!matcher.matches(entry.name))
@@ -116,4 +134,27 @@ bool ParallelWalk::process(Visitor& visitor, Pending& item, std::vector<Pending>
     }
     listing.clear();
     return true;
+}
+
+// Opens a directory below the start one name at a time, each relative to the one before and by
+// the same rules as a directory met during the walk, holding two descriptors at most. Null when
+// the way leads into a pseudo file system (not entered); a directory that cannot be opened
+// lists nothing, as in the walk.
+std::shared_ptr<ParallelWalk::OpenDir> ParallelWalk::openBelowStart(const DirStr& path)
+{
+    std::shared_ptr<OpenDir> current = root;
+    std::size_t at = startPath.size();
+    while (at < path.size()) {
+        const std::size_t slash = path.find('/', at);
+        const std::string name = path.substr(at, slash - at);
+        at = slash + 1;
+        if (current->descriptor < 0)
+            return current;
+        const DirectoryChain::Opened opened =
+            DirectoryChain::openSubdirectory(current->descriptor, current->device, name.c_str());
+        if (opened.pseudo)
+            return nullptr;
+        current = std::make_shared<OpenDir>(opened.descriptor, opened.device, openDirectories);
+    }
+    return current;
 }

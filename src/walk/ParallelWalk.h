@@ -6,6 +6,7 @@
 
 #include <sys/types.h>
 
+#include <atomic>
 #include <condition_variable>
 #include <cstddef>
 #include <memory>
@@ -39,26 +40,37 @@ public:
     void Run(std::string_view Mask, const std::string& StartDir, bool subdirs,
         const std::vector<Visitor*>& visitors);
 
+    // Directories that waiting subdirectories keep open, at most. Past it a subdirectory waits
+    // by its path below the start instead and is opened a name at a time from the start, so a
+    // tree as deep and wide as it likes never runs out of descriptors.
+    static constexpr int DefaultDescriptorBudget = 256;
+    void setDescriptorBudget(int budget) { descriptorBudget = budget; }
+
 private:
     // A directory kept open while subdirectories listed from it wait to be opened.
     struct OpenDir {
-        explicit OpenDir(int descriptor, dev_t device) : descriptor(descriptor), device(device) {}
+        OpenDir(int descriptor, dev_t device, std::atomic<int>& openCount);
         ~OpenDir();
         OpenDir(const OpenDir&) = delete;
         OpenDir& operator=(const OpenDir&) = delete;
         int descriptor;
         dev_t device;
+        std::atomic<int>& openCount;
     };
     struct Pending {
-        std::shared_ptr<OpenDir> parent; // null for the start, which root holds
+        std::shared_ptr<OpenDir> parent; // null: the start, or one opened from the start by path
         std::string name;
         DirStr path; // ends in "/"
     };
 
     void walkThread(Visitor& visitor);
     bool process(Visitor& visitor, Pending& item, std::vector<Pending>& found);
+    std::shared_ptr<OpenDir> openBelowStart(const DirStr& path);
 
     std::shared_ptr<OpenDir> root;
+    DirStr startPath;
+    std::atomic<int> openDirectories{0};
+    int descriptorBudget = DefaultDescriptorBudget;
     MaskMatcher matcher{""};
     bool iterateSubDirs = true;
 
