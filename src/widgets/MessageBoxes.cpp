@@ -89,9 +89,6 @@ MessageButton escapeButton(const std::vector<MessageButton>& buttons)
     return buttons.empty() ? MessageButton::Ok : buttons.back();
 }
 
-} // namespace
-
-namespace {
 
 void addButtons(QMessageBox& box, const std::vector<MessageButton>& buttons,
     std::map<QAbstractButton*, MessageButton>& answers)
