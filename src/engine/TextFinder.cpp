@@ -54,43 +54,72 @@ struct PairFilter {
 
 #if defined(__x86_64__)
 // Each block function tests whole blocks of candidates from candidate on, leaves candidate at
-// the first one it did not test and returns the first match, else null.
+// the first one it did not test and returns the first match, else null. They keep the filter
+// and the position in locals: the searched bytes are chars, which may alias anything, so a
+// store through candidate or a read of filter would be repeated at every block.
 
 const char* findInBlocksSse2(const PairFilter& filter, const char*& candidate, const char* last)
 {
-    const __m128i rareBytes = _mm_set1_epi8(filter.text[filter.rareOffset]);
-    const __m128i pairBytes = _mm_set1_epi8(filter.text[filter.pairOffset]);
-    for (; last - candidate >= 15; candidate += 16) {
-        const auto* atRare = reinterpret_cast<const __m128i*>(candidate + filter.rareOffset);
-        const auto* atPair = reinterpret_cast<const __m128i*>(candidate + filter.pairOffset);
-        auto hits = static_cast<unsigned>(_mm_movemask_epi8(_mm_and_si128(
-            _mm_cmpeq_epi8(_mm_loadu_si128(atRare), rareBytes), _mm_cmpeq_epi8(_mm_loadu_si128(atPair), pairBytes))));
-        for (; hits != 0; hits &= hits - 1) {
-            const char* hit = candidate + __builtin_ctz(hits);
+    const std::size_t rareOffset = filter.rareOffset;
+    const std::size_t pairOffset = filter.pairOffset;
+    const __m128i rareBytes = _mm_set1_epi8(filter.text[rareOffset]);
+    const __m128i pairBytes = _mm_set1_epi8(filter.text[pairOffset]);
+    const auto hitsAt = [&](const char* at) {
+        const __m128i rare = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at + rareOffset));
+        const __m128i pair = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at + pairOffset));
+        return static_cast<unsigned>(
+            _mm_movemask_epi8(_mm_and_si128(_mm_cmpeq_epi8(rare, rareBytes), _mm_cmpeq_epi8(pair, pairBytes))));
+    };
+    const char* at = candidate;
+    for (; last - at >= 15; at += 16) {
+        for (unsigned hits = hitsAt(at); hits != 0; hits &= hits - 1) {
+            const char* hit = at + __builtin_ctz(hits);
             if (filter.matchesAt(hit))
                 return hit;
         }
     }
+    candidate = at;
     return nullptr;
 }
 
+// Two blocks of 32 a step, tested together, as the filter rarely passes anything.
 __attribute__((target("avx2"))) const char* findInBlocksAvx2(
     const PairFilter& filter, const char*& candidate, const char* last)
 {
-    const __m256i rareBytes = _mm256_set1_epi8(filter.text[filter.rareOffset]);
-    const __m256i pairBytes = _mm256_set1_epi8(filter.text[filter.pairOffset]);
-    for (; last - candidate >= 31; candidate += 32) {
-        const auto* atRare = reinterpret_cast<const __m256i*>(candidate + filter.rareOffset);
-        const auto* atPair = reinterpret_cast<const __m256i*>(candidate + filter.pairOffset);
-        auto hits = static_cast<unsigned>(_mm256_movemask_epi8(_mm256_and_si256(
-            _mm256_cmpeq_epi8(_mm256_loadu_si256(atRare), rareBytes),
-            _mm256_cmpeq_epi8(_mm256_loadu_si256(atPair), pairBytes))));
-        for (; hits != 0; hits &= hits - 1) {
-            const char* hit = candidate + __builtin_ctz(hits);
+    const std::size_t rareOffset = filter.rareOffset;
+    const std::size_t pairOffset = filter.pairOffset;
+    const __m256i rareBytes = _mm256_set1_epi8(filter.text[rareOffset]);
+    const __m256i pairBytes = _mm256_set1_epi8(filter.text[pairOffset]);
+    const auto hitsAt = [&](const char* at) __attribute__((target("avx2"))) {
+        const __m256i rare = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(at + rareOffset));
+        const __m256i pair = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(at + pairOffset));
+        return _mm256_and_si256(_mm256_cmpeq_epi8(rare, rareBytes), _mm256_cmpeq_epi8(pair, pairBytes));
+    };
+    const auto firstMatch = [&](const char* at, __m256i hitMask) __attribute__((target("avx2"))) -> const char* {
+        for (auto hits = static_cast<unsigned>(_mm256_movemask_epi8(hitMask)); hits != 0; hits &= hits - 1) {
+            const char* hit = at + __builtin_ctz(hits);
             if (filter.matchesAt(hit))
                 return hit;
         }
+        return nullptr;
+    };
+    const char* at = candidate;
+    for (; last - at >= 63; at += 64) {
+        const __m256i low = hitsAt(at);
+        const __m256i high = hitsAt(at + 32);
+        if (_mm256_testz_si256(_mm256_or_si256(low, high), _mm256_or_si256(low, high)))
+            continue;
+        if (const char* hit = firstMatch(at, low); hit != nullptr)
+            return hit;
+        if (const char* hit = firstMatch(at + 32, high); hit != nullptr)
+            return hit;
     }
+    if (last - at >= 31) {
+        if (const char* hit = firstMatch(at, hitsAt(at)); hit != nullptr)
+            return hit;
+        at += 32;
+    }
+    candidate = at;
     return nullptr;
 }
 #endif
