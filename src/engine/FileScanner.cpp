@@ -76,12 +76,13 @@ bool FileScanner::containsText(const std::string& fileName, int directory, const
         return true;
     if (!buffers.isComplete())
         return false;
-    const int fileHandle = openRegularFile(directory, name);
+    off_t size = 0;
+    const int fileHandle = openRegularFile(directory, name, size);
     if (fileHandle < 0) {
         report(ScanProblem::Open, fileName);
         return false;
     }
-    const bool found = scanOpenFile(fileHandle);
+    const bool found = rangeContainsText({fileHandle, size, 0, FileEnd});
     if (close(fileHandle) != 0)
         report(ScanProblem::Close, fileName);
     return found;
@@ -90,7 +91,7 @@ bool FileScanner::containsText(const std::string& fileName, int directory, const
 // Non-blocking, so that a FIFO put where a listed file was cannot hang the search; anything
 // that is no longer a regular file (a link swapped in included) counts as a file that cannot
 // be opened.
-int FileScanner::openRegularFile(int directory, const char* name)
+int FileScanner::openRegularFile(int directory, const char* name, off_t& size)
 {
     const std::size_t length = std::strlen(name);
     if (length >= FileNameBufferSize)
@@ -105,16 +106,21 @@ int FileScanner::openRegularFile(int directory, const char* name)
         close(fileHandle);
         return -1;
     }
+    size = status.st_size;
     return fileHandle;
 }
 
 // Each chunk starts L + 2 bytes before the end of the one before (with the window's buffer,
-// chunk k starts at k * (ChunkSize - (L + 2))), so it re-reads those bytes. The last occurrence that fits a full chunk has no following byte there; it is
-// left to the next chunk, where it starts at index 2. Indexes 0 and 1 of a later chunk hold
-// occurrences the chunk before already judged with both neighbours, so the scan of a later
-// chunk starts at index 2 and always finds the true byte before an occurrence in the buffer.
-bool FileScanner::scanOpenFile(int fileHandle)
+// chunk k starts at k * (ChunkSize - (L + 2))), so it re-reads those bytes. The last occurrence
+// that fits a full chunk has no following byte there; it is left to the next chunk, where it
+// starts at index 2. Indexes 0 and 1 of a later chunk hold occurrences the chunk before already
+// judged with both neighbours, so the scan of a later chunk starts at index 2 and always finds
+// the true byte before an occurrence in the buffer. A range that starts later is read from two
+// bytes before its start, as if a chunk before it had ended there.
+bool FileScanner::rangeContainsText(FileRange range)
 {
+    if (textLength == 0 || !buffers.isComplete())
+        return textLength == 0;
     char* const buffer = buffers.FileBuffer.get();
     // A larger buffer is filled a step at a time, from the window's chunk up, each read twice
     // the one before: a file that fits the window's chunk costs what it costs there. Reads
@@ -122,13 +128,17 @@ bool FileScanner::scanOpenFile(int fileHandle)
     // left the processor's nearest cache before they are searched, which slows a tree of
     // middling files, while a big file gains from fewer system calls.
     std::size_t readSize = std::min(ChunkSize, chunkSize);
-    off_t offset = 0;
+    off_t offset = range.begin == 0 ? 0 : range.begin - 2;
     for (;;) {
-        const ssize_t bytesRead = readAt(fileHandle, buffer, readSize, offset);
+        // The range's last start needs the text's bytes and the one after them.
+        const auto tail = static_cast<off_t>(textLength);
+        const off_t limit = range.end > FileEnd - tail ? FileEnd : range.end + tail;
+        const auto ask = static_cast<std::size_t>(std::min<off_t>(static_cast<off_t>(readSize), limit - offset));
+        const ssize_t bytesRead = readAt(range.fileHandle, buffer, ask, offset);
         if (bytesRead < 0)
             return false;
         const auto count = static_cast<std::size_t>(bytesRead);
-        const bool endOfFile = count != readSize;
+        const bool endOfFile = count != ask;
         buffer[count] = '\0';
         foldedEnd = matchCase ? buffer + count : buffer;
         const char* const fileStart = offset == 0 ? buffer : nullptr;
@@ -142,11 +152,15 @@ bool FileScanner::scanOpenFile(int fileHandle)
         case ChunkResult::NotFound:
             break;
         }
-        if (endOfFile || !mayGoOn())
+        if (endOfFile || offset + static_cast<off_t>(count) >= limit || !mayGoOn())
             return false;
         offset += static_cast<off_t>(readSize - (textLength + 2));
         const std::size_t most = offset >= static_cast<off_t>(ProvenBig) ? chunkSize : std::min(MiddlingRead, chunkSize);
         readSize = std::max(readSize, std::min(2 * readSize, most));
+        if (shareRest) {
+            range.begin = offset + 2;
+            range.end = shareRest(range);
+        }
     }
 }
 

@@ -6,8 +6,11 @@
 
 #include <cstddef>
 #include <functional>
+#include <limits>
 #include <string>
 #include <string_view>
+
+#include <sys/types.h>
 
 enum class ScanProblem { Open, Close };
 
@@ -37,17 +40,33 @@ public:
     std::function<bool()> keepGoing;
     std::function<void(ScanProblem, const std::string& fileName)> onProblem; // never thrown
 
+    // Part of an open file: the occurrences that start from begin (0, or at least 2) up to
+    // before end count, judged by the true bytes of the file around them. A big file can so be
+    // searched by several scanners at once, each a range of it.
+    static constexpr off_t FileEnd = std::numeric_limits<off_t>::max();
+    struct FileRange {
+        int fileHandle;
+        off_t fileSize; // when it was opened
+        off_t begin;
+        off_t end; // or FileEnd: as far as the file goes
+    };
+    // Called between chunks when set, with the range still to search: returns where this
+    // scanner's range is to end now, from rest.begin up to rest.end. The starts from there on
+    // are left to another scanner.
+    std::function<off_t(const FileRange& rest)> shareRest;
+
     // True when the file counts as found.
     bool containsText(const std::string& fileName);
     // The same for the file name in the open directory (as the walk reports it), reached
     // however long fileName is; fileName names the file in problem reports.
     bool containsText(const std::string& fileName, int directory, const char* name);
+    // True when an occurrence that starts in the range passes; reports no problem.
+    bool rangeContainsText(FileRange range);
 
 private:
     enum class ChunkResult { Accepted, NotFound, Cancelled };
 
-    int openRegularFile(int directory, const char* name);
-    bool scanOpenFile(int fileHandle);
+    int openRegularFile(int directory, const char* name, off_t& size);
     ChunkResult scanChunk(const char* from, const char* end, const char* fileStart);
     const char* nextOccurrence(const char* from, const char* end);
     bool isAccepted(const char* occurrence, const char* fileStart) const;

@@ -15,6 +15,8 @@ FileBatch::FileBatch(FileBatch&& other) noexcept
     , ends(std::move(other.ends))
     , directoryLength(std::exchange(other.directoryLength, 0))
     , descriptor(std::exchange(other.descriptor, -1))
+    , shared(std::move(other.shared))
+    , sharedRange(std::exchange(other.sharedRange, {-1, 0, 0, 0}))
 {
 }
 
@@ -27,6 +29,8 @@ FileBatch& FileBatch::operator=(FileBatch&& other) noexcept
         other.ends.clear();
         directoryLength = std::exchange(other.directoryLength, 0);
         descriptor = std::exchange(other.descriptor, -1);
+        shared = std::move(other.shared);
+        sharedRange = std::exchange(other.sharedRange, {-1, 0, 0, 0});
     }
     return *this;
 }
@@ -73,6 +77,12 @@ void FileBatch::takeBack(FileBatch& other)
     other.clear();
 }
 
+void FileBatch::holdRange(std::shared_ptr<SharedFile> file, FileScanner::FileRange range)
+{
+    shared = std::move(file);
+    sharedRange = range;
+}
+
 bool FileBatch::takes(const std::string& path, std::string_view name) const
 {
     return ends.empty()
@@ -89,4 +99,8 @@ void FileBatch::clear()
     if (descriptor >= 0)
         ::close(descriptor);
     descriptor = -1;
+    if (sharedRange.fileHandle >= 0)
+        ::close(sharedRange.fileHandle);
+    sharedRange.fileHandle = -1;
+    shared.reset();
 }

@@ -1,6 +1,10 @@
 #pragma once
 
+#include "engine/FileScanner.h"
+#include "run/SharedFile.h"
+
 #include <cstddef>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -42,6 +46,13 @@ public:
     // Undoes moveFilesFrom: other's files come back at the end, and other is cleared.
     void takeBack(FileBatch& other);
 
+    // Instead of files the empty batch takes a range of a big file that a worker shares, with
+    // a descriptor of the file that the batch now owns.
+    void holdRange(std::shared_ptr<SharedFile> file, FileScanner::FileRange range);
+    // The shared file, or null when the batch holds files.
+    const std::shared_ptr<SharedFile>& sharedFile() const { return shared; }
+    const FileScanner::FileRange& range() const { return sharedRange; }
+
 private:
     std::size_t start(std::size_t index) const { return index == 0 ? 0 : ends[index - 1] + 1; }
 
@@ -49,4 +60,6 @@ private:
     std::vector<std::size_t> ends; // where each path's zero byte is
     std::size_t directoryLength = 0; // of the directory's part of every path
     int descriptor = -1;
+    std::shared_ptr<SharedFile> shared;
+    FileScanner::FileRange sharedRange{-1, 0, 0, 0};
 };

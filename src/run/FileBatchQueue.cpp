@@ -7,6 +7,12 @@ FileBatchQueue::FileBatchQueue(std::size_t capacity)
 {
 }
 
+void FileBatchQueue::setWorkerCount(std::size_t count)
+{
+    const std::lock_guard lock(mutex);
+    workerCount = count;
+}
+
 bool FileBatchQueue::push(FileBatch& batch)
 {
     std::unique_lock lock(mutex);
@@ -45,10 +51,12 @@ bool FileBatchQueue::pop(FileBatch& batch)
     if (spares.size() < capacity + 1)
         spares.push_back(std::move(batch));
     waitingWorkers.fetch_add(1, std::memory_order_relaxed);
-    notEmpty.wait(lock, [this] { return cancelled || finished || !batches.empty(); });
-    waitingWorkers.fetch_sub(1, std::memory_order_relaxed);
+    if (isDrained())
+        notEmpty.notify_all();
+    notEmpty.wait(lock, [this] { return cancelled || !batches.empty() || isDrained(); });
     if (cancelled || batches.empty())
-        return false;
+        return false; // every worker leaves waiting, so none finds it drained too soon
+    waitingWorkers.fetch_sub(1, std::memory_order_relaxed);
     batch = std::move(batches.front());
     batches.pop_front();
     lock.unlock();

@@ -16,13 +16,17 @@ class FileBatchQueue {
 public:
     explicit FileBatchQueue(std::size_t capacity);
 
+    // How many workers pop: once the walk is done, one that waits goes on waiting while
+    // another still scans, as that one may hand part of its work over.
+    void setWorkerCount(std::size_t count);
+
     // Moves the batch in and leaves batch empty, with a spare batch's storage. Waits while the
     // queue is full; false, with nothing queued, once the queue is cancelled.
     bool push(FileBatch& batch);
     // Like push, but never waits: false, leaving batch as it is, when the queue is full.
     bool offer(FileBatch& batch);
     // Gives batch's storage back and moves the next batch into it. Waits while the queue is
-    // empty and not finished; false when it is finished and empty, or cancelled.
+    // empty; false when it is cancelled, or finished and empty with every worker waiting.
     bool pop(FileBatch& batch);
     // No batch comes any more; the workers take what is queued and stop.
     void finish();
@@ -36,8 +40,10 @@ public:
 
 private:
     bool queue(FileBatch& batch, std::unique_lock<std::mutex>& lock);
+    bool isDrained() const { return finished && batches.empty() && waitingWorkers == workerCount; }
 
     const std::size_t capacity;
+    std::size_t workerCount = 1;
     std::mutex mutex;
     std::condition_variable notEmpty;
     std::condition_variable notFull;
@@ -45,6 +51,6 @@ private:
     std::vector<FileBatch> spares;
     bool finished = false;
     bool cancelled = false;
-    std::atomic<int> waitingWorkers{0};
+    std::atomic<std::size_t> waitingWorkers{0};
     std::atomic<bool> walkDone{false};
 };

@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <pthread.h>
 
+#include <algorithm>
 #include <utility>
 
 namespace {
@@ -10,6 +11,10 @@ namespace {
 // Batches queued per worker: enough that a worker never waits for the walk while it is ahead,
 // few enough that the waiting paths stay a few hundred kilobytes.
 constexpr std::size_t BatchesPerWorker = 4;
+
+// The least part of a big file that a worker gives to one that waits: at a few gigabytes a
+// second a few milliseconds of work, worth a descriptor and a trip through the queue.
+constexpr off_t LeastSharedPart = 8 * 1024 * 1024;
 
 // The batch in the making of the walk thread this runs on.
 thread_local FileBatch* threadFilling = nullptr;
@@ -32,11 +37,14 @@ ParallelRun::ParallelRun(const SearchRequest& request, std::size_t workerCount)
             continue;
         Worker& self = *worker;
         self.scanner.keepGoing = [this, &self] {
-            if (!isCancelled())
-                return true;
-            self.stopped = true;
-            return false;
+            if (isCancelled()) {
+                self.stopped = true;
+                return false;
+            }
+            // Once another range of a shared file has found the text, the rest need no search.
+            return !(self.sharing && self.sharing->found.load(std::memory_order_relaxed));
         };
+        self.scanner.shareRest = [this, &self](const FileScanner::FileRange& rest) { return shareRest(self, rest); };
         self.scanner.onProblem = [this](ScanProblem kind, const std::string& path) {
             {
                 const std::lock_guard lock(outboxMutex);
@@ -46,6 +54,7 @@ ParallelRun::ParallelRun(const SearchRequest& request, std::size_t workerCount)
         };
         workers.push_back(std::move(worker));
     }
+    queue.setWorkerCount(workers.size());
 }
 
 ParallelRun::~ParallelRun()
@@ -183,8 +192,12 @@ void ParallelRun::workerThread(Worker& worker)
     pthread_setname_np(pthread_self(), "rummage scan");
     FileBatch batch;
     FileBatch rest;
-    std::string name;
     while (queue.pop(batch)) {
+        if (batch.sharedFile()) {
+            scanRange(worker, batch);
+            handOver(worker);
+            continue;
+        }
         for (std::size_t index = 0; index < batch.size(); ++index) {
             // A directory's files may be few but big. Once the walk has handed on its last
             // batch, a worker that waits gets the second half of what this one still holds.
@@ -194,7 +207,7 @@ void ParallelRun::workerThread(Worker& worker)
                 if (!queue.offer(rest))
                     batch.takeBack(rest);
             }
-            if (!scan(worker, batch, index, name))
+            if (!scan(worker, batch, index))
                 break;
         }
         handOver(worker);
@@ -208,22 +221,78 @@ void ParallelRun::workerThread(Worker& worker)
 }
 
 // False once the run is cancelled; a file whose scan the cancel cut short counts nowhere.
-bool ParallelRun::scan(Worker& worker, const FileBatch& batch, std::size_t index, std::string& name)
+bool ParallelRun::scan(Worker& worker, const FileBatch& batch, std::size_t index)
 {
     if (!waitWhilePaused())
         return false;
-    name.assign(batch.path(index));
+    worker.name.assign(batch.path(index));
     worker.stopped = false;
     const int directory = batch.directory() >= 0 ? batch.directory() : AT_FDCWD;
-    const bool found = worker.scanner.containsText(name, directory, batch.nameInDirectory(index));
+    const bool found = worker.scanner.containsText(worker.name, directory, batch.nameInDirectory(index));
+    const bool stopped = worker.stopped;
+    if (worker.sharing)
+        endRange(worker, found);
+    else if (!stopped)
+        count(worker, worker.name, found);
+    return !stopped;
+}
+
+bool ParallelRun::scanRange(Worker& worker, const FileBatch& batch)
+{
+    worker.sharing = batch.sharedFile();
+    worker.stopped = !waitWhilePaused();
+    const bool found = !worker.stopped && worker.scanner.rangeContainsText(batch.range());
+    const bool stopped = worker.stopped;
+    endRange(worker, found);
+    return !stopped;
+}
+
+// A big file's rest is split only while a worker waits for work, the part it gets being at
+// least LeastSharedPart; its range may be split again in turn.
+off_t ParallelRun::shareRest(Worker& worker, const FileScanner::FileRange& rest)
+{
+    const off_t last = std::min(rest.end, rest.fileSize);
+    if (last - rest.begin < 2 * LeastSharedPart || !queue.hasWaitingWorker())
+        return rest.end;
+    const int fileHandle = fcntl(rest.fileHandle, F_DUPFD_CLOEXEC, 0);
+    if (fileHandle < 0)
+        return rest.end;
+    if (!worker.sharing)
+        worker.sharing = std::make_shared<SharedFile>(worker.name);
+    const off_t middle = rest.begin + (last - rest.begin) / 2;
+    worker.sharing->rangesLeft.fetch_add(1, std::memory_order_relaxed);
+    FileBatch part;
+    part.holdRange(worker.sharing, {fileHandle, rest.fileSize, middle, rest.end});
+    if (!queue.offer(part)) {
+        worker.sharing->rangesLeft.fetch_sub(1, std::memory_order_relaxed);
+        return rest.end;
+    }
+    return middle;
+}
+
+void ParallelRun::endRange(Worker& worker, bool found)
+{
+    SharedFile& file = *worker.sharing;
+    if (found)
+        file.found.store(true, std::memory_order_relaxed);
     if (worker.stopped)
-        return false;
+        file.cutShort.store(true, std::memory_order_relaxed);
+    // The release orders this range's result before the count; the last range's acquire sees all.
+    if (file.rangesLeft.fetch_sub(1, std::memory_order_acq_rel) == 1) {
+        const bool foundAnywhere = file.found.load(std::memory_order_relaxed);
+        if (foundAnywhere || !file.cutShort.load(std::memory_order_relaxed))
+            count(worker, file.path, foundAnywhere);
+    }
+    worker.sharing.reset();
+}
+
+void ParallelRun::count(Worker& worker, const std::string& path, bool found)
+{
     worker.files.store(worker.files.load(std::memory_order_relaxed) + 1, std::memory_order_relaxed);
     if (found) {
         worker.hits.store(worker.hits.load(std::memory_order_relaxed) + 1, std::memory_order_relaxed);
-        worker.found.push_back(name);
+        worker.found.push_back(path);
     }
-    return true;
 }
 
 bool ParallelRun::waitWhilePaused()

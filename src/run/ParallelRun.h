@@ -7,6 +7,7 @@
 #include "run/ProgressThrottle.h"
 #include "run/SearchRequest.h"
 #include "run/SearchSink.h"
+#include "run/SharedFile.h"
 #include "walk/TSearchRec.h"
 
 #include <atomic>
@@ -66,6 +67,8 @@ private:
         FileScanner scanner;
         std::vector<std::string> found; // since the last hand-over to the outbox
         bool stopped = false;           // the scan of the current file was cancelled
+        std::string name;               // of the file being scanned whole
+        std::shared_ptr<SharedFile> sharing; // the file being scanned a range of, once shared
         // Written by the worker alone, read for progress by the calling thread.
         alignas(64) std::atomic<std::uint64_t> files{0};
         std::atomic<std::uint64_t> hits{0};
@@ -74,7 +77,11 @@ private:
 
     void walkThread(const std::function<void()>& walk);
     void workerThread(Worker& worker);
-    bool scan(Worker& worker, const FileBatch& batch, std::size_t index, std::string& fileName);
+    bool scan(Worker& worker, const FileBatch& batch, std::size_t index);
+    bool scanRange(Worker& worker, const FileBatch& batch);
+    off_t shareRest(Worker& worker, const FileScanner::FileRange& rest);
+    void endRange(Worker& worker, bool found);
+    void count(Worker& worker, const std::string& path, bool found);
     bool waitWhilePaused();
     void handOver(Worker& worker);
     void deliver(SearchSink& sink);

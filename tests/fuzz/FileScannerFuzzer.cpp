@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include <cstdlib>
 
@@ -92,7 +93,26 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     file.hold(content);
     FileScanner scanner(buffers, chunkSize);
     scanner.setSearch(text, type, caseSensitive ? LetterCase::AsStored : LetterCase::Folded);
-    if (scanner.containsText(file.name) != naiveContains(content, text, type, caseSensitive))
+    const bool expected = naiveContains(content, text, type, caseSensitive);
+    if (scanner.containsText(file.name) != expected)
+        __builtin_trap();
+
+    // Shared as a worker shares a big file: at the first chunk edge with bytes left, the rest
+    // from its middle on goes to another scanner.
+    std::vector<FileScanner::FileRange> given;
+    scanner.shareRest = [&given](const FileScanner::FileRange& rest) {
+        if (!given.empty() || rest.fileSize - rest.begin < 2)
+            return rest.end;
+        const off_t middle = rest.begin + (rest.fileSize - rest.begin) / 2;
+        given.push_back({rest.fileHandle, rest.fileSize, middle, rest.end});
+        return middle;
+    };
+    const auto fileSize = static_cast<off_t>(content.size());
+    bool found = scanner.rangeContainsText({file.descriptor, fileSize, 0, FileScanner::FileEnd});
+    scanner.shareRest = nullptr;
+    if (!given.empty())
+        found = scanner.rangeContainsText(given.front()) || found;
+    if (found != expected)
         __builtin_trap();
     return 0;
 }

@@ -11,6 +11,7 @@
 #include <atomic>
 #include <chrono>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <mutex>
 #include <random>
@@ -34,6 +35,14 @@ std::string textAt(std::size_t size, std::size_t offset, std::string_view text)
     if (offset + text.size() < size)
         content[offset + text.size()] = ' ';
     return content;
+}
+
+// A file of size bytes, holes but for piece at offset, so that big files cost no disk.
+void makeSparseFile(const std::string& path, std::size_t size, std::size_t offset, std::string_view piece)
+{
+    std::filesystem::create_directories(std::filesystem::path(path).parent_path());
+    std::ofstream(path, std::ios::binary).seekp(static_cast<std::streamoff>(offset)).write(piece.data(), piece.size());
+    std::filesystem::resize_file(path, size);
 }
 
 // A tree that exercises the scanner and the walk: words for every search type, the text across
@@ -199,12 +208,50 @@ TEST_F(ParallelRunTest, EmptyTextListsEveryFileOnThreadsToo)
     EXPECT_EQ(many.sortedFound(), one.sortedFound());
 }
 
+// Workers that wait get part of a big file another one scans. Alone in its directory, the file
+// is split at the first chunk edge: an occurrence on either side of the split is judged by its
+// true neighbours, and the file counts once.
+TEST_F(ParallelRunTest, BigFileSearchedInRangesGivesTheWholeFilesAnswer)
+{
+    constexpr std::size_t Size = 20 << 20;
+    constexpr std::size_t reached = WindowChunk - 3; // the first start after that edge, for "cat"
+    constexpr std::size_t middle = reached + (Size - reached) / 2;
+    struct Piece {
+        std::size_t start; // of "cat", after the piece's first byte
+        std::string_view bytes;
+        bool found;
+    };
+    std::vector<Piece> pieces{{Size - 3, " cat", true}, {1, "", false}};
+    for (const std::size_t start : {middle - 2, middle - 1, middle, middle + 1}) {
+        pieces.push_back({start, " cat ", true});
+        pieces.push_back({start, "xcaty", false});
+    }
+    for (const auto& [text, letterCase] : {std::pair{"cat", Matched}, std::pair{"CAT", Ignored}}) {
+        for (const Piece& piece : pieces) {
+            SCOPED_TRACE(testing::Message() << text << " in \"" << piece.bytes << "\" at " << piece.start);
+            const std::string directory = tree.path("huge");
+            std::filesystem::remove_all(directory);
+            makeSparseFile(directory + "/big.txt", Size, piece.start - 1, piece.bytes);
+            for (const unsigned threads : {1u, 8u}) {
+                SearchRequest r = request(text, threads);
+                r.startDirectory = directory;
+                r.type = WholeWord;
+                r.letterCase = letterCase;
+                RecordingSink sink;
+                EXPECT_EQ(run.run(r, sink), (SearchCounts{1, 1, piece.found ? 1u : 0u}));
+                EXPECT_EQ(sink.found.size(), piece.found ? 1u : 0u);
+            }
+        }
+    }
+}
+
 // Cancelled at random moments, a run leaves what it examined: every listed file holds the text
 // and is listed once, the found counter is the list's length, nothing is counted twice.
 TEST_F(ParallelRunTest, CancelAtRandomMomentsLeavesAConsistentState)
 {
     tree.makeFile("big/a.txt", std::string(8 * ThreadChunk, '.'));
     tree.makeFile("big/b.txt", std::string(8 * ThreadChunk, '.'));
+    makeSparseFile(tree.path("big/shared.txt"), 40 << 20, (40 << 20) - 4, " cat");
     RecordingSink full;
     const SearchCounts all = run.run(request("cat", 8), full);
     const std::set<std::string> holding(full.found.begin(), full.found.end());
