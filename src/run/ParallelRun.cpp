@@ -237,14 +237,11 @@ bool ParallelRun::scan(Worker& worker, const FileBatch& batch, std::size_t index
     return !stopped;
 }
 
-bool ParallelRun::scanRange(Worker& worker, const FileBatch& batch)
+void ParallelRun::scanRange(Worker& worker, const FileBatch& batch)
 {
     worker.sharing = batch.sharedFile();
     worker.stopped = !waitWhilePaused();
-    const bool found = !worker.stopped && worker.scanner.rangeContainsText(batch.range());
-    const bool stopped = worker.stopped;
-    endRange(worker, found);
-    return !stopped;
+    endRange(worker, !worker.stopped && worker.scanner.rangeContainsText(batch.range()));
 }
 
 // A big file's rest is split only while a worker waits for work, the part it gets being at

@@ -23,9 +23,9 @@
 
 // A search run spread over threads. The walk runs on threads of its own (the walk thread and
 // those it starts) and hands every file it reports on, in batches through a bounded queue;
-// worker threads scan them, each with its
-// own buffers and scanner; the thread that called run() only passes what they found to the
-// sink, so the sink hears every call on that thread as with one thread. A file is counted in
+// worker threads scan them, each with its own buffers and scanner, and one that waits gets
+// part of another's batch or big file; the thread that called run() only passes what they
+// found to the sink, so the sink hears every call on that thread as with one thread. A file is counted in
 // "Total Files" when its scan has finished (or it could not be opened), so after a cancel the
 // counters hold exactly the files examined and the found names exactly the files found.
 class ParallelRun {
@@ -78,7 +78,7 @@ private:
     void walkThread(const std::function<void()>& walk);
     void workerThread(Worker& worker);
     bool scan(Worker& worker, const FileBatch& batch, std::size_t index);
-    bool scanRange(Worker& worker, const FileBatch& batch);
+    void scanRange(Worker& worker, const FileBatch& batch);
     off_t shareRest(Worker& worker, const FileScanner::FileRange& rest);
     void endRange(Worker& worker, bool found);
     void count(Worker& worker, const std::string& path, bool found);
