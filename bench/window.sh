@@ -51,8 +51,13 @@ done
 
 echo
 big=$(mktemp -d)
-truncate -s 4G "$big/big.bin" # sparse: a long read that takes no disk space
-echo "Cancel 150 ms into a 4 GB file, click to idle: $("$window" --runs "$runs" --cancel-after 150 needle "$big" 2>/dev/null)"
+# Text in the page cache: the workers share the file and read it whole in about a tenth of a
+# second, so the Cancel comes early ("Total Files 0" shows that it fell inside the search). A
+# sparse file would measure the kernel instead: many threads reading holes of one file now and
+# then wait over 10 ms for one read.
+{ yes "the quick brown fox jumps over the lazy dog 0123456789 lorem ipsum dolor sit" || true; } | head -c 4G >"$big/big.txt"
+cat "$big/big.txt" >/dev/null
+echo "Cancel 10 ms into a 4 GB file, click to idle: $("$window" --runs "$runs" --cancel-after 10 needle "$big" 2>/dev/null)"
 for tree in $trees; do
     echo "Every file of $tree listed (empty text): $("$window" --runs "$runs" "" "$tree" 2>/dev/null)"
 done
