@@ -48,8 +48,7 @@ bool FileBatchQueue::pop(FileBatch& batch)
 {
     batch.clear();
     std::unique_lock lock(mutex);
-    if (spares.size() < capacity + 1)
-        spares.push_back(std::move(batch));
+    giveBack(batch);
     waitingWorkers.fetch_add(1, std::memory_order_relaxed);
     if (isDrained())
         notEmpty.notify_all();
@@ -57,11 +56,34 @@ bool FileBatchQueue::pop(FileBatch& batch)
     if (cancelled || batches.empty())
         return false; // every worker leaves waiting, so none finds it drained too soon
     waitingWorkers.fetch_sub(1, std::memory_order_relaxed);
+    take(batch, lock);
+    return true;
+}
+
+bool FileBatchQueue::tryPop(FileBatch& batch)
+{
+    batch.clear();
+    std::unique_lock lock(mutex);
+    if (cancelled || batches.empty())
+        return false;
+    giveBack(batch);
+    take(batch, lock);
+    return true;
+}
+
+// The emptied batch's storage goes to the spares, for the walk's next batch.
+void FileBatchQueue::giveBack(FileBatch& batch)
+{
+    if (spares.size() < capacity + 1)
+        spares.push_back(std::move(batch));
+}
+
+void FileBatchQueue::take(FileBatch& batch, std::unique_lock<std::mutex>& lock)
+{
     batch = std::move(batches.front());
     batches.pop_front();
     lock.unlock();
     notFull.notify_one();
-    return true;
 }
 
 void FileBatchQueue::finish()

@@ -28,6 +28,9 @@ public:
     // Gives batch's storage back and moves the next batch into it. Waits while the queue is
     // empty; false when it is cancelled, or finished and empty with every worker waiting.
     bool pop(FileBatch& batch);
+    // Like pop, but never waits, and its caller does not count among the workers: false when
+    // no batch is queued.
+    bool tryPop(FileBatch& batch);
     // No batch comes any more; the workers take what is queued and stop.
     void finish();
     // Everyone stops waiting; what is queued is dropped.
@@ -40,6 +43,8 @@ public:
 
 private:
     bool queue(FileBatch& batch, std::unique_lock<std::mutex>& lock);
+    void giveBack(FileBatch& batch);
+    void take(FileBatch& batch, std::unique_lock<std::mutex>& lock);
     bool isDrained() const { return finished && batches.empty() && waitingWorkers == workerCount; }
 
     const std::size_t capacity;

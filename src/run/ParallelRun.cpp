@@ -21,6 +21,8 @@ thread_local FileBatch* threadFilling = nullptr;
 
 } // namespace
 
+thread_local ParallelRun::Worker* ParallelRun::threadHelper = nullptr;
+
 ParallelRun::Worker::Worker(const SearchRequest& request)
     : buffers(SearchBuffers::allocate(SearchBuffers::allocateWithoutThrowing, LargeFileBufferSize))
     , scanner(buffers, LargeFileBufferSize - 1)
@@ -28,10 +30,10 @@ ParallelRun::Worker::Worker(const SearchRequest& request)
     scanner.setSearch(request.text, request.type, request.letterCase);
 }
 
-ParallelRun::ParallelRun(const SearchRequest& request, std::size_t workerCount)
+ParallelRun::ParallelRun(const SearchRequest& request, std::size_t workerCount, std::size_t walkThreads)
     : queue(BatchesPerWorker * workerCount)
 {
-    for (std::size_t i = 0; i < workerCount; ++i) {
+    for (std::size_t i = 0; i < workerCount + walkThreads; ++i) {
         auto worker = std::make_unique<Worker>(request);
         if (!worker->buffers.isComplete())
             continue;
@@ -52,8 +54,13 @@ ParallelRun::ParallelRun(const SearchRequest& request, std::size_t workerCount)
             }
             outboxChanged.notify_all();
         };
-        workers.push_back(std::move(worker));
+        if (workers.size() < workerCount)
+            workers.push_back(std::move(worker));
+        else
+            walkHelpers.push_back(std::move(worker));
     }
+    for (const std::unique_ptr<Worker>& helper : walkHelpers)
+        freeHelpers.push_back(helper.get());
     queue.setWorkerCount(workers.size());
 }
 
@@ -166,17 +173,22 @@ bool ParallelRun::handOn(const std::string& path, const TSearchRec& record)
         return false;
     const std::string_view name = record.directoryDescriptor() >= 0 ? record.Name() : std::string_view(path);
     FileBatch& filling = *threadFilling;
-    if (!filling.takes(path, name) && !queue.push(filling))
+    if (!filling.takes(path, name) && !pushFromWalk(filling))
         return false;
     filling.add(path, name, record.directoryDescriptor());
     if (filling.size() < BatchFiles)
         return true;
-    return queue.push(filling);
+    return pushFromWalk(filling);
 }
 
 void ParallelRun::attach(FileBatch& batch)
 {
     threadFilling = &batch;
+    const std::lock_guard lock(helperMutex);
+    if (!freeHelpers.empty()) {
+        threadHelper = freeHelpers.back();
+        freeHelpers.pop_back();
+    }
 }
 
 void ParallelRun::detach()
@@ -185,39 +197,62 @@ void ParallelRun::detach()
         queue.push(*threadFilling);
     threadFilling->clear();
     threadFilling = &filling;
+    if (threadHelper != nullptr) {
+        const std::lock_guard lock(helperMutex);
+        freeHelpers.push_back(threadHelper);
+        threadHelper = nullptr;
+    }
+}
+
+// The walk lists faster than the workers scan, so the queue is often full: rather than wait
+// for room, a walk thread scans a queued batch itself meanwhile.
+bool ParallelRun::pushFromWalk(FileBatch& filling)
+{
+    Worker* const helper = threadHelper;
+    if (helper == nullptr)
+        return queue.push(filling);
+    while (!queue.offer(filling)) {
+        if (isCancelled())
+            return false;
+        if (queue.tryPop(helper->batch)) {
+            scanBatch(*helper, helper->batch);
+            helper->batch.clear();
+        }
+    }
+    return true;
 }
 
 void ParallelRun::workerThread(Worker& worker)
 {
     pthread_setname_np(pthread_self(), "rummage scan");
-    FileBatch batch;
-    FileBatch rest;
-    while (queue.pop(batch)) {
-        if (batch.sharedFile()) {
-            scanRange(worker, batch);
-            handOver(worker);
-            continue;
-        }
-        for (std::size_t index = 0; index < batch.size(); ++index) {
-            // A directory's files may be few but big. Once the walk has handed on its last
-            // batch, a worker that waits gets the second half of what this one still holds.
-            const std::size_t left = batch.size() - index;
-            if (left >= 2 && queue.isFinished() && queue.hasWaitingWorker()) {
-                batch.moveFilesFrom(index + (left + 1) / 2, rest);
-                if (!queue.offer(rest))
-                    batch.takeBack(rest);
-            }
-            if (!scan(worker, batch, index))
-                break;
-        }
-        handOver(worker);
-    }
-    handOver(worker);
+    while (queue.pop(worker.batch))
+        scanBatch(worker, worker.batch);
     {
         const std::lock_guard lock(outboxMutex);
         --workersRunning;
     }
     outboxChanged.notify_all();
+}
+
+void ParallelRun::scanBatch(Worker& worker, FileBatch& batch)
+{
+    if (batch.sharedFile()) {
+        scanRange(worker, batch);
+    } else {
+        for (std::size_t index = 0; index < batch.size(); ++index) {
+            // A directory's files may be few but big. Once the walk has handed on its last
+            // batch, a worker that waits gets the second half of what this one still holds.
+            const std::size_t left = batch.size() - index;
+            if (left >= 2 && queue.isFinished() && queue.hasWaitingWorker()) {
+                batch.moveFilesFrom(index + (left + 1) / 2, worker.rest);
+                if (!queue.offer(worker.rest))
+                    batch.takeBack(worker.rest);
+            }
+            if (!scan(worker, batch, index))
+                break;
+        }
+    }
+    handOver(worker);
 }
 
 // False once the run is cancelled; a file whose scan the cancel cut short counts nowhere.
@@ -318,9 +353,11 @@ SearchCounts ParallelRun::countsSoFar() const
 {
     SearchCounts counts;
     counts.dirs = dirs.load(std::memory_order_relaxed);
-    for (const std::unique_ptr<Worker>& worker : workers) {
-        counts.files += worker->files.load(std::memory_order_relaxed);
-        counts.found += worker->hits.load(std::memory_order_relaxed);
+    for (const auto* group : {&workers, &walkHelpers}) {
+        for (const std::unique_ptr<Worker>& worker : *group) {
+            counts.files += worker->files.load(std::memory_order_relaxed);
+            counts.found += worker->hits.load(std::memory_order_relaxed);
+        }
     }
     return counts;
 }

@@ -24,8 +24,9 @@
 // A search run spread over threads. The walk runs on threads of its own (the walk thread and
 // those it starts) and hands every file it reports on, in batches through a bounded queue;
 // worker threads scan them, each with its own buffers and scanner, and one that waits gets
-// part of another's batch or big file; the thread that called run() only passes what they
-// found to the sink, so the sink hears every call on that thread as with one thread. A file is counted in
+// part of another's batch or big file; a walk thread that finds the queue full scans a batch
+// itself meanwhile. The thread that called run() only passes what they found to the sink, so
+// the sink hears every call on that thread as with one thread. A file is counted in
 // "Total Files" when its scan has finished (or it could not be opened), so after a cancel the
 // counters hold exactly the files examined and the found names exactly the files found.
 class ParallelRun {
@@ -34,8 +35,9 @@ public:
     // when the next file is in another directory.
     static constexpr std::size_t BatchFiles = 32;
 
-    // The workers' buffers are obtained here; a worker whose buffers cannot be had is left out.
-    ParallelRun(const SearchRequest& request, std::size_t workers);
+    // The buffers of the workers, and of as many walk threads, are obtained here; one whose
+    // buffers cannot be had is left out.
+    ParallelRun(const SearchRequest& request, std::size_t workers, std::size_t walkThreads);
     ~ParallelRun();
     ParallelRun(const ParallelRun&) = delete;
     ParallelRun& operator=(const ParallelRun&) = delete;
@@ -52,9 +54,11 @@ public:
     bool processDir();
     bool handOn(const std::string& path, const TSearchRec& record);
     // A further walk thread hands its files on in a batch of its own: attach() on that
-    // thread before its first report, detach() after its last hands on what is left.
+    // thread before its first report, detach() after its last hands on what is left. While
+    // attached, the thread has one of the walk threads' scanners, if one is free.
     void attach(FileBatch& batch);
     void detach();
+
     bool isCancelled() const { return cancelled.load(std::memory_order_relaxed); }
 
     SearchCounts countsSoFar() const;
@@ -69,6 +73,8 @@ private:
         bool stopped = false;           // the scan of the current file was cancelled
         std::string name;               // of the file being scanned whole
         std::shared_ptr<SharedFile> sharing; // the file being scanned a range of, once shared
+        FileBatch batch;                // being scanned
+        FileBatch rest;                 // of it, handed over
         // Written by the worker alone, read for progress by the calling thread.
         alignas(64) std::atomic<std::uint64_t> files{0};
         std::atomic<std::uint64_t> hits{0};
@@ -77,6 +83,8 @@ private:
 
     void walkThread(const std::function<void()>& walk);
     void workerThread(Worker& worker);
+    bool pushFromWalk(FileBatch& filling);
+    void scanBatch(Worker& worker, FileBatch& batch);
     bool scan(Worker& worker, const FileBatch& batch, std::size_t index);
     void scanRange(Worker& worker, const FileBatch& batch);
     off_t shareRest(Worker& worker, const FileScanner::FileRange& rest);
@@ -91,6 +99,10 @@ private:
     FileBatchQueue queue;
     FileBatch filling; // the first walk thread's batch in the making
     std::vector<std::unique_ptr<Worker>> workers;
+    std::vector<std::unique_ptr<Worker>> walkHelpers; // the walk threads' scanners
+    std::mutex helperMutex;
+    std::vector<Worker*> freeHelpers;
+    static thread_local Worker* threadHelper; // the walk thread's, while it is attached
     std::thread walker;
     alignas(64) std::atomic<std::uint64_t> dirs{0};
     std::atomic<bool> cancelled{false};

@@ -71,8 +71,11 @@ SearchCounts SearchRun::run(const SearchRequest& request, SearchSink& runSink)
     throttle.restart();
     // Without its buffers the front end finds nothing, and neither do the threads.
     std::unique_ptr<ParallelRun> threads;
-    if (request.threads > 1 && buffers.isComplete())
-        threads = std::make_unique<ParallelRun>(request, scanThreadsOf(request.threads));
+    if (request.threads > 1 && buffers.isComplete()) {
+        // Walk threads taken out of the count also scan while the queue is full.
+        const unsigned scanning = scanThreadsOf(request.threads);
+        threads = std::make_unique<ParallelRun>(request, scanning, request.threads - scanning);
+    }
     if (threads && threads->hasWorkers())
         runOnThreads(request, *threads);
     else

@@ -299,26 +299,32 @@ TEST_F(ParallelRunTest, FileThatCannotBeOpenedIsReportedOnce)
 }
 
 // While the sink shows a problem no worker starts a new file: at most the files already being
-// scanned finish meanwhile. Afterwards the run goes on to the end.
+// scanned finish meanwhile, also when the queue fills and a walk thread would scan. Afterwards
+// the run goes on to the end.
 TEST_F(ParallelRunTest, RunWaitsWhileAProblemIsShown)
 {
-    const std::string doomed = tree.path("many/d0/f1.txt");
+    // The first file the walk hands on, and more directories than the queue holds batches.
+    const std::string doomed = tree.path("top.txt");
+    for (int dir = 0; dir < 80; ++dir)
+        tree.makeFile("wide/d" + std::to_string(dir) + "/f.txt", "a cat");
     removeWhenReported(doomed);
     RecordingSink one;
     const SearchCounts expected = run.run(request("cat", 1), one);
-    tree.makeFile("many/d0/f1.txt", "dog");
 
-    constexpr unsigned Threads = 4;
-    RecordingSink sink;
-    std::uint64_t scannedMeanwhile = 0;
-    sink.onProblem = [&](const SearchProblem&) {
-        const SearchCounts before = run.countsSoFar();
-        std::this_thread::sleep_for(std::chrono::milliseconds(100));
-        scannedMeanwhile = run.countsSoFar().files - before.files;
-    };
-    EXPECT_EQ(run.run(request("cat", Threads), sink), expected);
-    ASSERT_EQ(sink.problems.size(), 1u);
-    EXPECT_LE(scannedMeanwhile, Threads);
+    for (const unsigned threads : {4u, 8u}) {
+        SCOPED_TRACE(threads);
+        tree.makeFile("top.txt", "dog");
+        RecordingSink sink;
+        std::uint64_t scannedMeanwhile = 0;
+        sink.onProblem = [&](const SearchProblem&) {
+            const SearchCounts before = run.countsSoFar();
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+            scannedMeanwhile = run.countsSoFar().files - before.files;
+        };
+        EXPECT_EQ(run.run(request("cat", threads), sink), expected);
+        ASSERT_EQ(sink.problems.size(), 1u);
+        EXPECT_LE(scannedMeanwhile, threads);
+    }
 }
 
 TEST_F(ParallelRunTest, UnreadableStartDirectoryThrowsBeforeAnyReport)
