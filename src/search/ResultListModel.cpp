@@ -28,6 +28,7 @@ void ResultListModel::clear()
     beginResetModel();
     entries.clear();
     pending.clear();
+    sortedPending = 0;
     endResetModel();
 }
 
@@ -44,20 +45,26 @@ void ResultListModel::addFound(std::string path)
     pending.push_back(std::move(path));
 }
 
+void ResultListModel::sortPending()
+{
+    const auto sorted = pending.begin() + static_cast<std::ptrdiff_t>(sortedPending);
+    std::sort(sorted, pending.end(), resultPrecedes);
+    std::inplace_merge(pending.begin(), sorted, pending.end(), resultPrecedes);
+    sortedPending = pending.size();
+}
+
 bool ResultListModel::mergePending()
 {
     if (pending.empty())
         return false;
-    const auto precedes = [](const std::string& a, const std::string& b) {
-        return resultPrecedes(a, b);
-    };
-    std::stable_sort(pending.begin(), pending.end(), precedes);
+    sortPending();
     beginResetModel();
     const auto oldSize = static_cast<std::ptrdiff_t>(entries.size());
     entries.insert(entries.end(), std::make_move_iterator(pending.begin()),
         std::make_move_iterator(pending.end()));
-    std::inplace_merge(entries.begin(), entries.begin() + oldSize, entries.end(), precedes);
+    std::inplace_merge(entries.begin(), entries.begin() + oldSize, entries.end(), resultPrecedes);
     pending.clear();
+    sortedPending = 0;
     endResetModel();
     return true;
 }

@@ -22,6 +22,9 @@ public:
     void clear();
     void addPlaceholder();
     void addFound(std::string path);
+    // Sorts the paths added since the last call in among those waiting to be merged, so that
+    // no merge has a whole tenth of a second's worth of paths to sort at once.
+    void sortPending();
     // True when there was something to merge.
     bool mergePending();
     // Takes out every entry whose row is marked, in one pass: removing rows one at a time would
@@ -36,4 +39,5 @@ public:
 private:
     std::vector<std::string> entries;
     std::vector<std::string> pending;
+    std::size_t sortedPending = 0; // the start of pending that is in result order
 };

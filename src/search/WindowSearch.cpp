@@ -76,6 +76,8 @@ void WindowSearch::progress(const SearchCounts& counts)
         reportsSinceMerge = 0;
         if (results.mergePending())
             ui.ListBox1->doItemsLayout();
+    } else {
+        results.sortPending();
     }
     pump.pumpNow();
 }

@@ -1,3 +1,4 @@
+#include "engine/ResultOrder.h"
 #include "search/ViewerWindow.h"
 #include "support/TestFiles.h"
 #include "support/WindowSession.h"
@@ -270,7 +271,12 @@ void SearchRunTest::threadedRunShowsTheCountersRisingAndEndsIdle()
     QVERIFY2(std::is_sorted(seen.begin(), seen.end()), "the counter never goes back");
     QVERIFY2(std::any_of(seen.begin(), seen.end(), [](int files) { return files > 0 && files < 206; }),
         "the counter moved during the run");
-    QCOMPARE(session.listed().size(), 204);
+    const QStringList listed = session.listed();
+    QCOMPARE(listed.size(), 204);
+    // The names came in over several reports, each sorted in among those still to merge.
+    QVERIFY2(std::is_sorted(listed.begin(), listed.end(),
+                 [](const QString& a, const QString& b) { return resultPrecedes(a.toStdString(), b.toStdString()); }),
+        "the list is in result order");
     QVERIFY(session.isIdle());
 }
 
