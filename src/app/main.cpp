@@ -1,6 +1,7 @@
 #include "widgets/ProgramPicture.h"
 #include "app/SessionEnd.h"
 #include "app/SingleInstance.h"
+#include "widgets/AltLetterGuard.h"
 #include "widgets/DesignedLook.h"
 #include "widgets/MessageBoxes.h"
 #include "engine/SettingsFileName.h"
@@ -51,6 +52,7 @@ int main(int argc, char* argv[])
     QApplication::setApplicationName(QStringLiteral("rummagew"));
     QApplication::setDesktopFileName(QStringLiteral("rummagew"));
     QApplication::setWindowIcon(programIcon());
+    const AltLetterGuard altLetters;
     QtMessageBoxes boxes;
     try {
         return run(boxes);
