@@ -100,6 +100,19 @@ TEST(PageOutput, LongPathIsWrappedWholeNeverCut)
     EXPECT_EQ(body[0] + body[1] + body[2] + body[3], path);
 }
 
+TEST(PageOutput, LongLineIsMeasuredNoFurtherThanEachPieceReaches)
+{
+    FakeCanvas canvas(80 * 10 + 2 * Left, 1000000);
+    const std::string line(100000, 'x');
+
+    const auto body = print(canvas, {line});
+
+    ASSERT_EQ(body.size(), 1250u);
+    // Measuring the rest of the line for each of its 1,250 pieces would be 60 million
+    // characters; a few times what each piece holds is all it takes.
+    EXPECT_LT(canvas.measuredCharacters, 20 * line.size());
+}
+
 TEST(PageOutput, MultiByteCharactersAreNeverSplit)
 {
     FakeCanvas canvas(10 * 10 + 2 * Left, 10000);
