@@ -104,13 +104,41 @@ void PageOutput::PrintHeading(std::string_view Title)
         if (headingLayout == HeadingLayout::List) {
             canvas.drawText(settings.LeftMargin, 0, dateTime);
         } else {
-            canvas.drawText(settings.LeftMargin, 0, Title);
             const int cells = static_cast<int>(characterCount(dateTime)) + 4;
-            canvas.drawText(p - cells * a, 0, dateTime);
+            const int dateX = p - cells * a;
+            canvas.drawText(settings.LeftMargin, 0, shortenedTitle(Title, dateX - a - settings.LeftMargin));
+            canvas.drawText(dateX, 0, dateTime);
         }
         canvas.drawText(p, 0, page);
     }
     CurrentY = settings.TopMargin + settings.HeadingHeight;
+}
+
+// The title whole when it is narrower than maxWidth, else the start of its directory part, "…"
+// and its file name, with as much of the start as keeps it within maxWidth. The name is kept
+// whole even when it alone is wider.
+std::string PageOutput::shortenedTitle(std::string_view title, int maxWidth) const
+{
+    if (canvas.textWidth(title) <= maxWidth)
+        return std::string(title);
+    static constexpr std::string_view Ellipsis = "\u2026";
+    const std::size_t slash = title.rfind('/');
+    const std::string_view directory = slash == std::string_view::npos ? std::string_view() : title.substr(0, slash);
+    const std::string end = std::string(Ellipsis) + std::string(title.substr(directory.size()));
+    const auto withStart = [&](std::size_t characters) {
+        return std::string(directory.substr(0, characterPrefixSize(directory, characters))) + end;
+    };
+    // Widths grow with the start kept: halve the range of its length.
+    std::size_t fits = 0;
+    std::size_t tooWide = characterCount(directory) + 1;
+    while (tooWide - fits > 1) {
+        const std::size_t middle = fits + (tooWide - fits) / 2;
+        if (canvas.textWidth(withStart(middle)) <= maxWidth)
+            fits = middle;
+        else
+            tooWide = middle;
+    }
+    return withStart(fits);
 }
 
 std::string PageOutput::footerText()

@@ -58,6 +58,7 @@ private:
     // How many of the widest characters a width holds, at least one.
     std::size_t charactersOfWidestWidth(int width) const;
     void breakPage(std::string_view title);
+    std::string shortenedTitle(std::string_view title, int maxWidth) const;
 
     PrintCanvas& canvas;
     PageSettings settings;

@@ -213,6 +213,38 @@ TEST(PageOutput, ContentsHeadingEndsTheDateFourCellsBeforeThePageNumber)
         EXPECT_TRUE(item.bold);
 }
 
+struct TitleCase {
+    std::string path;
+    std::string shown;
+};
+
+class HeadingTitle : public ::testing::TestWithParam<TitleCase> {};
+
+TEST_P(HeadingTitle, LongPathIsShortenedInTheMiddleToEndBeforeTheDate)
+{
+    FakeCanvas canvas(1000, 10000);
+    PageOutput output(canvas, {});
+    output.dateTimeText = [] { return std::string("1/15/96 3:45:12 PM"); };
+    output.setHeadingLayout(HeadingLayout::Contents);
+    output.beginJob(GetParam().path);
+    output.endJob();
+    const auto page = canvas.onPage(1);
+    ASSERT_EQ(page.size(), 4u);
+    EXPECT_EQ(page[0].text, GetParam().shown);
+    EXPECT_EQ(page[1].x, 480);
+    EXPECT_EQ(page[2].x, 700);
+}
+
+// The date begins at 480: a title of 37 cells from 100 ends a cell before it.
+INSTANTIATE_TEST_SUITE_P(PageOutput, HeadingTitle,
+    ::testing::Values(TitleCase{"/src/main.c", "/src/main.c"},
+        TitleCase{"/home/user/projects/some/deep/dir/a.c", "/home/user/projects/some/deep/dir/a.c"},
+        TitleCase{"/home/user/projects/some/deep/directory/structure/main.c",
+            "/home/user/projects/some/deep\u2026/main.c"},
+        TitleCase{"/home/\xc3\xa9t\xc3\xa9/projects/some/deep/directory/structure/main.c",
+            "/home/\xc3\xa9t\xc3\xa9/projects/some/deep/\u2026/main.c"},
+        TitleCase{"/d/" + std::string(40, 'n') + ".c", "\u2026/" + std::string(40, 'n') + ".c"}));
+
 TEST(PageOutput, FooterIsCentredByCharacterCount)
 {
     FakeCanvas canvas(1000, 2000);
