@@ -33,8 +33,10 @@ PrinterCanvas::PrinterCanvas(PrintTarget& target)
 
 PrinterCanvas::~PrinterCanvas()
 {
-    if (painter.isActive())
-        painter.end();
+    if (!painter.isActive())
+        return;
+    painter.end();
+    target.abandonJob();
 }
 
 QFont PrinterCanvas::printFont()
@@ -60,16 +62,21 @@ PrinterCanvas::Face PrinterCanvas::faceFor(bool isBold) const
 void PrinterCanvas::beginDoc(std::string_view jobName)
 {
     target.prepareJob(pathToText(std::string(jobName)));
-    if (!painter.begin(&target.printer()))
+    if (!painter.begin(&target.printer())) {
+        target.abandonJob();
         throw PrintError("Couldn't start printing to " + target.destinationText().toStdString() + ".");
+    }
     page = 1;
 }
 
 void PrinterCanvas::endDoc()
 {
     painter.end();
-    if (target.printer().printerState() == QPrinter::Error)
+    if (target.printer().printerState() == QPrinter::Error) {
+        target.abandonJob();
         throw PrintError("The printer reported an error: " + target.destinationText().toStdString() + ".");
+    }
+    target.finishJob();
 }
 
 void PrinterCanvas::newPage()

@@ -1,13 +1,18 @@
 #include "support/PrintSession.h"
+#include "support/FileSizeLimit.h"
 #include "support/PdfText.h"
+#include "support/SmallTmpfs.h"
 
 #include <QCheckBox>
+#include <QDir>
 #include <QFile>
 #include <QPageLayout>
 #include <QPrinter>
 #include <QRegularExpression>
 #include <QTimer>
 #include <QtTest>
+
+#include <optional>
 
 // What the print dialog prints: PDF files read back with poppler's tools.
 class PrintJobsTest : public QObject {
@@ -24,7 +29,20 @@ private slots:
     void contentsWithNothingSelectedPrintsNothing();
     void printerFailureIsReportedAndTheDialogStaysUsable();
     void marginsLeavingNoWidthAreReported();
+    void fullDiskIsReportedAndLeavesNoFile_data();
+    void fullDiskIsReportedAndLeavesNoFile();
+    void jobHasNoNameUntilItIsWhole();
 };
+
+namespace {
+
+// Every entry of a directory, hidden ones included.
+QStringList entriesOf(const QString& directory)
+{
+    return QDir(directory).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+}
+
+} // namespace
 
 void PrintJobsTest::listOfAllFilesPrintsHeadingNamesTotalsAndFooter()
 {
@@ -284,6 +302,76 @@ void PrintJobsTest::marginsLeavingNoWidthAreReported()
     QVERIFY(session.target->pdfFiles().isEmpty());
     QVERIFY(session.control<QPushButton>("btnOK")->isEnabled());
     QVERIFY(!session.dialog->isPrinting());
+}
+
+void PrintJobsTest::fullDiskIsReportedAndLeavesNoFile_data()
+{
+    QTest::addColumn<bool>("onTmpfs");
+    QTest::newRow("tmpfs of 64 KB") << true;
+    QTest::newRow("file size limit of 64 KB") << false;
+}
+
+void PrintJobsTest::fullDiskIsReportedAndLeavesNoFile()
+{
+    QFETCH(bool, onTmpfs);
+    constexpr std::size_t Room = 64 * 1024;
+    PrintSession session;
+    const QString pdfs = session.directory.filePath(QStringLiteral("pdf"));
+    std::optional<SmallTmpfs> disk;
+    std::optional<FileSizeLimit> limit;
+    if (onTmpfs) {
+        disk.emplace(pdfs.toStdString(), Room);
+        if (!disk->mounted())
+            QSKIP("mounting a tmpfs needs root and a system that allows it; the file size limit stands in");
+    }
+    // About 80 pages: a PDF of a few hundred kilobytes.
+    session.results = madeUpPaths(5000);
+    session.open();
+    session.choose(0);
+    if (!onTmpfs)
+        limit.emplace(Room);
+    session.print();
+    limit.reset();
+
+    QCOMPARE(session.boxes.shown.size(), std::size_t(1));
+    QCOMPARE(session.boxes.shown.front().kind, MessageKind::Error);
+    QVERIFY2(session.boxes.texts().front().startsWith(QStringLiteral("Couldn't write ") + pdfs + QStringLiteral("/Rummage print ")),
+        qPrintable(session.boxes.texts().front()));
+    QCOMPARE(entriesOf(pdfs), QStringList());
+    QVERIFY(session.target->pdfFiles().isEmpty());
+    QVERIFY(!session.dialog->isPrinting());
+    QVERIFY(session.control<QPushButton>("btnOK")->isEnabled());
+    QCOMPARE(session.control<QPushButton>("btnCancel")->text(), QStringLiteral("&Close"));
+}
+
+// A job killed half-way leaves no name behind when no name exists until the job is whole.
+void PrintJobsTest::jobHasNoNameUntilItIsWhole()
+{
+    PrintSession session;
+    const QString pdfs = session.directory.filePath(QStringLiteral("pdf"));
+    session.results = madeUpPaths(5000);
+    session.open();
+    session.choose(0);
+    // Looked at whenever events run while the job prints.
+    QStringList duringTheJob;
+    int looks = 0;
+    QTimer look;
+    look.setInterval(0);
+    connect(&look, &QTimer::timeout, session.dialog, [&] {
+        if (!session.dialog->isPrinting())
+            return;
+        duringTheJob += entriesOf(pdfs);
+        ++looks;
+    });
+    look.start();
+    session.print();
+    look.stop();
+
+    QVERIFY2(looks > 2, qPrintable(QString::number(looks)));
+    QCOMPARE(duringTheJob, QStringList());
+    QCOMPARE(session.target->pdfFiles().size(), 1);
+    QCOMPARE(entriesOf(pdfs), QStringList({QFileInfo(session.target->pdfFiles().front()).fileName()}));
+    QVERIFY(pdfPageCount(session.target->pdfFiles().front()) > 50);
 }
 
 QTEST_MAIN(PrintJobsTest)
