@@ -32,9 +32,21 @@ private slots:
     void fullDiskIsReportedAndLeavesNoFile_data();
     void fullDiskIsReportedAndLeavesNoFile();
     void jobHasNoNameUntilItIsWhole();
+    void setupsPageRangeAndCopiesArePrinted_data();
+    void setupsPageRangeAndCopiesArePrinted();
 };
 
 namespace {
+
+// The page number in each page's heading, in the order of the pages.
+QList<int> headingNumbers(const QString& pdf)
+{
+    QList<int> numbers;
+    const QRegularExpression page(QStringLiteral("Page (\\d+)"));
+    for (const QString& text : pdfPages(pdf))
+        numbers.append(page.match(text).captured(1).toInt());
+    return numbers;
+}
 
 // Every entry of a directory, hidden ones included.
 QStringList entriesOf(const QString& directory)
@@ -372,6 +384,58 @@ void PrintJobsTest::jobHasNoNameUntilItIsWhole()
     QCOMPARE(session.target->pdfFiles().size(), 1);
     QCOMPARE(entriesOf(pdfs), QStringList({QFileInfo(session.target->pdfFiles().front()).fileName()}));
     QVERIFY(pdfPageCount(session.target->pdfFiles().front()) > 50);
+}
+
+void PrintJobsTest::setupsPageRangeAndCopiesArePrinted_data()
+{
+    QTest::addColumn<int>("from");
+    QTest::addColumn<int>("to");
+    QTest::addColumn<int>("copies");
+    QTest::addColumn<bool>("collate");
+    QTest::addColumn<QList<int>>("printed");
+    QTest::newRow("pages 2-3") << 2 << 3 << 1 << true << QList<int>{2, 3};
+    QTest::newRow("all pages, 2 copies collated") << 0 << 0 << 2 << true << QList<int>{1, 2, 3, 1, 2, 3};
+    QTest::newRow("pages 2-3, 2 copies uncollated") << 2 << 3 << 2 << false << QList<int>{2, 2, 3, 3};
+    QTest::newRow("page 3 only, 3 copies collated") << 3 << 3 << 3 << true << QList<int>{3, 3, 3};
+    QTest::newRow("pages 5-6 of 3") << 5 << 6 << 1 << true << QList<int>{};
+}
+
+void PrintJobsTest::setupsPageRangeAndCopiesArePrinted()
+{
+    QFETCH(int, from);
+    QFETCH(int, to);
+    QFETCH(int, copies);
+    QFETCH(bool, collate);
+    QFETCH(QList<int>, printed);
+    PrintSession session;
+    session.results = madeUpPaths(150);
+    session.open();
+    session.choose(0);
+    session.dialog->PrinterSetupDialog1 = [&](QPrinter& printer, QWidget*) {
+        printer.setPrintRange(from == 0 ? QPrinter::AllPages : QPrinter::PageRange);
+        if (from != 0)
+            printer.setFromTo(from, to);
+        printer.setCopyCount(copies);
+        printer.setCollateCopies(collate);
+    };
+    session.control<QPushButton>("btnSetup")->click();
+    session.print();
+
+    QVERIFY(session.boxes.shown.empty());
+    if (printed.isEmpty()) {
+        QVERIFY(session.target->pdfFiles().isEmpty());
+        QCOMPARE(entriesOf(session.directory.filePath(QStringLiteral("pdf"))), QStringList());
+        return;
+    }
+    QCOMPARE(session.target->pdfFiles().size(), 1);
+    const QString pdf = session.target->pdfFiles().front();
+    QCOMPARE(headingNumbers(pdf), printed);
+    // Each page whole: its footer, and the last list page its totals.
+    const QStringList pages = pdfPages(pdf);
+    for (int index = 0; index < pages.size(); ++index) {
+        QVERIFY(holdsFooter(pages[index]));
+        QCOMPARE(pages[index].contains(QStringLiteral("Number of Files Listed: 150")), printed[index] == 3);
+    }
 }
 
 QTEST_MAIN(PrintJobsTest)
