@@ -2,6 +2,7 @@
 
 #include "engine/FileReplacement.h"
 #include "print/CompletePdf.h"
+#include "print/CupsJobError.h"
 #include "report/PrintError.h"
 
 #include <QDateTime>
@@ -15,6 +16,8 @@
 #include <system_error>
 
 namespace {
+
+constexpr std::string_view NotInstalled = "the printer is not installed, or the print system is not running";
 
 void makePdfPrinter(QPrinter& printer)
 {
@@ -50,6 +53,11 @@ QString PrintTarget::defaultPdfDirectory()
     return QDir::homePath();
 }
 
+bool PrintTarget::isPrinterInstalled() const
+{
+    return !QPrinterInfo::printerInfo(printer_->printerName()).isNull();
+}
+
 bool PrintTarget::printsToPdf() const
 {
     return printer_->outputFormat() == QPrinter::PdfFormat;
@@ -83,8 +91,12 @@ void PrintTarget::takeSetup()
 void PrintTarget::prepareJob(const QString& jobName)
 {
     abandonJob();
-    if (!printsToPdf())
+    if (!printsToPdf()) {
+        // The queue may have been removed, or the scheduler stopped, since it was chosen.
+        if (!isPrinterInstalled())
+            throw PrintError("Couldn't start printing to " + destinationText().toStdString() + ": " + std::string(NotInstalled) + ".");
         return;
+    }
     const QString printed = jobName.isEmpty() ? QString() : QStringLiteral(" ") + QFileInfo(jobName).fileName();
     jobWanted = !chosenFile.isEmpty()
         ? chosenFile
@@ -107,6 +119,13 @@ void PrintTarget::prepareJob(const QString& jobName)
 
 void PrintTarget::finishJob()
 {
+    if (!printsToPdf()) {
+        // CUPS words a queue that is gone as an internal error, by the last system call's reason.
+        if (const std::string error = cupsJobError(); !error.empty())
+            throw PrintError("Couldn't print to " + destinationText().toStdString() + ": "
+                + (isPrinterInstalled() ? error : std::string(NotInstalled)) + ".");
+        return;
+    }
     if (!jobFile)
         return;
     const std::unique_ptr<FileReplacement> file = std::move(jobFile);

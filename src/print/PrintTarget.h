@@ -34,7 +34,7 @@ public:
     void prepareJob(const QString& jobName);
     // After each job: a whole PDF job gets a name that did not exist before, after the time and,
     // for a file's contents, after that file; one that is not whole (a full disk) is dropped and
-    // PrintError thrown.
+    // PrintError thrown, as it is when the print system refused a printer's job.
     void finishJob();
     // A job that ended early leaves nothing behind.
     void abandonJob();
@@ -51,6 +51,7 @@ public:
 
 private:
     void endJob(const QString& outputName);
+    bool isPrinterInstalled() const;
 
     std::unique_ptr<QPrinter> printer_;
     QString pdfDirectory;

@@ -8,6 +8,7 @@
 #include <QFile>
 #include <QPageLayout>
 #include <QPrinter>
+#include <QProcess>
 #include <QRegularExpression>
 #include <QTimer>
 #include <QtTest>
@@ -34,6 +35,8 @@ private slots:
     void jobHasNoNameUntilItIsWhole();
     void setupsPageRangeAndCopiesArePrinted_data();
     void setupsPageRangeAndCopiesArePrinted();
+    void vanishedPrinterIsReported_data();
+    void vanishedPrinterIsReported();
 };
 
 namespace {
@@ -436,6 +439,67 @@ void PrintJobsTest::setupsPageRangeAndCopiesArePrinted()
         QVERIFY(holdsFooter(pages[index]));
         QCOMPARE(pages[index].contains(QStringLiteral("Number of Files Listed: 150")), printed[index] == 3);
     }
+}
+
+void PrintJobsTest::vanishedPrinterIsReported_data()
+{
+    QTest::addColumn<bool>("whilePrinting");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("queue removed before the job") << false
+        << QStringLiteral("Couldn't start printing to Printer: %1: the printer is not installed, or the print system is not running.");
+    QTest::newRow("queue removed while the job prints") << true
+        << QStringLiteral("Couldn't print to Printer: %1: the printer is not installed, or the print system is not running.");
+}
+
+// A CUPS queue of the test's own, which jobs cannot leave (its device answers nowhere), removed
+// before or during a job.
+void PrintJobsTest::vanishedPrinterIsReported()
+{
+    QFETCH(bool, whilePrinting);
+    QFETCH(QString, message);
+    const QString queue = QStringLiteral("rummage-test-%1").arg(QCoreApplication::applicationPid());
+    const auto removeQueue = [&] {
+        QProcess remove;
+        remove.start(QStringLiteral("lpadmin"), {QStringLiteral("-x"), queue});
+        remove.waitForFinished();
+    };
+    QProcess add;
+    add.start(QStringLiteral("lpadmin"), {QStringLiteral("-p"), queue, QStringLiteral("-E"), QStringLiteral("-v"),
+        QStringLiteral("ipp://127.0.0.1:1/ipp/print")});
+    if (!add.waitForFinished() || add.exitStatus() != QProcess::NormalExit || add.exitCode() != 0)
+        QSKIP("no CUPS scheduler runs here, or it lets this user add no queue (lpadmin)");
+    PrintSession session;
+    session.target->printer().setPrinterName(queue);
+    if (session.target->printsToPdf()) {
+        removeQueue();
+        QSKIP("Qt's print support does not see the CUPS queues here");
+    }
+    session.results = madeUpPaths(5000);
+    session.open();
+    session.choose(0);
+    // Events first run once before the job begins, then between its lines.
+    QTimer remove;
+    remove.setInterval(0);
+    int whileBusy = 0;
+    connect(&remove, &QTimer::timeout, session.dialog, [&] {
+        if (session.dialog->isPrinting() && ++whileBusy == 2) {
+            removeQueue();
+            remove.stop();
+        }
+    });
+    if (whilePrinting)
+        remove.start();
+    else
+        removeQueue();
+    session.print();
+    removeQueue();
+
+    QCOMPARE(session.boxes.shown.size(), std::size_t(1));
+    QCOMPARE(session.boxes.shown.front().kind, MessageKind::Error);
+    QCOMPARE(session.boxes.texts().front(), message.arg(queue));
+    QVERIFY(!session.dialog->isPrinting());
+    QVERIFY(session.control<QPushButton>("btnOK")->isEnabled());
+    QCOMPARE(session.control<QPushButton>("btnCancel")->text(), QStringLiteral("&Close"));
 }
 
 QTEST_MAIN(PrintJobsTest)
