@@ -383,7 +383,11 @@ void PrintJobsTest::jobHasNoNameUntilItIsWhole()
     look.stop();
 
     QVERIFY2(looks > 2, qPrintable(QString::number(looks)));
-    QCOMPARE(duringTheJob, QStringList());
+    // Without /proc (a bare chroot) a temporary of the program's own stands in, which the next
+    // job removes when this one was killed; with it there is no name at all.
+    const bool unnamedFiles = QFileInfo::exists(QStringLiteral("/proc/self/fd"));
+    for (const QString& entry : duringTheJob)
+        QVERIFY2(!unnamedFiles && entry.startsWith(QStringLiteral("Rummage print.pdf.rummage-")), qPrintable(entry));
     QCOMPARE(session.target->pdfFiles().size(), 1);
     QCOMPARE(entriesOf(pdfs), QStringList({QFileInfo(session.target->pdfFiles().front()).fileName()}));
     QVERIFY(pdfPageCount(session.target->pdfFiles().front()) > 50);
