@@ -1,4 +1,5 @@
 #include "support/PrintSession.h"
+#include "print/CompletePdf.h"
 #include "support/FileSizeLimit.h"
 #include "support/PdfText.h"
 #include "support/SmallTmpfs.h"
@@ -9,6 +10,7 @@
 #include <QPageLayout>
 #include <QPrinter>
 #include <QProcess>
+#include <QTemporaryFile>
 #include <QRegularExpression>
 #include <QTimer>
 #include <QtTest>
@@ -33,6 +35,8 @@ private slots:
     void fullDiskIsReportedAndLeavesNoFile_data();
     void fullDiskIsReportedAndLeavesNoFile();
     void jobHasNoNameUntilItIsWhole();
+    void onlyAWholePdfCountsAsComplete_data();
+    void onlyAWholePdfCountsAsComplete();
     void setupsPageRangeAndCopiesArePrinted_data();
     void setupsPageRangeAndCopiesArePrinted();
     void vanishedPrinterIsReported_data();
@@ -391,6 +395,46 @@ void PrintJobsTest::jobHasNoNameUntilItIsWhole()
     QCOMPARE(session.target->pdfFiles().size(), 1);
     QCOMPARE(entriesOf(pdfs), QStringList({QFileInfo(session.target->pdfFiles().front()).fileName()}));
     QVERIFY(pdfPageCount(session.target->pdfFiles().front()) > 50);
+}
+
+void PrintJobsTest::onlyAWholePdfCountsAsComplete_data()
+{
+    QTest::addColumn<int>("cutAt");    // where bytes go missing, from the start; -1: none
+    QTest::addColumn<int>("cutBytes"); // how many; -1: all to the end
+    QTest::addColumn<bool>("complete");
+    QTest::newRow("whole") << -1 << 0 << true;
+    QTest::newRow("cut short") << 8192 << -1 << false;
+    QTest::newRow("its end lost") << -7 << -1 << false;
+    QTest::newRow("a block lost in the middle, the rest written") << 4096 << 4096 << false;
+    QTest::newRow("empty") << 0 << -1 << false;
+}
+
+// A write that failed for a while and then went on leaves a file that ends as a PDF does, but
+// whose table of offsets no longer meets its objects.
+void PrintJobsTest::onlyAWholePdfCountsAsComplete()
+{
+    QFETCH(int, cutAt);
+    QFETCH(int, cutBytes);
+    QFETCH(bool, complete);
+    PrintSession session;
+    session.results = madeUpPaths(500);
+    session.open();
+    session.choose(0);
+    session.print();
+    QFile printed(session.target->pdfFiles().value(0));
+    QVERIFY(printed.open(QIODevice::ReadOnly));
+    QByteArray bytes = printed.readAll();
+    QVERIFY(bytes.size() > 3 * 8192);
+    if (cutAt != -1) {
+        const qsizetype from = cutAt < 0 ? bytes.size() + cutAt : cutAt;
+        bytes.remove(from, cutBytes < 0 ? bytes.size() - from : cutBytes);
+    }
+    QTemporaryFile copy;
+    QVERIFY(copy.open());
+    copy.write(bytes);
+    copy.flush();
+
+    QCOMPARE(isCompletePdf(copy.handle()), complete);
 }
 
 void PrintJobsTest::setupsPageRangeAndCopiesArePrinted_data()
