@@ -76,6 +76,9 @@ QString firstFixedPitchFamily()
 }
 
 const QString SaveQuestion = QStringLiteral("Information has changed in %1!\nDo you want to save changes?");
+const QString ChangedQuestion = QStringLiteral("The file has been changed on disk since it was opened. Overwrite it?");
+const QString Latin1Question = QStringLiteral(
+    "This file is saved as Latin-1, which cannot hold some of its characters. Save it as UTF-8 instead?");
 
 } // namespace
 
@@ -212,11 +215,13 @@ void FileViewerTest::failedSaveAtTheQuestionCancels()
     QVERIFY(viewer.window->openListedFile(path, QString(), true));
     viewer.typeAtStart("x");
     QVERIFY(QDir(viewer.dir.filePath("sub")).removeRecursively());
-    viewer.boxes.answerWith({MessageButton::Yes});
+    // Yes to save, Yes to overwrite the file that is gone, which its folder's removal fails.
+    viewer.boxes.answerWith({MessageButton::Yes, MessageButton::Yes});
     QVERIFY(!viewer.window->QuerySaveChanges());
-    QCOMPARE(viewer.boxes.shown.size(), std::size_t(2));
-    QCOMPARE(int(viewer.boxes.shown[1].kind), int(MessageKind::Error));
-    QVERIFY(viewer.boxes.shown[1].text.contains(QString::fromStdString(path)));
+    QCOMPARE(viewer.boxes.shown.size(), std::size_t(3));
+    QCOMPARE(viewer.boxes.shown[1].text, ChangedQuestion);
+    QCOMPARE(int(viewer.boxes.shown[2].kind), int(MessageKind::Error));
+    QVERIFY(viewer.boxes.shown[2].text.contains(QString::fromStdString(path)));
     QVERIFY(viewer.editor().isModified());
     QVERIFY(viewer.window->isVisible());
 }
