@@ -1,12 +1,12 @@
 #include "viewer/ViewerDialogs.h"
 
 #include "widgets/ChosenPath.h"
+#include "widgets/MessageBoxes.h"
 #include "widgets/PathText.h"
 
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QFontDialog>
-#include <QMessageBox>
 
 #include <sys/stat.h>
 
@@ -28,10 +28,10 @@ std::optional<std::string> QtViewerDialogs::chooseSaveName(QWidget* parent, cons
     // UTF-8: it asks the same here.
     struct stat status {};
     if (chosen != textToPath(shown) && ::lstat(chosen.c_str(), &status) == 0
-        && QMessageBox::warning(parent, dialog.windowTitle(),
+        && QtMessageBoxes().ask(parent, MessageKind::Warning,
                QFileInfo(shown).fileName() + QStringLiteral(" already exists.\nDo you want to replace it?"),
-               QMessageBox::Yes | QMessageBox::No, QMessageBox::No)
-            != QMessageBox::Yes)
+               {MessageButton::Yes, MessageButton::No})
+            != MessageButton::Yes)
         return std::nullopt;
     return chosen;
 }

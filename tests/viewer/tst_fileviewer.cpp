@@ -4,6 +4,7 @@
 #include "viewer/TfrmFileViewer.h"
 #include "support/ScriptedMessageBoxes.h"
 #include "support/ScriptedViewerDialogs.h"
+#include "support/TemporaryDirectory.h"
 #include "support/TestFiles.h"
 
 #include <QAction>
@@ -334,9 +335,9 @@ void FileViewerTest::nameThatIsNotUtf8IsWrittenByItsBytes()
 {
     QFETCH(bool, saveAs);
     Viewer viewer;
-    const std::string directory = QFile::encodeName(viewer.dir.path()).toStdString();
-    const std::string name = directory + "/caf\xE9.txt";
-    const std::string twin = directory + "/caf\xEF\xBF\xBD.txt"; // the name as text shows it
+    const TemporaryDirectory names("viewer-names"); // QTemporaryDir cannot remove such names
+    const std::string name = (names.path() / "caf\xE9.txt").string();
+    const std::string twin = (names.path() / "caf\xEF\xBF\xBD.txt").string(); // the name as text shows it
     put(name, "old\n");
     put(twin, "twin\n");
     QVERIFY(viewer.window->openListedFile(saveAs ? viewer.file("other.txt", "old\n") : name, QString(), true));

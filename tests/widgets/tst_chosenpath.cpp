@@ -1,7 +1,7 @@
 #include "widgets/ChosenPath.h"
+#include "support/TemporaryDirectory.h"
 
 #include <QFile>
-#include <QTemporaryDir>
 #include <QtTest>
 
 #include <fstream>
@@ -38,15 +38,15 @@ void ChosenPathTest::shownNameLeadsToTheFileItShows()
     QFETCH(QByteArrayList, entries);
     QFETCH(QString, shown);
     QFETCH(QByteArray, chosen);
-    QTemporaryDir dir;
-    const QByteArray root = QFile::encodeName(dir.path()) + '/';
+    const TemporaryDirectory dir("chosen-path"); // QTemporaryDir cannot remove such names
+    const QByteArray root = QByteArray::fromStdString(dir.path().string()) + '/';
     for (const QByteArray& entry : entries) {
         if (entry.endsWith('/'))
             QCOMPARE(::mkdir((root + entry).constData(), 0755), 0);
         else
             std::ofstream((root + entry).toStdString()) << "text";
     }
-    QCOMPARE(QByteArray::fromStdString(chosenPath(dir.path() + QLatin1Char('/') + shown)), root + chosen);
+    QCOMPARE(QByteArray::fromStdString(chosenPath(QFile::decodeName(root) + shown)), root + chosen);
 }
 
 QTEST_MAIN(ChosenPathTest)
