@@ -2,6 +2,7 @@
 #include "viewer/TextFileEditor.h"
 #include "viewer/TextFileError.h"
 #include "support/FileSizeLimit.h"
+#include "support/TemporaryDirectory.h"
 #include "support/WriteProtectedDirectory.h"
 
 #include <QClipboard>
@@ -33,6 +34,7 @@ private slots:
     void linkIsWrittenThroughAndPermissionsKept();
     void anotherOwnersFileKeepsOwnerGroupAndMode();
     void fileWithoutWriteBitsIsRefused();
+    void sharedFileOfAnotherOwnerStaysTheirs();
     void fileIsWrittenInPlaceWhereItMustBe_data();
     void fileIsWrittenInPlaceWhereItMustBe();
     void killedSaveLeavesNoTemporary();
@@ -262,6 +264,44 @@ void TextFileEditorTest::fileWithoutWriteBitsIsRefused()
     QCOMPARE(read("readonly.txt"), QByteArray("old\n"));
     QCOMPARE(int(statusOf("readonly.txt").st_mode & 07777), 0444);
     QVERIFY(editor.isModified());
+}
+
+void TextFileEditorTest::sharedFileOfAnotherOwnerStaysTheirs()
+{
+    if (::geteuid() != 0)
+        QSKIP("only root can make a file of another owner for an ordinary user to save");
+    // A file others may write, in a folder others may write, saved by "nobody".
+    const TemporaryDirectory shared("shared");
+    QCOMPARE(::chmod(shared.path().c_str(), 0777), 0);
+    const std::string file = (shared.path() / "shared.txt").string();
+    {
+        QFile created(QString::fromStdString(file));
+        QVERIFY(created.open(QIODevice::WriteOnly));
+        created.write("old\n");
+    }
+    QCOMPARE(::chmod(file.c_str(), 0666), 0);
+    const pid_t child = ::fork();
+    if (child == 0) {
+        if (::setgid(65534) != 0 || ::setuid(65534) != 0)
+            ::_exit(2);
+        try {
+            TextFileBytes::write(file, "new\n");
+        } catch (const TextFileError&) {
+            ::_exit(1);
+        }
+        ::_exit(0);
+    }
+    int status = -1;
+    ::waitpid(child, &status, 0);
+    QVERIFY(WIFEXITED(status));
+    QCOMPARE(WEXITSTATUS(status), 0);
+    struct stat after {};
+    QCOMPARE(::stat(file.c_str(), &after), 0);
+    QCOMPARE(after.st_uid, uid_t(0));
+    QCOMPARE(int(after.st_mode & 07777), 0666);
+    QFile written(QString::fromStdString(file));
+    QVERIFY(written.open(QIODevice::ReadOnly));
+    QCOMPARE(written.readAll(), QByteArray("new\n"));
 }
 
 void TextFileEditorTest::fileIsWrittenInPlaceWhereItMustBe_data()
