@@ -218,8 +218,7 @@ bool TfrmFileViewer::saveTo(const std::string& path)
             return false;
         options.asUtf8 = true;
     }
-    bool written = false;
-    const bool fine = guarded([&] {
+    guarded([&] {
         try {
             editor().saveTo(path, options);
         } catch (const ChangedOnDiskError&) {
@@ -231,9 +230,9 @@ bool TfrmFileViewer::saveTo(const std::string& path)
             options.outsideChanges = TextFileBytes::OutsideChanges::Overwrite;
             editor().saveTo(path, options);
         }
-        written = true;
     });
-    return fine && written;
+    // Only a save that wrote the text clears the mark.
+    return !editor().isModified();
 }
 
 void TfrmFileViewer::FileSaveClick()
