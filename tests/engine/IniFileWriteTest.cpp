@@ -335,11 +335,15 @@ bool allowsUnnamedFiles(const std::filesystem::path& directory)
     return true;
 }
 
-// True once the process holds a file in the directory open other than the settings file itself:
-// the new content of a write under way.
+// True once a write of the process is under way: a named temporary stands beside the settings
+// file, or the process holds an unnamed one in its directory open.
 bool isWritingBeside(pid_t process, const std::filesystem::path& directory, const std::string& fileName)
 {
     std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator(directory, error)) {
+        if (entry.path() != fileName)
+            return true;
+    }
     const std::string inside = directory.string() + "/";
     for (const auto& entry : std::filesystem::directory_iterator("/proc/" + std::to_string(process) + "/fd", error)) {
         const std::string target = std::filesystem::read_symlink(entry.path(), error).string();
