@@ -1,10 +1,9 @@
 #include "engine/IniFile.h"
 #include "support/ProgramCopy.h"
 
-#include <QtTest>
-
 #include <QDir>
 #include <QFile>
+#include <QtTest>
 
 #include <csignal>
 #include <functional>
