@@ -1,4 +1,5 @@
 #include "widgets/ProgramPicture.h"
+#include "app/ProgramWindows.h"
 #include "app/SessionEnd.h"
 #include "app/SingleInstance.h"
 #include "widgets/AltLetterGuard.h"
@@ -6,15 +7,12 @@
 #include "widgets/MessageBoxes.h"
 #include "engine/SettingsFileName.h"
 #include "search/TfrmRummageW.h"
-#include "app/ViewerLink.h"
-#include "viewer/TfrmFileViewer.h"
 #include "viewer/ViewerDialogs.h"
 
 #include <QApplication>
 
 #include <cstdlib>
 #include <exception>
-#include <memory>
 #include <string>
 
 namespace {
@@ -28,18 +26,10 @@ int run(MessageBoxes& boxes)
         return 0;
 
     QtViewerDialogs viewerDialogs;
-    auto window = std::make_unique<TfrmRummageW>(iniFileName, boxes);
-    auto viewer = std::make_unique<TfrmFileViewer>(iniFileName, boxes, viewerDialogs);
-    ViewerLink link(*viewer);
-    window->setViewer(&link);
-    QObject::connect(&instance, &SingleInstance::activationRequested, window.get(),
-        [&window] { bringToFront(*window); });
-    const SessionEnd sessionEnd([&window] { window->FileExitClick(); });
-    window->show();
-    QApplication::exec();
-    // The main window writes its keys first, then the viewer its own.
-    window.reset();
-    viewer.reset();
+    ProgramWindows program(iniFileName, boxes, viewerDialogs);
+    QObject::connect(&instance, &SingleInstance::activationRequested, &program.mainWindow(),
+        [&program] { bringToFront(program.mainWindow()); });
+    program.exec();
     return 0;
 }
 

@@ -1,6 +1,7 @@
 #include "engine/IniFile.h"
 
 #include "engine/Ascii.h"
+#include "engine/FileReplacement.h"
 #include "engine/IniBatch.h"
 #include "engine/IniWriteError.h"
 #include "engine/RegularFile.h"
@@ -10,8 +11,8 @@
 #include <cerrno>
 #include <charconv>
 #include <cstdlib>
-#include <fstream>
 #include <optional>
+#include <system_error>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -226,61 +227,15 @@ std::optional<std::string> replacedPath(const std::string& fileName)
     return std::nullopt;
 }
 
-// Read without changing it: umask() itself would set the process-wide mask for a moment.
-mode_t currentUmask()
+// Puts the whole new text in the file's place at once, leaving no temporary behind whenever the
+// program stops. A new file gets the ordinary mode less the umask; a replaced one keeps its own.
+void replaceFile(const std::string& path, std::string_view text, std::optional<mode_t> keptMode)
 {
-    std::ifstream status("/proc/self/status");
-    std::string line;
-    while (std::getline(status, line)) {
-        if (line.starts_with("Umask:"))
-            return static_cast<mode_t>(std::strtoul(line.c_str() + 6, nullptr, 8));
-    }
-    return 022;
-}
-
-bool writeAll(int descriptor, std::string_view text)
-{
-    while (!text.empty()) {
-        const auto count = ::write(descriptor, text.data(), text.size());
-        if (count < 0 && errno == EINTR)
-            continue;
-        if (count <= 0)
-            return false;
-        text.remove_prefix(static_cast<std::size_t>(count));
-    }
-    return true;
-}
-
-// Makes the rename itself durable. The new file is complete already, so a failure here is no
-// failure of the write.
-void syncDirectory(const std::string& directory)
-{
-    const int descriptor = ::open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (descriptor < 0)
-        return;
-    ::fsync(descriptor);
-    ::close(descriptor);
-}
-
-// Writes a complete new file beside the old one and renames it over it, so that the file always
-// holds either the old or the new text, whatever fails and whenever the program stops.
-bool replaceAtomically(const std::string& path, std::string_view text, mode_t mode)
-{
-    auto temporaryPath = path + ".XXXXXX";
-    const int descriptor = ::mkostemp(temporaryPath.data(), O_CLOEXEC);
-    if (descriptor < 0)
-        return false;
-    bool written = ::fchmod(descriptor, mode) == 0 && writeAll(descriptor, text)
-        && ::fsync(descriptor) == 0;
-    written = ::close(descriptor) == 0 && written;
-    if (!written || ::rename(temporaryPath.c_str(), path.c_str()) != 0) {
-        const int error = errno; // the caller says why
-        ::unlink(temporaryPath.c_str());
-        errno = error;
-        return false;
-    }
-    syncDirectory(std::string(directoryOf(path)));
-    return true;
+    FileReplacement replacement(path, 0644);
+    if (keptMode && ::fchmod(replacement.descriptor(), *keptMode) != 0)
+        throw std::system_error(errno, std::generic_category(), "change mode");
+    replacement.write(text);
+    replacement.commit();
 }
 
 } // namespace
@@ -345,7 +300,7 @@ void IniFile::write(const IniBatch& batch)
         throw IniWriteError(fileName_, ELOOP);
     const std::string& path = *replaced;
     std::string oldText;
-    mode_t mode = 0644 & ~currentUmask();
+    std::optional<mode_t> kept;
     const int descriptor = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     const bool exists = descriptor >= 0;
     if (!exists && errno != ENOENT)
@@ -358,7 +313,7 @@ void IniFile::write(const IniBatch& batch)
         if (!text || !known)
             throw IniWriteError(fileName_, errno);
         oldText = std::move(*text);
-        mode = status.st_mode & 07777;
+        kept = status.st_mode & 07777;
     }
 
     auto newText = oldText;
@@ -371,8 +326,11 @@ void IniFile::write(const IniBatch& batch)
     if (exists && ::access(path.c_str(), W_OK) != 0)
         throw IniWriteError(fileName_, errno);
     constexpr mode_t AnyWriteBit = S_IWUSR | S_IWGRP | S_IWOTH;
-    if (exists && (mode & AnyWriteBit) == 0)
+    if (exists && (*kept & AnyWriteBit) == 0)
         throw IniWriteError(fileName_, EACCES);
-    if (!replaceAtomically(path, newText, mode))
-        throw IniWriteError(fileName_, errno);
+    try {
+        replaceFile(path, newText, kept);
+    } catch (const std::system_error& error) {
+        throw IniWriteError(fileName_, error.code().value());
+    }
 }

@@ -221,6 +221,8 @@ void TfrmRummageW::FormActivate()
 void TfrmRummageW::closeEvent(QCloseEvent* event)
 {
     event->setAccepted(FormCloseQuery());
+    if (event->isAccepted())
+        emit closed();
 }
 
 bool TfrmRummageW::FormCloseQuery()

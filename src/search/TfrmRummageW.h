@@ -69,6 +69,10 @@ public:
     void btnStartSearchClick();
     void FileExitClick();
 
+signals:
+    // A close was allowed and the window is going: the program ends with it.
+    void closed();
+
 protected:
     void closeEvent(QCloseEvent* event) override;
     bool event(QEvent* event) override;

@@ -1,15 +1,14 @@
 #include "viewer/TextFileBytes.h"
 
+#include "engine/FileOverwrite.h"
+#include "viewer/ChangedOnDiskError.h"
 #include "viewer/TextFileError.h"
-#include "widgets/PathText.h"
-
-#include <QFileInfo>
-#include <QSaveFile>
 
 #include <cerrno>
 #include <cstring>
-#include <filesystem>
-#include <fcntl.h>
+#include <string_view>
+#include <system_error>
+
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -27,33 +26,54 @@ std::string systemMessage(int error)
     throw TextFileError("Cannot open file " + path + ": " + why);
 }
 
-// A link is written through: the target is replaced, the link stays.
-QString saveTarget(const std::string& path)
+[[noreturn]] void failToWrite(const std::string& path, const std::system_error& error)
 {
-    std::error_code ignored;
-    const std::filesystem::path target = std::filesystem::canonical(path, ignored);
-    return pathToText(target.empty() ? path : target.string());
+    throw TextFileError("Cannot write file " + path + ": " + systemMessage(error.code().value()));
+}
+
+// The file a name chosen now stands for: links in its path are written through, and a name not
+// there yet is made in the directory the path names.
+FileOrigin chosenFile(const std::string& path)
+{
+    try {
+        return FileOrigin(path);
+    } catch (const std::system_error& error) {
+        if (error.code() != std::errc::no_such_file_or_directory)
+            throw;
+    }
+    const auto slash = path.rfind('/');
+    if (slash == std::string::npos)
+        return FileOrigin(".", path);
+    return FileOrigin(slash == 0 ? "/" : path.substr(0, slash), path.substr(slash + 1));
+}
+
+void overwrite(const FileOrigin& file, const QByteArray& bytes)
+{
+    FileOverwrite::write(file.directory(), file.name(), std::string_view(bytes.constData(), std::size_t(bytes.size())));
 }
 
 } // namespace
 
-QByteArray TextFileBytes::read(const std::string& path)
+TextFileBytes::Read TextFileBytes::read(const std::string& path)
 {
-    const int descriptor = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (descriptor < 0)
-        failToRead(path, systemMessage(errno));
+    Read result;
+    int descriptor = -1;
+    try {
+        result.origin = FileOrigin(path);
+        descriptor = result.origin.openForReading();
+    } catch (const std::system_error& error) {
+        failToRead(path, systemMessage(error.code().value()));
+    }
     struct Closer {
         int descriptor;
         ~Closer() { ::close(descriptor); }
     } closer{descriptor};
-    struct stat status {};
-    if (::fstat(descriptor, &status) != 0)
-        failToRead(path, systemMessage(errno));
+    const struct stat& status = result.origin.state();
     if (!S_ISREG(status.st_mode))
         failToRead(path, "it is not a regular file");
     if (status.st_size >= LargestReadableFile)
         failToRead(path, "the viewer opens files smaller than 2 GB only");
-    QByteArray bytes;
+    QByteArray& bytes = result.bytes;
     bytes.resize(qsizetype(status.st_size));
     qsizetype done = 0;
     for (;;) {
@@ -74,18 +94,26 @@ QByteArray TextFileBytes::read(const std::string& path)
         done += got;
     }
     bytes.resize(done);
-    return bytes;
+    return result;
+}
+
+void TextFileBytes::write(const std::string& path, FileOrigin& origin, const QByteArray& bytes, OutsideChanges changes)
+{
+    if (changes == OutsideChanges::Refuse && !origin.isUnchanged())
+        throw ChangedOnDiskError();
+    try {
+        overwrite(origin, bytes);
+    } catch (const std::system_error& error) {
+        failToWrite(path, error);
+    }
+    origin.takeCurrentState();
 }
 
 void TextFileBytes::write(const std::string& path, const QByteArray& bytes)
 {
-    const QString target = saveTarget(path);
-    const QFileInfo existing(target);
-    QSaveFile file(target);
-    if (!file.open(QIODevice::WriteOnly))
-        throw TextFileError("Cannot write file " + path + ": " + file.errorString().toStdString());
-    if (existing.exists())
-        file.setPermissions(existing.permissions());
-    if (file.write(bytes) != bytes.size() || !file.commit())
-        throw TextFileError("Cannot write file " + path + ": " + file.errorString().toStdString());
+    try {
+        overwrite(chosenFile(path), bytes);
+    } catch (const std::system_error& error) {
+        failToWrite(path, error);
+    }
 }

@@ -82,7 +82,9 @@ void TextFileEditor::open()
     if (IsOpen)
         return;
     close();
-    DecodedText decoded = TextFileCodec::decode(TextFileBytes::read(FileName));
+    TextFileBytes::Read file = TextFileBytes::read(FileName);
+    DecodedText decoded = TextFileCodec::decode(file.bytes);
+    file.bytes = QByteArray();
     LinePieces::Split pieces = LinePieces::split(decoded.text, decoded.lineEnds, decoded.mixedLineEnds);
     // Filled before it has a layout and before the editor shows it: laid out and shown while it
     // fills, a document takes half again as long. A long file is shown with its first part in.
@@ -108,6 +110,7 @@ void TextFileEditor::open()
     decoded.text.clear();
     decoded.lineEnds.clear();
     format = std::move(decoded);
+    origin = std::move(file.origin);
     document()->setModified(false);
     IsOpen = true;
 }
@@ -222,6 +225,7 @@ void TextFileEditor::close()
     setReadOnly(false);
     IsOpen = false;
     format = DecodedText{};
+    origin = FileOrigin();
     replaceDocument(new QTextDocument(this));
 }
 
@@ -258,21 +262,32 @@ LineEnd TextFileEditor::lineEndAfter(const QTextBlock& block) const
     return format.usualLineEnd;
 }
 
-QByteArray TextFileEditor::encodedText() const
+std::optional<QByteArray> TextFileEditor::encodedText(const DecodedText& encoding) const
 {
     QByteArray out;
     out.reserve(qsizetype(document()->characterCount()) + document()->blockCount());
-    if (format.hasByteOrderMark)
+    if (encoding.hasByteOrderMark)
         out.append(Utf8ByteOrderMark);
     for (QTextBlock block = document()->begin(); block.isValid(); block = block.next()) {
         const QTextBlock next = block.next();
         const bool lineGoesOn = next.isValid() && LinePieces::continuesLine(next);
-        TextFileCodec::appendLine(out, format, block.text(), lineGoesOn ? LineEnd::None : lineEndAfter(block));
+        if (!TextFileCodec::appendLine(out, encoding, block.text(), lineGoesOn ? LineEnd::None : lineEndAfter(block)))
+            return std::nullopt;
     }
     return out;
 }
 
-void TextFileEditor::saveTo(const std::string& path)
+bool TextFileEditor::fitsItsEncoding() const
+{
+    // The part still loading comes from the file, so it fits.
+    for (QTextBlock block = document()->begin(); block.isValid(); block = block.next()) {
+        if (!TextFileCodec::canHold(format, block.text()))
+            return false;
+    }
+    return true;
+}
+
+void TextFileEditor::saveTo(const std::string& path, SaveOptions options)
 {
     if (path.empty())
         return;
@@ -280,7 +295,18 @@ void TextFileEditor::saveTo(const std::string& path)
         throw TextFileError("Cannot write file " + path + ": its text could not be read, so it is not written over");
     finishLoading();
     const WaitCursor waiting;
-    TextFileBytes::write(path, encodedText());
+    DecodedText encoding = format;
+    if (options.asUtf8)
+        encoding.isLatin1 = false;
+    const std::optional<QByteArray> bytes = encodedText(encoding);
+    if (!bytes)
+        throw TextFileError("Cannot write file " + path + ": Latin-1 cannot hold some of its characters");
+    if (path == FileName) {
+        TextFileBytes::write(path, origin, *bytes, options.outsideChanges);
+        format.isLatin1 = encoding.isLatin1;
+    } else {
+        TextFileBytes::write(path, *bytes);
+    }
     document()->setModified(false);
 }
 

@@ -2,15 +2,24 @@
 
 #include "viewer/EditorSearch.h"
 #include "viewer/FixedFont.h"
+#include "viewer/TextFileBytes.h"
 #include "widgets/TextFileCodec.h"
 
 #include <QPlainTextEdit>
 
 #include <memory>
+#include <optional>
 
 class DocumentLoader;
 class QTimer;
 #include <string>
+
+// How the viewer's editor saves its text.
+struct SaveOptions {
+    // A Latin-1 file is written as UTF-8, and is a UTF-8 file from then on.
+    bool asUtf8 = false;
+    TextFileBytes::OutsideChanges outsideChanges = TextFileBytes::OutsideChanges::Refuse;
+};
 
 // The viewer's editor: one text file, read whole, edited and written back byte for byte where
 // the text was not changed. Read and write errors throw TextFileError.
@@ -34,10 +43,15 @@ public:
     // editor empty and closed.
     void open();
     void close();
-    // Writes the text to `path` in one atomic replace, keeping the file's encoding, byte-order
-    // mark, line ends and permissions; a link is written through to its target. An empty path
-    // writes nothing; an editor whose file could not be read refuses to write.
-    void saveTo(const std::string& path);
+    // Writes the text to `path`, keeping the file's encoding, byte-order mark, line ends, mode,
+    // owner and links (see FileOverwrite). The bound file is written where it was read, and
+    // throws ChangedOnDiskError, writing nothing, when another program changed it since, unless
+    // the options say to overwrite it; another path is written through the links it holds now.
+    // An empty path writes nothing; an editor whose file could not be read, or whose text its
+    // encoding cannot hold, refuses to write.
+    void saveTo(const std::string& path, SaveOptions options = {});
+    // False for a Latin-1 file given characters that Latin-1 cannot hold.
+    bool fitsItsEncoding() const;
 
     bool isModified() const;
     bool hasSelection() const;
@@ -73,7 +87,7 @@ private:
     void replaceDocument(QTextDocument* fresh);
     void contentsChange(int position, int charsRemoved, int charsAdded);
     LineEnd lineEndAfter(const class QTextBlock& block) const;
-    QByteArray encodedText() const;
+    std::optional<QByteArray> encodedText(const DecodedText& encoding) const;
     void selectRange(const TextRange& range);
     int searchStart(const SearchChoices& choices) const;
     void addLoadedPart();
@@ -84,6 +98,7 @@ private:
     std::string FileName;
     bool IsOpen = false;
     DecodedText format; // the open file's encoding and line ends; its text is not kept
+    FileOrigin origin; // where the open file was read, which Save writes
     FixedFont Font;
     QTextDocument* ownDocument = nullptr;
     std::unique_ptr<EditorSearch> finder;

@@ -3,6 +3,7 @@
 #include "engine/IniBatch.h"
 #include "engine/IniWriteError.h"
 #include "ui_TfrmFileViewer.h"
+#include "viewer/ChangedOnDiskError.h"
 #include "viewer/FindDialog.h"
 #include "viewer/TextFileEditor.h"
 #include "viewer/ViewerDialogs.h"
@@ -178,7 +179,7 @@ bool TfrmFileViewer::QuerySaveChanges()
         + QStringLiteral("!\nDo you want to save changes?");
     switch (boxes.ask(this, MessageKind::Warning, text, {MessageButton::Yes, MessageButton::No, MessageButton::Cancel})) {
     case MessageButton::Yes:
-        return guarded([this] { editor().saveTo(captionPath); });
+        return saveTo(captionPath);
     case MessageButton::No:
         return true;
     default:
@@ -206,9 +207,37 @@ bool TfrmFileViewer::openListedFile(const std::string& path, const QString& sear
     return true;
 }
 
+bool TfrmFileViewer::saveTo(const std::string& path)
+{
+    SaveOptions options;
+    if (!path.empty() && !editor().fitsItsEncoding()) {
+        const QString question = QStringLiteral("This file is saved as Latin-1, which cannot hold some of its "
+                                                "characters. Save it as UTF-8 instead?");
+        if (boxes.ask(this, MessageKind::Confirmation, question,
+                {MessageButton::Yes, MessageButton::No, MessageButton::Cancel}) != MessageButton::Yes)
+            return false;
+        options.asUtf8 = true;
+    }
+    guarded([&] {
+        try {
+            editor().saveTo(path, options);
+        } catch (const ChangedOnDiskError&) {
+            const QString question = QStringLiteral("The file has been changed on disk since it was opened. "
+                                                    "Overwrite it?");
+            if (boxes.ask(this, MessageKind::Warning, question, {MessageButton::Yes, MessageButton::No})
+                != MessageButton::Yes)
+                return;
+            options.outsideChanges = TextFileBytes::OutsideChanges::Overwrite;
+            editor().saveTo(path, options);
+        }
+    });
+    // Only a save that wrote the text clears the mark.
+    return !editor().isModified();
+}
+
 void TfrmFileViewer::FileSaveClick()
 {
-    guarded([this] { editor().saveTo(captionPath); });
+    saveTo(captionPath);
 }
 
 void TfrmFileViewer::SaveAs1Click()
@@ -217,7 +246,7 @@ void TfrmFileViewer::SaveAs1Click()
     if (!name)
         return;
     lastSaveAsName = *name;
-    guarded([this, &name] { editor().saveTo(*name); });
+    saveTo(*name);
 }
 
 void TfrmFileViewer::Close1Click()

@@ -61,6 +61,9 @@ private:
 
     void connectMenu();
     void showCantFind(const QString& text);
+    // Saves the text to `path`, asking first where a save would write a character as another
+    // or overwrite another program's changes. False when the text is still not saved.
+    bool saveTo(const std::string& path);
     void placeDialog(FindDialog& dialog);
     // Runs one handler's work; an error it raises is shown in the error box. False after an error.
     template <typename Work> bool guarded(Work&& work);

@@ -1,9 +1,14 @@
 #include "viewer/ViewerDialogs.h"
 
+#include "widgets/ChosenPath.h"
+#include "widgets/MessageBoxes.h"
 #include "widgets/PathText.h"
 
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QFontDialog>
+
+#include <sys/stat.h>
 
 std::optional<std::string> QtViewerDialogs::chooseSaveName(QWidget* parent, const std::string& lastName)
 {
@@ -17,7 +22,18 @@ std::optional<std::string> QtViewerDialogs::chooseSaveName(QWidget* parent, cons
         dialog.selectFile(pathToText(lastName));
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return std::nullopt;
-    return textToPath(dialog.selectedFiles().constFirst());
+    const QString shown = dialog.selectedFiles().constFirst();
+    const std::string chosen = chosenPath(shown);
+    // The dialog asks before it replaces a file, but it cannot see a file whose name is not
+    // UTF-8: it asks the same here.
+    struct stat status {};
+    if (chosen != textToPath(shown) && ::lstat(chosen.c_str(), &status) == 0
+        && QtMessageBoxes().ask(parent, MessageKind::Warning,
+               QFileInfo(shown).fileName() + QStringLiteral(" already exists.\nDo you want to replace it?"),
+               {MessageButton::Yes, MessageButton::No})
+            != MessageButton::Yes)
+        return std::nullopt;
+    return chosen;
 }
 
 std::optional<QFont> QtViewerDialogs::chooseFont(QWidget* parent, const QFont& current)

@@ -80,16 +80,6 @@ QMessageBox::ButtonRole roleFor(MessageButton button)
     return QMessageBox::AcceptRole;
 }
 
-MessageButton escapeButton(const std::vector<MessageButton>& buttons)
-{
-    for (auto preferred : {MessageButton::Cancel, MessageButton::No, MessageButton::Ok}) {
-        if (std::find(buttons.begin(), buttons.end(), preferred) != buttons.end())
-            return preferred;
-    }
-    return buttons.empty() ? MessageButton::Ok : buttons.back();
-}
-
-
 void addButtons(QMessageBox& box, const std::vector<MessageButton>& buttons,
     std::map<QAbstractButton*, MessageButton>& answers)
 {
@@ -105,6 +95,15 @@ void addButtons(QMessageBox& box, const std::vector<MessageButton>& buttons,
 }
 
 } // namespace
+
+MessageButton escapeButton(const std::vector<MessageButton>& buttons)
+{
+    for (auto preferred : {MessageButton::Cancel, MessageButton::No, MessageButton::Ok}) {
+        if (std::find(buttons.begin(), buttons.end(), preferred) != buttons.end())
+            return preferred;
+    }
+    return buttons.empty() ? MessageButton::Ok : buttons.back();
+}
 
 bool QtMessageBoxes::showMessageWithCheckBox(QWidget* parent, const QString& text, const QString& checkBoxText)
 {

@@ -33,6 +33,9 @@ public:
     virtual bool showMessageWithCheckBox(QWidget* parent, const QString& text, const QString& checkBoxText) = 0;
 };
 
+// The answer of a box closed without a choice: Cancel, No or OK, in that order of preference.
+MessageButton escapeButton(const std::vector<MessageButton>& buttons);
+
 // The real boxes: QMessageBox with the given buttons and no pictures on them.
 class QtMessageBoxes final : public MessageBoxes {
 public:

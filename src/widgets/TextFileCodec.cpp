@@ -94,9 +94,23 @@ QByteArray TextFileCodec::lineEndBytes(LineEnd end)
     return {};
 }
 
-void TextFileCodec::appendLine(QByteArray& out, const DecodedText& format, QStringView line, LineEnd end)
+bool TextFileCodec::canHold(const DecodedText& format, QStringView text)
 {
-    // A character that Latin-1 cannot hold (typed into a Latin-1 file) becomes "?".
+    if (!format.isLatin1)
+        return true;
+    for (const QChar c : text) {
+        if (c.unicode() > 0xFF)
+            return false;
+    }
+    return true;
+}
+
+bool TextFileCodec::appendLine(QByteArray& out, const DecodedText& format, QStringView line, LineEnd end)
+{
+    // Latin-1 would write a character it cannot hold as "?", another character.
+    if (!canHold(format, line))
+        return false;
     out.append(format.isLatin1 ? line.toLatin1() : line.toUtf8());
     out.append(lineEndBytes(end));
+    return true;
 }

@@ -27,7 +27,11 @@ class TextFileCodec {
 public:
     static DecodedText decode(const QByteArray& bytes);
 
-    // Adds one line and, unless it is the last, its end, in the decoded file's encoding.
-    static void appendLine(QByteArray& out, const DecodedText& format, QStringView line, LineEnd end);
+    // Adds one line and, unless it is the last, its end, in the decoded file's encoding; false,
+    // adding nothing, when that encoding cannot hold one of the line's characters.
+    static bool appendLine(QByteArray& out, const DecodedText& format, QStringView line, LineEnd end);
+    // Whether the decoded file's encoding holds every character of the text: UTF-8 holds all,
+    // Latin-1 the first 256.
+    static bool canHold(const DecodedText& format, QStringView text);
     static QByteArray lineEndBytes(LineEnd end);
 };

@@ -1,9 +1,14 @@
 #include "engine/IniFile.h"
 #include "support/ProgramCopy.h"
 
+#include <QDir>
+#include <QFile>
 #include <QtTest>
 
 #include <csignal>
+#include <functional>
+
+#include <sys/stat.h>
 
 class SessionEndTest : public QObject {
     Q_OBJECT
@@ -11,6 +16,8 @@ class SessionEndTest : public QObject {
 private slots:
     void endingSignalSavesLikeFileExit_data();
     void endingSignalSavesLikeFileExit();
+    void signalWithAnUnwritableFileSaysSoAndEnds_data();
+    void signalWithAnUnwritableFileSaysSoAndEnds();
 };
 
 void SessionEndTest::endingSignalSavesLikeFileExit_data()
@@ -39,6 +46,48 @@ void SessionEndTest::endingSignalSavesLikeFileExit()
     QCOMPARE(ini.readString("Search", "Text", ""), std::string("kept text"));
     QVERIFY(ini.readString("MainWindowPosition", "Top", "absent") != "absent");
     QVERIFY(ini.readString("Options", "ShowHints", "absent") != "absent");
+}
+
+using SettingsSpoiler = std::function<bool(const QString& settingsFile)>;
+Q_DECLARE_METATYPE(SettingsSpoiler)
+
+void SessionEndTest::signalWithAnUnwritableFileSaysSoAndEnds_data()
+{
+    QTest::addColumn<SettingsSpoiler>("spoil");
+    QTest::newRow("read-only file") << SettingsSpoiler([](const QString& file) {
+        return QFile(file).open(QIODevice::WriteOnly) && ::chmod(QFile::encodeName(file).constData(), 0444) == 0;
+    });
+    QTest::newRow("dangling link") << SettingsSpoiler([](const QString& file) {
+        return QFile::link(QStringLiteral("missing/rummagew.INI"), file);
+    });
+    QTest::newRow("loop of links") << SettingsSpoiler([](const QString& file) {
+        return QFile::link(file + QStringLiteral(".other"), file) && QFile::link(file, file + QStringLiteral(".other"));
+    });
+    QTest::newRow("folder") << SettingsSpoiler([](const QString& file) { return QDir().mkdir(file); });
+    QTest::newRow("FIFO") << SettingsSpoiler([](const QString& file) {
+        return ::mkfifo(QFile::encodeName(file).constData(), 0644) == 0;
+    });
+}
+
+// Nobody may be there to click OK when a signal ends the session: the program says on standard
+// error what it could not write, and ends.
+void SessionEndTest::signalWithAnUnwritableFileSaysSoAndEnds()
+{
+    QFETCH(SettingsSpoiler, spoil);
+    ProgramCopy program;
+    QVERIFY(program.create());
+    auto running = program.start(QProcess::ForwardedOutputChannel);
+    QVERIFY(running->waitForStarted());
+    QVERIFY(QTest::qWaitFor([&] { return program.isListening(); }, 20000));
+    QVERIFY(spoil(program.settingsFile));
+
+    QCOMPARE(::kill(static_cast<pid_t>(running->processId()), SIGTERM), 0);
+    QVERIFY(running->waitForFinished(20000));
+    QCOMPARE(running->exitStatus(), QProcess::NormalExit);
+    QCOMPARE(running->exitCode(), 0);
+    const QString said = QString::fromLocal8Bit(running->readAllStandardError());
+    QVERIFY2(said.contains(QStringLiteral("rummagew: Unable to write to ") + program.settingsFile + QLatin1Char('\n')),
+        qPrintable(said));
 }
 
 QTEST_MAIN(SessionEndTest)

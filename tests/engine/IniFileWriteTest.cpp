@@ -13,8 +13,13 @@
 #include <set>
 #include <string>
 #include <system_error>
+#include <thread>
 
+#include <csignal>
+
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace {
@@ -317,6 +322,75 @@ TEST_F(IniFileWrite, ReadOnlyFileStaysUnchanged)
     IniFile ini(fileName); // refused by its mode bits, also for root
     expectWriteError(ini, std::errc::permission_denied);
     EXPECT_EQ(stored(), "[Search]\nText=old\n");
+    EXPECT_EQ(namesInDirectory(), std::set<std::string>{"rummagew.INI"});
+}
+
+// Whether a new file's content can stay unnamed here until it is put in place.
+bool allowsUnnamedFiles(const std::filesystem::path& directory)
+{
+    const int descriptor = ::open(directory.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
+    if (descriptor < 0)
+        return false;
+    ::close(descriptor);
+    return true;
+}
+
+// True once a write of the process is under way: a named temporary stands beside the settings
+// file, or the process holds an unnamed one in its directory open.
+bool isWritingBeside(pid_t process, const std::filesystem::path& directory, const std::string& fileName)
+{
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator(directory, error)) {
+        if (entry.path() != fileName)
+            return true;
+    }
+    const std::string inside = directory.string() + "/";
+    for (const auto& entry : std::filesystem::directory_iterator("/proc/" + std::to_string(process) + "/fd", error)) {
+        const std::string target = std::filesystem::read_symlink(entry.path(), error).string();
+        if (!error && target.starts_with(inside) && target != fileName)
+            return true;
+    }
+    return false;
+}
+
+// kill -9 in the middle of a write of a big file, as a crash or a hard end of the session stops
+// it: the file stays whole, and no temporary is left beside it, at the latest after the next write.
+TEST_F(IniFileWrite, KillDuringTheWriteLeavesNoTemporary)
+{
+    std::string filler = "[Filler]\n";
+    for (int line = 0; filler.size() < 48'000'000; ++line)
+        filler += "Key" + std::to_string(line) + "=" + std::string(100, 'f') + "\n";
+    const std::string before = "[Search]\nText=0\n" + filler;
+    store(before);
+
+    const pid_t writer = ::fork();
+    ASSERT_GE(writer, 0);
+    if (writer == 0) {
+        try {
+            IniFile ini(fileName);
+            for (int round = 1;; ++round)
+                ini.writeString("Search", "Text", std::to_string(round % 2));
+        } catch (...) {
+        }
+        ::_exit(1);
+    }
+    bool writing = false;
+    while (!writing && ::waitpid(writer, nullptr, WNOHANG) == 0) {
+        writing = isWritingBeside(writer, directory, fileName);
+        if (!writing)
+            std::this_thread::yield();
+    }
+    ::kill(writer, SIGKILL);
+    ::waitpid(writer, nullptr, 0);
+    ASSERT_TRUE(writing) << "the writer ended on its own";
+
+    const std::string after = stored();
+    EXPECT_EQ(after.size(), before.size());
+    EXPECT_TRUE(after.starts_with("[Search]\nText=0\n") || after.starts_with("[Search]\nText=1\n"));
+    if (allowsUnnamedFiles(directory)) {
+        EXPECT_EQ(namesInDirectory(), std::set<std::string>{"rummagew.INI"});
+    }
+    IniFile(fileName).writeString("Search", "Text", "next");
     EXPECT_EQ(namesInDirectory(), std::set<std::string>{"rummagew.INI"});
 }
 

@@ -28,14 +28,14 @@ public:
         return true;
     }
 
-    std::unique_ptr<QProcess> start() const
+    std::unique_ptr<QProcess> start(QProcess::ProcessChannelMode channels = QProcess::ForwardedChannels) const
     {
         auto process = std::make_unique<QProcess>();
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
         environment.insert(QStringLiteral("XDG_CONFIG_HOME"), directory.path());
         process->setProcessEnvironment(environment);
-        process->setProcessChannelMode(QProcess::ForwardedChannels);
+        process->setProcessChannelMode(channels);
         process->start(path, {});
         return process;
     }

@@ -4,6 +4,7 @@
 #include "viewer/TfrmFileViewer.h"
 #include "support/ScriptedMessageBoxes.h"
 #include "support/ScriptedViewerDialogs.h"
+#include "support/TemporaryDirectory.h"
 #include "support/TestFiles.h"
 
 #include <QAction>
@@ -18,6 +19,9 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <memory>
 
 namespace {
@@ -66,6 +70,20 @@ struct Viewer {
     }
 };
 
+// Files by the bytes of their names, which need not be valid UTF-8.
+void put(const std::string& path, const QByteArray& content)
+{
+    std::ofstream(path, std::ios::binary) << content.toStdString();
+}
+
+QByteArray take(const std::string& path)
+{
+    std::ifstream file(path, std::ios::binary);
+    if (!file)
+        return "<missing>";
+    return QByteArray::fromStdString({std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()});
+}
+
 QString firstFixedPitchFamily()
 {
     for (const QString& family : QFontDatabase::families()) {
@@ -76,6 +94,9 @@ QString firstFixedPitchFamily()
 }
 
 const QString SaveQuestion = QStringLiteral("Information has changed in %1!\nDo you want to save changes?");
+const QString ChangedQuestion = QStringLiteral("The file has been changed on disk since it was opened. Overwrite it?");
+const QString Latin1Question = QStringLiteral(
+    "This file is saved as Latin-1, which cannot hold some of its characters. Save it as UTF-8 instead?");
 
 } // namespace
 
@@ -94,6 +115,13 @@ private slots:
     void unreadableFileIsReportedAndNotShown();
     void openedFileShowsItsOccurrence();
     void saveAsKeepsTheCaptionAndSaveWritesTheOpenedFile();
+    void nameThatIsNotUtf8IsWrittenByItsBytes_data();
+    void nameThatIsNotUtf8IsWrittenByItsBytes();
+    void outsideChangesAreAskedAbout_data();
+    void outsideChangesAreAskedAbout();
+    void folderSwappedForALinkIsNotFollowed();
+    void latin1FileWithWiderCharactersAsksForUtf8_data();
+    void latin1FileWithWiderCharactersAsksForUtf8();
     void editCommandsFollowSelectionAndClipboard();
     void fontDialogChoiceIsKeptButNotItsStyle();
     void findAgainAfterTheLastOccurrenceSaysSo();
@@ -212,11 +240,13 @@ void FileViewerTest::failedSaveAtTheQuestionCancels()
     QVERIFY(viewer.window->openListedFile(path, QString(), true));
     viewer.typeAtStart("x");
     QVERIFY(QDir(viewer.dir.filePath("sub")).removeRecursively());
-    viewer.boxes.answerWith({MessageButton::Yes});
+    // Yes to save, Yes to overwrite the file that is gone, which its folder's removal fails.
+    viewer.boxes.answerWith({MessageButton::Yes, MessageButton::Yes});
     QVERIFY(!viewer.window->QuerySaveChanges());
-    QCOMPARE(viewer.boxes.shown.size(), std::size_t(2));
-    QCOMPARE(int(viewer.boxes.shown[1].kind), int(MessageKind::Error));
-    QVERIFY(viewer.boxes.shown[1].text.contains(QString::fromStdString(path)));
+    QCOMPARE(viewer.boxes.shown.size(), std::size_t(3));
+    QCOMPARE(viewer.boxes.shown[1].text, ChangedQuestion);
+    QCOMPARE(int(viewer.boxes.shown[2].kind), int(MessageKind::Error));
+    QVERIFY(viewer.boxes.shown[2].text.contains(QString::fromStdString(path)));
     QVERIFY(viewer.editor().isModified());
     QVERIFY(viewer.window->isVisible());
 }
@@ -292,6 +322,131 @@ void FileViewerTest::saveAsKeepsTheCaptionAndSaveWritesTheOpenedFile()
     viewer.trigger("Close1");
     QVERIFY(viewer.boxes.shown.empty());
     QVERIFY(!viewer.window->isVisible());
+}
+
+void FileViewerTest::nameThatIsNotUtf8IsWrittenByItsBytes_data()
+{
+    QTest::addColumn<bool>("saveAs");
+    QTest::newRow("Save") << false;
+    QTest::newRow("Save As onto it") << true;
+}
+
+void FileViewerTest::nameThatIsNotUtf8IsWrittenByItsBytes()
+{
+    QFETCH(bool, saveAs);
+    Viewer viewer;
+    const TemporaryDirectory names("viewer-names"); // QTemporaryDir cannot remove such names
+    const std::string name = (names.path() / "caf\xE9.txt").string();
+    const std::string twin = (names.path() / "caf\xEF\xBF\xBD.txt").string(); // the name as text shows it
+    put(name, "old\n");
+    put(twin, "twin\n");
+    QVERIFY(viewer.window->openListedFile(saveAs ? viewer.file("other.txt", "old\n") : name, QString(), true));
+    viewer.typeAtStart("new ");
+    viewer.dialogs.saveName = name;
+    viewer.trigger(saveAs ? "SaveAs1" : "FileSave");
+    QCOMPARE(take(name), QByteArray("new old\n"));
+    QCOMPARE(take(twin), QByteArray("twin\n"));
+    QVERIFY(!viewer.editor().isModified());
+    QVERIFY(viewer.boxes.shown.empty());
+}
+
+void FileViewerTest::outsideChangesAreAskedAbout_data()
+{
+    QTest::addColumn<bool>("swapForLink");
+    QTest::addColumn<int>("answer");
+    QTest::addColumn<QByteArray>("onDisk");
+    QTest::newRow("appended, No") << false << int(MessageButton::No) << QByteArray("mine\ntheirs\n");
+    QTest::newRow("appended, Yes") << false << int(MessageButton::Yes) << QByteArray("edit mine\n");
+    QTest::newRow("swapped for a link, No") << true << int(MessageButton::No) << QByteArray("outside\n");
+    QTest::newRow("swapped for a link, Yes") << true << int(MessageButton::Yes) << QByteArray("edit mine\n");
+}
+
+void FileViewerTest::outsideChangesAreAskedAbout()
+{
+    QFETCH(bool, swapForLink);
+    QFETCH(int, answer);
+    QFETCH(QByteArray, onDisk);
+    Viewer viewer;
+    const std::string path = viewer.file("sub/f.txt", "mine\n");
+    const std::string outside = viewer.file("outside/f.txt", "outside\n");
+    QVERIFY(viewer.window->openListedFile(path, QString(), true));
+    viewer.typeAtStart("edit ");
+    if (swapForLink) {
+        std::filesystem::remove(path);
+        std::filesystem::create_symlink(outside, path);
+    } else {
+        std::ofstream(path, std::ios::app) << "theirs\n";
+    }
+    viewer.boxes.answerWith({MessageButton(answer)});
+    viewer.trigger("FileSave");
+    QCOMPARE(viewer.boxes.shown.size(), std::size_t(1));
+    QCOMPARE(int(viewer.boxes.shown[0].kind), int(MessageKind::Warning));
+    QCOMPARE(viewer.boxes.shown[0].text, ChangedQuestion);
+    QVERIFY(viewer.boxes.shown[0].buttons == (std::vector{MessageButton::Yes, MessageButton::No}));
+    QCOMPARE(take(path), onDisk);
+    QCOMPARE(take(outside), QByteArray("outside\n"));
+    const bool written = MessageButton(answer) == MessageButton::Yes;
+    QCOMPARE(std::filesystem::is_symlink(path), swapForLink && !written);
+    QCOMPARE(viewer.editor().isModified(), !written);
+    if (written)
+        return;
+    // No at the end of the program too: nothing is written and the program does not end.
+    viewer.boxes.answerWith({MessageButton::Yes, MessageButton::No});
+    QVERIFY(!viewer.window->QuerySaveChanges());
+    QCOMPARE(take(path), onDisk);
+}
+
+void FileViewerTest::folderSwappedForALinkIsNotFollowed()
+{
+    Viewer viewer;
+    const std::string path = viewer.file("sub/f.txt", "mine\n");
+    const std::string outside = viewer.file("outside/f.txt", "outside\n");
+    QVERIFY(viewer.window->openListedFile(path, QString(), true));
+    viewer.typeAtStart("edit ");
+    const std::filesystem::path folder = viewer.dir.filePath("sub").toStdString();
+    std::filesystem::rename(folder, viewer.dir.filePath("moved").toStdString());
+    std::filesystem::create_directory_symlink(viewer.dir.filePath("outside").toStdString(), folder);
+    viewer.trigger("FileSave");
+    QCOMPARE(take(outside), QByteArray("outside\n"));
+    QCOMPARE(viewer.read("moved/f.txt"), QStringLiteral("edit mine\n"));
+    QVERIFY(viewer.boxes.shown.empty());
+    QVERIFY(!viewer.editor().isModified());
+}
+
+void FileViewerTest::latin1FileWithWiderCharactersAsksForUtf8_data()
+{
+    QTest::addColumn<int>("answer");
+    QTest::addColumn<QByteArray>("onDisk");
+    QTest::newRow("Yes") << int(MessageButton::Yes) << QByteArray("\xE2\x82\xAC \xCE\xB1 \xE2\x80\x94 caf\xC3\xA9\n");
+    QTest::newRow("No") << int(MessageButton::No) << QByteArray("caf\xE9\n");
+    QTest::newRow("Cancel") << int(MessageButton::Cancel) << QByteArray("caf\xE9\n");
+}
+
+void FileViewerTest::latin1FileWithWiderCharactersAsksForUtf8()
+{
+    QFETCH(int, answer);
+    QFETCH(QByteArray, onDisk);
+    Viewer viewer;
+    const std::string path = viewer.file("latin.txt", "caf\xE9\n");
+    QVERIFY(viewer.window->openListedFile(path, QString(), true));
+    viewer.typeAtStart(QString::fromUtf8("\xE2\x82\xAC \xCE\xB1 \xE2\x80\x94 "));
+    viewer.boxes.answerWith({MessageButton(answer)});
+    viewer.trigger("FileSave");
+    QCOMPARE(viewer.boxes.shown.size(), std::size_t(1));
+    QCOMPARE(int(viewer.boxes.shown[0].kind), int(MessageKind::Confirmation));
+    QCOMPARE(viewer.boxes.shown[0].text, Latin1Question);
+    QVERIFY(viewer.boxes.shown[0].buttons
+        == (std::vector{MessageButton::Yes, MessageButton::No, MessageButton::Cancel}));
+    QCOMPARE(take(path), onDisk);
+    const bool written = MessageButton(answer) == MessageButton::Yes;
+    QCOMPARE(viewer.editor().isModified(), !written);
+    if (!written)
+        return;
+    // The file is a UTF-8 file now, saved as one without a further question.
+    viewer.typeAtStart("x");
+    viewer.trigger("FileSave");
+    QCOMPARE(viewer.boxes.shown.size(), std::size_t(1));
+    QCOMPARE(take(path), "x" + onDisk);
 }
 
 void FileViewerTest::editCommandsFollowSelectionAndClipboard()

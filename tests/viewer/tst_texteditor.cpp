@@ -1,6 +1,9 @@
+#include "viewer/TextFileBytes.h"
 #include "viewer/TextFileEditor.h"
 #include "viewer/TextFileError.h"
 #include "support/FileSizeLimit.h"
+#include "support/TemporaryDirectory.h"
+#include "support/WriteProtectedDirectory.h"
 
 #include <QClipboard>
 #include <QFile>
@@ -11,7 +14,11 @@
 #include <QTextBlock>
 #include <QtTest>
 
+#include <csignal>
+#include <filesystem>
+
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 class TextFileEditorTest : public QObject {
@@ -25,6 +32,12 @@ private slots:
     void failedWriteLeavesTheOldFileAndTheMark();
     void refusesWhatCannotBeReadOrWritten();
     void linkIsWrittenThroughAndPermissionsKept();
+    void anotherOwnersFileKeepsOwnerGroupAndMode();
+    void fileWithoutWriteBitsIsRefused();
+    void sharedFileOfAnotherOwnerStaysTheirs();
+    void fileIsWrittenInPlaceWhereItMustBe_data();
+    void fileIsWrittenInPlaceWhereItMustBe();
+    void killedSaveLeavesNoTemporary();
     void sameNameChangesNothing();
     void longFileIsShownFirstAndCompletedWhenNeeded();
     void longLineIsEditedInPiecesAndWrittenWhole();
@@ -43,6 +56,21 @@ private:
         QFile file(path(name));
         QVERIFY(file.open(QIODevice::WriteOnly));
         file.write(bytes);
+    }
+    struct stat statusOf(const QString& name) const
+    {
+        struct stat status {};
+        ::stat(bytesPath(name).c_str(), &status);
+        return status;
+    }
+    // Opens the file, puts `typed` at its start and saves it under its own name.
+    void editAndSave(TextFileEditor& editor, const QString& name, const QString& typed) const
+    {
+        editor.setFileName(bytesPath(name));
+        editor.open();
+        editor.moveCursor(QTextCursor::Start);
+        editor.insertPlainText(typed);
+        editor.saveTo(bytesPath(name));
     }
     QByteArray read(const QString& name) const
     {
@@ -202,6 +230,161 @@ void TextFileEditorTest::linkIsWrittenThroughAndPermissionsKept()
     struct stat status {};
     ::stat(bytesPath("target.txt").c_str(), &status);
     QCOMPARE(int(status.st_mode & 0777), 0640);
+}
+
+void TextFileEditorTest::anotherOwnersFileKeepsOwnerGroupAndMode()
+{
+    if (::geteuid() != 0)
+        QSKIP("only root can give a file to another owner");
+    write("nobody.txt", "old\n");
+    QCOMPARE(::chown(bytesPath("nobody.txt").c_str(), 65534, 65534), 0);
+    QCOMPARE(::chmod(bytesPath("nobody.txt").c_str(), 0604), 0);
+    TextFileEditor editor;
+    editAndSave(editor, "nobody.txt", "new ");
+    QCOMPARE(read("nobody.txt"), QByteArray("new old\n"));
+    const struct stat status = statusOf("nobody.txt");
+    QCOMPARE(status.st_uid, uid_t(65534));
+    QCOMPARE(status.st_gid, gid_t(65534));
+    QCOMPARE(int(status.st_mode & 07777), 0604);
+}
+
+void TextFileEditorTest::fileWithoutWriteBitsIsRefused()
+{
+    // Also for root, whom the system lets write it.
+    write("readonly.txt", "old\n");
+    QCOMPARE(::chmod(bytesPath("readonly.txt").c_str(), 0444), 0);
+    TextFileEditor editor;
+    QString message;
+    try {
+        editAndSave(editor, "readonly.txt", "new ");
+    } catch (const TextFileError& error) {
+        message = QString::fromLocal8Bit(error.what());
+    }
+    QCOMPARE(message, "Cannot write file " + path("readonly.txt") + ": Permission denied");
+    QCOMPARE(read("readonly.txt"), QByteArray("old\n"));
+    QCOMPARE(int(statusOf("readonly.txt").st_mode & 07777), 0444);
+    QVERIFY(editor.isModified());
+}
+
+void TextFileEditorTest::sharedFileOfAnotherOwnerStaysTheirs()
+{
+    if (::geteuid() != 0)
+        QSKIP("only root can make a file of another owner for an ordinary user to save");
+    // A file others may write, in a folder others may write, saved by "nobody".
+    const TemporaryDirectory shared("shared");
+    QCOMPARE(::chmod(shared.path().c_str(), 0777), 0);
+    const std::string file = (shared.path() / "shared.txt").string();
+    {
+        QFile created(QString::fromStdString(file));
+        QVERIFY(created.open(QIODevice::WriteOnly));
+        created.write("old\n");
+    }
+    QCOMPARE(::chmod(file.c_str(), 0666), 0);
+    const pid_t child = ::fork();
+    if (child == 0) {
+        if (::setgid(65534) != 0 || ::setuid(65534) != 0)
+            ::_exit(2);
+        try {
+            TextFileBytes::write(file, "new\n");
+        } catch (const TextFileError&) {
+            ::_exit(1);
+        }
+        ::_exit(0);
+    }
+    int status = -1;
+    ::waitpid(child, &status, 0);
+    QVERIFY(WIFEXITED(status));
+    QCOMPARE(WEXITSTATUS(status), 0);
+    struct stat after {};
+    QCOMPARE(::stat(file.c_str(), &after), 0);
+    QCOMPARE(after.st_uid, uid_t(0));
+    QCOMPARE(int(after.st_mode & 07777), 0666);
+    QFile written(QString::fromStdString(file));
+    QVERIFY(written.open(QIODevice::ReadOnly));
+    QCOMPARE(written.readAll(), QByteArray("new\n"));
+}
+
+void TextFileEditorTest::fileIsWrittenInPlaceWhereItMustBe_data()
+{
+    QTest::addColumn<bool>("readOnlyFolder");
+    QTest::newRow("a second hard link") << false;
+    QTest::newRow("a folder where no file can be made") << true;
+}
+
+void TextFileEditorTest::fileIsWrittenInPlaceWhereItMustBe()
+{
+    QFETCH(bool, readOnlyFolder);
+    QVERIFY(QDir(dir.path()).mkpath("place"));
+    write("place/f.txt", "old text\n");
+    QCOMPARE(::link(bytesPath("place/f.txt").c_str(), bytesPath("other link.txt").c_str()), 0);
+    const ino_t inode = statusOf("place/f.txt").st_ino;
+    {
+        std::optional<WriteProtectedDirectory> protection;
+        if (readOnlyFolder) {
+            QCOMPARE(::unlink(bytesPath("other link.txt").c_str()), 0);
+            protection.emplace(bytesPath("place"));
+            if (!protection->holds())
+                QSKIP("no way to keep root from making files in a folder here");
+        }
+        TextFileEditor editor;
+        editAndSave(editor, "place/f.txt", "new ");
+        QVERIFY(!editor.isModified());
+    }
+    QCOMPARE(read("place/f.txt"), QByteArray("new old text\n"));
+    QCOMPARE(statusOf("place/f.txt").st_ino, inode);
+    if (!readOnlyFolder)
+        QCOMPARE(read("other link.txt"), QByteArray("new old text\n"));
+    QCOMPARE(QDir(path("place")).entryList(QDir::Files | QDir::Hidden), QStringList{"f.txt"});
+    ::unlink(bytesPath("other link.txt").c_str());
+}
+
+namespace {
+
+// Whether the process holds a file below the directory open, as a save does while it writes.
+bool holdsAFileIn(pid_t process, const std::filesystem::path& directory)
+{
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator("/proc/" + std::to_string(process) + "/fd", error)) {
+        const std::string target = std::filesystem::read_symlink(entry.path(), error).string();
+        if (target.starts_with(directory.string() + "/"))
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
+void TextFileEditorTest::killedSaveLeavesNoTemporary()
+{
+    if (!std::filesystem::exists("/proc/self/fd"))
+        QSKIP("no /proc to see when the save is under way");
+    QVERIFY(QDir(dir.path()).mkpath("killed"));
+    write("killed/big.txt", "old\n");
+    // What a save killed where the file system has no unnamed files leaves; the next one removes it.
+    const pid_t ended = ::fork();
+    if (ended == 0)
+        ::_exit(0);
+    ::waitpid(ended, nullptr, 0);
+    write("killed/big.txt.rummage-" + QString::number(ended) + "-aB3dE9", "stale");
+    const std::filesystem::path folder = std::filesystem::canonical(bytesPath("killed"));
+    const QByteArray bytes(qsizetype(256) << 20, 'x');
+    const pid_t child = ::fork();
+    if (child == 0) {
+        TextFileBytes::write(bytesPath("killed/big.txt"), bytes);
+        ::_exit(0);
+    }
+    bool killed = false;
+    int status = 0;
+    while (!killed && ::waitpid(child, &status, WNOHANG) == 0) {
+        if (holdsAFileIn(child, folder))
+            killed = ::kill(child, SIGKILL) == 0;
+    }
+    if (killed)
+        ::waitpid(child, &status, 0);
+    QCOMPARE(QDir(path("killed")).entryList(QDir::Files | QDir::Hidden | QDir::System), QStringList{"big.txt"});
+    QVERIFY(read("killed/big.txt") == "old\n" || read("killed/big.txt") == bytes);
+    if (!killed)
+        QSKIP("the save was over before it could be killed");
 }
 
 void TextFileEditorTest::sameNameChangesNothing()

@@ -1,0 +1,33 @@
+#include "app/ProgramMessageBoxes.h"
+
+#include <QCoreApplication>
+
+#include <cstdio>
+
+namespace {
+
+void writeToStandardError(const QString& text)
+{
+    const QString line = QCoreApplication::applicationName() + QStringLiteral(": ") + text + QLatin1Char('\n');
+    std::fputs(line.toLocal8Bit().constData(), stderr);
+    std::fflush(stderr);
+}
+
+} // namespace
+
+MessageButton ProgramMessageBoxes::ask(QWidget* parent, MessageKind kind, const QString& text,
+    const std::vector<MessageButton>& buttons)
+{
+    if (!unattended)
+        return screen.ask(parent, kind, text, buttons);
+    writeToStandardError(text);
+    return escapeButton(buttons);
+}
+
+bool ProgramMessageBoxes::showMessageWithCheckBox(QWidget* parent, const QString& text, const QString& checkBoxText)
+{
+    if (!unattended)
+        return screen.showMessageWithCheckBox(parent, text, checkBoxText);
+    writeToStandardError(text);
+    return false;
+}
