@@ -232,3 +232,32 @@ void FileReplacement::commit()
     // The new content is in place already; a failed sync of the rename is no failed write.
     ::fsync(directory_);
 }
+
+bool FileReplacement::commitAsNew(const std::string& newName)
+{
+    if (descriptor_ < 0)
+        fail(EBADF, "write file");
+    if (::fsync(descriptor_) != 0) {
+        const int error = errno;
+        close();
+        fail(error, "write file");
+    }
+    // A link, unlike a rename, never replaces a file that has the name already.
+    const int linked = namedTemporary_.empty()
+        ? ::linkat(AT_FDCWD, ("/proc/self/fd/" + std::to_string(descriptor_)).c_str(), directory_, newName.c_str(),
+              AT_SYMLINK_FOLLOW)
+        : ::linkat(directory_, namedTemporary_.c_str(), directory_, newName.c_str(), 0);
+    if (linked != 0) {
+        const int error = errno;
+        if (error == EEXIST)
+            return false;
+        close();
+        fail(error, "write file");
+    }
+    close();
+    if (!namedTemporary_.empty())
+        ::unlinkat(directory_, namedTemporary_.c_str(), 0);
+    namedTemporary_.clear();
+    ::fsync(directory_);
+    return true;
+}

@@ -29,6 +29,14 @@ public:
     // Syncs the content, puts it in place of the name and syncs the directory. Once it returned,
     // or threw, the object is spent.
     void commit();
+    // Syncs the content and gives it the name newName in the same directory, which must not
+    // exist: false, with nothing changed, when it does (try another name). Once it returned true,
+    // or threw, the object is spent.
+    bool commitAsNew(const std::string& newName);
+
+    // The named temporary that stands in for the unnamed file, in the directory; empty while the
+    // content is unnamed (then "/proc/self/fd/" and descriptor() open it).
+    const std::string& namedTemporary() const { return namedTemporary_; }
 
 private:
     struct Adopted {

@@ -1,5 +1,10 @@
 #include "print/PrintTarget.h"
 
+#include "engine/FileReplacement.h"
+#include "print/CompletePdf.h"
+#include "print/CupsJobError.h"
+#include "report/PrintError.h"
+
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
@@ -8,7 +13,11 @@
 #include <QPrinterInfo>
 #include <QStandardPaths>
 
+#include <system_error>
+
 namespace {
+
+constexpr std::string_view NotInstalled = "the printer is not installed, or the print system is not running";
 
 void makePdfPrinter(QPrinter& printer)
 {
@@ -44,6 +53,11 @@ QString PrintTarget::defaultPdfDirectory()
     return QDir::homePath();
 }
 
+bool PrintTarget::isPrinterInstalled() const
+{
+    return !QPrinterInfo::printerInfo(printer_->printerName()).isNull();
+}
+
 bool PrintTarget::printsToPdf() const
 {
     return printer_->outputFormat() == QPrinter::PdfFormat;
@@ -69,42 +83,89 @@ void PrintTarget::prepareSetup()
 void PrintTarget::takeSetup()
 {
     const QString chosen = printer_->outputFileName();
-    const bool isOurs = chosen == suggestedFile || (!madeFiles.isEmpty() && chosen == madeFiles.back());
+    const bool isOurs = chosen == suggestedFile || chosen == jobOutput;
     if (printsToPdf() && !chosen.isEmpty() && !isOurs)
         chosenFile = chosen;
 }
 
 void PrintTarget::prepareJob(const QString& jobName)
 {
-    if (!printsToPdf())
+    abandonJob();
+    if (!printsToPdf()) {
+        // The queue may have been removed, or the scheduler stopped, since it was chosen.
+        if (!isPrinterInstalled())
+            throw PrintError("Couldn't start printing to " + destinationText().toStdString() + ": " + std::string(NotInstalled) + ".");
         return;
+    }
     const QString printed = jobName.isEmpty() ? QString() : QStringLiteral(" ") + QFileInfo(jobName).fileName();
-    const QString wanted = !chosenFile.isEmpty()
+    jobWanted = !chosenFile.isEmpty()
         ? chosenFile
         : QDir(pdfDirectory).filePath(QStringLiteral("Rummage print ")
               + QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd hh-mm-ss")) + printed
               + QStringLiteral(".pdf"));
-    const QString name = freeName(wanted);
-    printer_->setOutputFileName(name);
-    madeFiles.append(name);
+    // Where no unnamed file can be made, the stand-in temporaries are named after one name for
+    // every job, so that the next job removes those of a job that was killed.
+    const QString base = chosenFile.isEmpty() ? QDir(pdfDirectory).filePath(QStringLiteral("Rummage print.pdf")) : chosenFile;
+    try {
+        jobFile = std::make_unique<FileReplacement>(QFile::encodeName(base).toStdString(), 0666);
+    } catch (const std::system_error& error) {
+        throw PrintError("Couldn't start printing to " + destinationText().toStdString() + ": " + error.code().message() + ".");
+    }
+    const std::string& temporary = jobFile->namedTemporary();
+    printer_->setOutputFileName(temporary.empty()
+            ? QStringLiteral("/proc/self/fd/%1").arg(jobFile->descriptor())
+            : QFileInfo(base).absoluteDir().filePath(QFile::decodeName(temporary.c_str())));
 }
 
-// The wanted name, or the same with " (2)", " (3)", ... before the extension. The file is made
-// at once, and only when it did not exist, so two jobs cannot pick the same name.
-QString PrintTarget::freeName(const QString& wanted) const
+void PrintTarget::finishJob()
 {
-    const QFileInfo info(wanted);
-    const QString suffix = info.suffix().isEmpty() ? QString() : QStringLiteral(".") + info.suffix();
-    const QString stem = info.suffix().isEmpty() ? wanted : wanted.chopped(suffix.size());
-    for (int number = 1;; ++number) {
-        const QString candidate
-            = number == 1 ? wanted : QStringLiteral("%1 (%2)%3").arg(stem).arg(number).arg(suffix);
-        QFile file(candidate);
-        if (file.open(QIODevice::WriteOnly | QIODevice::NewOnly))
-            return candidate;
-        if (file.exists())
-            continue;
-        // Not creatable at all (no such directory): the job itself will report it.
-        return candidate;
+    if (!printsToPdf()) {
+        // CUPS words a queue that is gone as an internal error, by the last system call's reason.
+        if (const std::string error = cupsJobError(); !error.empty())
+            throw PrintError("Couldn't print to " + destinationText().toStdString() + ": "
+                + (isPrinterInstalled() ? error : std::string(NotInstalled)) + ".");
+        return;
     }
+    if (!jobFile)
+        return;
+    const std::unique_ptr<FileReplacement> file = std::move(jobFile);
+    const std::string shown = QDir::toNativeSeparators(jobWanted).toStdString();
+    if (!isCompletePdf(file->descriptor())) {
+        endJob(jobWanted);
+        throw PrintError("Couldn't write " + shown + " in full (is the disk full?), so nothing of it was kept.");
+    }
+    // The wanted name, or the same with " (2)", " (3)", ... before the extension: a link never
+    // replaces a file, so no job overwrites another's, or any file at all.
+    const QFileInfo info(jobWanted);
+    const QString suffix = info.suffix().isEmpty() ? QString() : QStringLiteral(".") + info.suffix();
+    const QString stem = info.suffix().isEmpty() ? jobWanted : jobWanted.chopped(suffix.size());
+    try {
+        for (int number = 1;; ++number) {
+            const QString candidate
+                = number == 1 ? jobWanted : QStringLiteral("%1 (%2)%3").arg(stem).arg(number).arg(suffix);
+            if (file->commitAsNew(QFile::encodeName(QFileInfo(candidate).fileName()).toStdString())) {
+                madeFiles.append(candidate);
+                endJob(candidate);
+                return;
+            }
+        }
+    } catch (const std::system_error& error) {
+        endJob(jobWanted);
+        throw PrintError("Couldn't write " + shown + ": " + error.code().message() + ".");
+    }
+}
+
+void PrintTarget::abandonJob()
+{
+    if (!jobFile)
+        return;
+    jobFile.reset();
+    endJob(jobWanted);
+}
+
+// The printer names the job's file, as the setup dialog then shows it.
+void PrintTarget::endJob(const QString& outputName)
+{
+    jobOutput = outputName;
+    printer_->setOutputFileName(outputName);
 }

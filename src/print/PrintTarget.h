@@ -5,6 +5,7 @@
 
 #include <memory>
 
+class FileReplacement;
 class QPrinter;
 
 // The application's one printer, at 300 dots per inch so that margins in device units mean
@@ -28,9 +29,15 @@ public:
     // The documents directory, or the home directory when there is no documents directory.
     static QString defaultPdfDirectory();
 
-    // Before each job: a PDF job gets a new file that did not exist before, named after the time
-    // and, for a file's contents, after that file.
+    // Before each job: a PDF job is written into an unnamed file in the directory it goes to, so
+    // that nothing named is left of a job that does not end. Throws PrintError.
     void prepareJob(const QString& jobName);
+    // After each job: a whole PDF job gets a name that did not exist before, after the time and,
+    // for a file's contents, after that file; one that is not whole (a full disk) is dropped and
+    // PrintError thrown, as it is when the print system refused a printer's job.
+    void finishJob();
+    // A job that ended early leaves nothing behind.
+    void abandonJob();
     // Around the setup dialog: it shows where PDF files go, and a PDF file the user chose there
     // becomes the pattern of the names.
     void prepareSetup();
@@ -43,11 +50,15 @@ public:
     const QStringList& pdfFiles() const { return madeFiles; }
 
 private:
-    QString freeName(const QString& wanted) const;
+    void endJob(const QString& outputName);
+    bool isPrinterInstalled() const;
 
     std::unique_ptr<QPrinter> printer_;
     QString pdfDirectory;
     QString chosenFile;
     QString suggestedFile;
     QStringList madeFiles;
+    std::unique_ptr<FileReplacement> jobFile; // the job being written, unnamed
+    QString jobWanted;                        // its name, unless that is taken by then
+    QString jobOutput;                        // what the printer was told after the last job
 };

@@ -33,8 +33,10 @@ PrinterCanvas::PrinterCanvas(PrintTarget& target)
 
 PrinterCanvas::~PrinterCanvas()
 {
-    if (painter.isActive())
-        painter.end();
+    if (!painter.isActive())
+        return;
+    painter.end();
+    target.abandonJob();
 }
 
 QFont PrinterCanvas::printFont()
@@ -57,25 +59,104 @@ PrinterCanvas::Face PrinterCanvas::faceFor(bool isBold) const
     return {font, QFontMetrics(font, &target.printer()), QRawFont::fromFont(sized)};
 }
 
-void PrinterCanvas::beginDoc(std::string_view jobName)
+void PrinterCanvas::beginDoc(std::string_view name)
 {
-    target.prepareJob(pathToText(std::string(jobName)));
-    if (!painter.begin(&target.printer()))
-        throw PrintError("Couldn't start printing to " + target.destinationText().toStdString() + ".");
+    jobName = std::string(name);
     page = 1;
+    QPrinter& printer = target.printer();
+    range = printer.printRange() == QPrinter::PageRange ? printer.pageRanges() : QPageRanges();
+    copiesToDraw = printer.supportsMultipleCopies() ? 1 : std::max(1, printer.copyCount());
+    collate = printer.collateCopies();
+    printerPages = 0;
+    kept.clear();
+    startPage();
+}
+
+// The printer's job begins with its first page in the range, so that a job with none is no job.
+void PrinterCanvas::openJob()
+{
+    target.prepareJob(pathToText(jobName));
+    if (!painter.begin(&target.printer())) {
+        target.abandonJob();
+        throw PrintError("Couldn't start printing to " + target.destinationText().toStdString() + ".");
+    }
+    painter.setPen(Qt::black);
+    painter.setFont(face().font);
+}
+
+bool PrinterCanvas::isInRange(int number) const
+{
+    return range.isEmpty() || range.contains(number);
+}
+
+bool PrinterCanvas::isPastLastPage() const
+{
+    return !range.isEmpty() && page > range.lastPage();
+}
+
+// The printer's first page is begun with the job; every further one by newPage.
+void PrinterCanvas::startPrinterPage()
+{
+    if (printerPages++ == 0)
+        openJob();
+    else
+        target.printer().newPage();
+}
+
+void PrinterCanvas::startPage()
+{
+    pageInRange = isInRange(page);
+    if (!pageInRange)
+        return;
+    startPrinterPage();
+    if (copiesToDraw > 1)
+        kept.emplace_back();
+}
+
+void PrinterCanvas::endPage()
+{
+    if (!pageInRange || copiesToDraw == 1 || collate)
+        return;
+    const Page drawn = std::move(kept.back());
+    kept.pop_back();
+    for (int copy = 1; copy < copiesToDraw; ++copy)
+        drawAgain(drawn);
+}
+
+void PrinterCanvas::drawAgain(const Page& drawn)
+{
+    const bool wasBold = bold;
+    startPrinterPage();
+    for (const DrawnText& item : drawn) {
+        setBold(item.bold);
+        paint(item.x, item.y, item.text);
+    }
+    setBold(wasBold);
 }
 
 void PrinterCanvas::endDoc()
 {
+    endPage();
+    for (int copy = 1; copy < copiesToDraw; ++copy) {
+        for (const Page& drawn : kept)
+            drawAgain(drawn);
+    }
+    kept.clear();
+    if (!painter.isActive())
+        return;
     painter.end();
-    if (target.printer().printerState() == QPrinter::Error)
+    if (target.printer().printerState() == QPrinter::Error) {
+        target.abandonJob();
         throw PrintError("The printer reported an error: " + target.destinationText().toStdString() + ".");
+    }
+    target.finishJob();
 }
 
 void PrinterCanvas::newPage()
 {
-    target.printer().newPage();
+    endPage();
     ++page;
+    startPage();
 }
 
 int PrinterCanvas::pageWidth() const
@@ -92,7 +173,8 @@ void PrinterCanvas::setPrintFont()
 {
     // A printer or paper chosen in the setup dialog may size the font anew.
     faces = {faceFor(false), faceFor(true)};
-    painter.setPen(Qt::black);
+    if (painter.isActive())
+        painter.setPen(Qt::black);
     setBold(false);
 }
 
@@ -120,6 +202,15 @@ int PrinterCanvas::textHeight(std::string_view) const
 }
 
 void PrinterCanvas::drawText(int x, int y, std::string_view text)
+{
+    if (!pageInRange)
+        return;
+    if (copiesToDraw > 1)
+        kept.back().push_back({x, y, bold, std::string(text)});
+    paint(x, y, text);
+}
+
+void PrinterCanvas::paint(int x, int y, std::string_view text)
 {
     const QString string = fromUtf8(text);
     if (!text.empty() && isPrintableAscii(text))

@@ -284,7 +284,8 @@ void TfrmPrintDialog::btnOKClick()
         output.dateTimeText = localeDateTime;
         output.spooling = [this] { pump->pumpIfDue(); };
         output.betweenLines = [this] { pump->pumpIfDue(); };
-        output.shouldCancel = [this] { return CancelRequested; };
+        // Pages after the page range's last need not be laid out.
+        output.shouldCancel = [this, &canvas] { return CancelRequested || canvas.isPastLastPage(); };
         printChosenReport(output);
     } catch (const std::exception& error) {
         // The job could not be made or finished: say why and return to idle all the same.

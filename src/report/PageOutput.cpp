@@ -10,10 +10,6 @@
 
 namespace {
 
-// Long texts are measured by prefixes of this many characters and more, so that a very long
-// line is not measured whole for each of its printed pieces.
-constexpr std::size_t FirstMeasuredPrefix = 512;
-
 bool isPrintableAscii(std::string_view text)
 {
     for (const char character : text) {
@@ -108,13 +104,41 @@ void PageOutput::PrintHeading(std::string_view Title)
         if (headingLayout == HeadingLayout::List) {
             canvas.drawText(settings.LeftMargin, 0, dateTime);
         } else {
-            canvas.drawText(settings.LeftMargin, 0, Title);
             const int cells = static_cast<int>(characterCount(dateTime)) + 4;
-            canvas.drawText(p - cells * a, 0, dateTime);
+            const int dateX = p - cells * a;
+            canvas.drawText(settings.LeftMargin, 0, shortenedTitle(Title, dateX - a - settings.LeftMargin));
+            canvas.drawText(dateX, 0, dateTime);
         }
         canvas.drawText(p, 0, page);
     }
     CurrentY = settings.TopMargin + settings.HeadingHeight;
+}
+
+// The title whole when it is narrower than maxWidth, else the start of its directory part, "…"
+// and its file name, with as much of the start as keeps it within maxWidth. The name is kept
+// whole even when it alone is wider.
+std::string PageOutput::shortenedTitle(std::string_view title, int maxWidth) const
+{
+    if (canvas.textWidth(title) <= maxWidth)
+        return std::string(title);
+    static constexpr std::string_view Ellipsis = "\u2026";
+    const std::size_t slash = title.rfind('/');
+    const std::string_view directory = slash == std::string_view::npos ? std::string_view() : title.substr(0, slash);
+    const std::string end = std::string(Ellipsis) + std::string(title.substr(directory.size()));
+    const auto withStart = [&](std::size_t characters) {
+        return std::string(directory.substr(0, characterPrefixSize(directory, characters))) + end;
+    };
+    // Widths grow with the start kept: halve the range of its length.
+    std::size_t fits = 0;
+    std::size_t tooWide = characterCount(directory) + 1;
+    while (tooWide - fits > 1) {
+        const std::size_t middle = fits + (tooWide - fits) / 2;
+        if (canvas.textWidth(withStart(middle)) <= maxWidth)
+            fits = middle;
+        else
+            tooWide = middle;
+    }
+    return withStart(fits);
 }
 
 std::string PageOutput::footerText()
@@ -141,20 +165,36 @@ void PageOutput::PrintFooter()
     canvas.drawText(x, y, text);
 }
 
+std::size_t PageOutput::charactersOfWidestWidth(int width) const
+{
+    return std::max<std::size_t>(1, static_cast<std::size_t>(std::max(width, 0) / canvas.widestCharacterWidth()));
+}
+
 std::size_t PageOutput::CharsToFill(std::string_view Text, int MaxWidth) const
 {
     // The smallest count of leading characters whose width reaches MaxWidth. Widths grow with
-    // every character, so halving the range finds the same count as adding one at a time.
-    const auto prefixWidth = [&](std::size_t characters) {
-        return canvas.textWidth(Text.substr(0, characterPrefixSize(Text, characters)));
-    };
-    std::size_t low = 0;
-    std::size_t high = characterCount(Text);
-    if (prefixWidth(low) >= MaxWidth)
+    // every character, so the count is bracketed by a prefix of as many of the widest characters
+    // as the width holds, grown by steps that double, and then found by halving the bracket: no
+    // more is measured than about what one line holds, however long the rest of the text.
+    const auto widthOf = [&](std::size_t size) { return canvas.textWidth(Text.substr(0, size)); };
+    if (widthOf(0) >= MaxWidth)
         return 0;
+    std::size_t low = 0;
+    std::size_t high = charactersOfWidestWidth(MaxWidth);
+    std::size_t step = std::max<std::size_t>(1, high / 16);
+    for (;;) {
+        const std::size_t size = characterPrefixSize(Text, high);
+        if (widthOf(size) >= MaxWidth)
+            break;
+        if (size == Text.size())
+            return characterCount(Text);
+        low = high;
+        high += step;
+        step *= 2;
+    }
     while (high - low > 1) {
         const std::size_t middle = low + (high - low) / 2;
-        if (prefixWidth(middle) >= MaxWidth)
+        if (widthOf(characterPrefixSize(Text, middle)) >= MaxWidth)
             high = middle;
         else
             low = middle;
@@ -169,7 +209,10 @@ bool PageOutput::fitsOnLine(std::string_view text) const
     const auto widest = static_cast<std::size_t>(canvas.widestCharacterWidth());
     if (text.size() * widest < static_cast<std::size_t>(PrintWidth) && isPrintableAscii(text))
         return true;
-    for (std::size_t characters = FirstMeasuredPrefix;; characters *= 2) {
+    // A long text is measured by prefixes a little longer than a line of the widest characters,
+    // doubled while they fit, so that it is not measured whole for each of its printed pieces.
+    const std::size_t first = charactersOfWidestWidth(PrintWidth);
+    for (std::size_t characters = first + first / 8 + 1;; characters *= 2) {
         const std::size_t size = characterPrefixSize(text, characters);
         const bool whole = size == text.size();
         const bool fits = canvas.textWidth(text.substr(0, size)) < PrintWidth;

@@ -55,7 +55,10 @@ public:
 private:
     int widthLeft() const;
     bool fitsOnLine(std::string_view text) const;
+    // How many of the widest characters a width holds, at least one.
+    std::size_t charactersOfWidestWidth(int width) const;
     void breakPage(std::string_view title);
+    std::string shortenedTitle(std::string_view title, int maxWidth) const;
 
     PrintCanvas& canvas;
     PageSettings settings;

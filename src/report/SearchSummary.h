@@ -7,7 +7,7 @@
 struct SearchSummary {
     bool IgnoreCase = true;
     std::string SearchType;     // "Whole word", as the drop-down names it
-    std::string SearchText;     // the text box's text at print time
+    std::string SearchText;     // the text of the last search
     std::string StartDirectory; // bytes, as the file system spells the path
     bool SearchSubdirs = false;
     std::string TotalDirs = "0";

@@ -275,7 +275,7 @@ PrintDialogSource TfrmRummageW::printSource() const
     source.ShowHints = GetShowHints();
     source.Search.IgnoreCase = GetIgnoreCase();
     source.Search.SearchType = GetSearchTypeName().toStdString();
-    source.Search.SearchText = GetSearchText().toStdString();
+    source.Search.SearchText = SearchedText;
     source.Search.StartDirectory = search->startDirectory();
     source.Search.SearchSubdirs = GetSearchSubdirs();
     source.Search.TotalDirs = GetTotalDirs().toStdString();

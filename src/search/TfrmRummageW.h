@@ -121,6 +121,7 @@ private:
     bool runUnderWay = false;
     bool CaseSensitive = false;
     bool SearchSubdirs = false;
+    std::string SearchedText; // the text of the last search, which the list report names
     QString SearchTypeName;
     SearchType searchType = SearchType::AnyOccurrence;
     bool RemoveConfirm = true;

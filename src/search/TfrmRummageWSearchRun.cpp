@@ -43,6 +43,7 @@ SearchRequest TfrmRummageW::requestNow()
     SearchSubdirs = ui->chkIncludeSubdirs->isChecked();
     SearchRequest request;
     request.text = cutText(ui->cmbText->currentText().toStdString());
+    SearchedText = request.text;
     request.type = searchType;
     request.letterCase = CaseSensitive ? LetterCase::AsStored : LetterCase::Folded;
     request.startDirectory = location->directoryPath();

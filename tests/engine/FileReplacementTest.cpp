@@ -115,6 +115,19 @@ TEST_F(FileReplacementTest, RemovesOnlyTheStaleTemporariesOfItsOwnName)
     EXPECT_EQ(names(), (std::set<std::string>{"notes.txt", live, otherFile, userFile}));
 }
 
+TEST_F(FileReplacementTest, CommitAsNewNeverReplacesAFileAndTriesTheNextName)
+{
+    store("taken.pdf", "someone's");
+    FileReplacement replacement(target, 0644);
+    replacement.write("job");
+    EXPECT_FALSE(replacement.commitAsNew("taken.pdf"));
+    EXPECT_EQ(names(), std::set<std::string>{"taken.pdf"});
+    EXPECT_TRUE(replacement.commitAsNew("taken (2).pdf"));
+    EXPECT_EQ(read("taken.pdf"), "someone's");
+    EXPECT_EQ(read("taken (2).pdf"), "job");
+    EXPECT_EQ(names(), (std::set<std::string>{"taken.pdf", "taken (2).pdf"}));
+}
+
 TEST_F(FileReplacementTest, AMissingDirectoryThrowsTheSystemsError)
 {
     try {

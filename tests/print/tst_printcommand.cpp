@@ -107,6 +107,8 @@ void PrintCommandTest::printButtonPrintsTheSelectedFilesContents()
 void PrintCommandTest::menuItemPrintsTheListWithTheLastSearch()
 {
     Session session;
+    // A text typed after the search is not the one the files were found with.
+    session.control<QComboBox>("cmbText")->setEditText(QStringLiteral("typed later"));
     session.whenTheDialogIsOpen([](TfrmPrintDialog& dialog) {
         press(dialog, "RBtnInfoToPrintItem0");
         press(dialog, "btnOK");

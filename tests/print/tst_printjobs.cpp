@@ -1,13 +1,21 @@
 #include "support/PrintSession.h"
+#include "print/CompletePdf.h"
+#include "support/FileSizeLimit.h"
 #include "support/PdfText.h"
+#include "support/SmallTmpfs.h"
 
 #include <QCheckBox>
+#include <QDir>
 #include <QFile>
 #include <QPageLayout>
 #include <QPrinter>
+#include <QProcess>
+#include <QTemporaryFile>
 #include <QRegularExpression>
 #include <QTimer>
 #include <QtTest>
+
+#include <optional>
 
 // What the print dialog prints: PDF files read back with poppler's tools.
 class PrintJobsTest : public QObject {
@@ -24,7 +32,36 @@ private slots:
     void contentsWithNothingSelectedPrintsNothing();
     void printerFailureIsReportedAndTheDialogStaysUsable();
     void marginsLeavingNoWidthAreReported();
+    void fullDiskIsReportedAndLeavesNoFile_data();
+    void fullDiskIsReportedAndLeavesNoFile();
+    void jobHasNoNameUntilItIsWhole();
+    void onlyAWholePdfCountsAsComplete_data();
+    void onlyAWholePdfCountsAsComplete();
+    void setupsPageRangeAndCopiesArePrinted_data();
+    void setupsPageRangeAndCopiesArePrinted();
+    void vanishedPrinterIsReported_data();
+    void vanishedPrinterIsReported();
 };
+
+namespace {
+
+// The page number in each page's heading, in the order of the pages.
+QList<int> headingNumbers(const QString& pdf)
+{
+    QList<int> numbers;
+    const QRegularExpression page(QStringLiteral("Page (\\d+)"));
+    for (const QString& text : pdfPages(pdf))
+        numbers.append(page.match(text).captured(1).toInt());
+    return numbers;
+}
+
+// Every entry of a directory, hidden ones included.
+QStringList entriesOf(const QString& directory)
+{
+    return QDir(directory).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+}
+
+} // namespace
 
 void PrintJobsTest::listOfAllFilesPrintsHeadingNamesTotalsAndFooter()
 {
@@ -284,6 +321,233 @@ void PrintJobsTest::marginsLeavingNoWidthAreReported()
     QVERIFY(session.target->pdfFiles().isEmpty());
     QVERIFY(session.control<QPushButton>("btnOK")->isEnabled());
     QVERIFY(!session.dialog->isPrinting());
+}
+
+void PrintJobsTest::fullDiskIsReportedAndLeavesNoFile_data()
+{
+    QTest::addColumn<bool>("onTmpfs");
+    QTest::newRow("tmpfs of 64 KB") << true;
+    QTest::newRow("file size limit of 64 KB") << false;
+}
+
+void PrintJobsTest::fullDiskIsReportedAndLeavesNoFile()
+{
+    QFETCH(bool, onTmpfs);
+    constexpr std::size_t Room = 64 * 1024;
+    PrintSession session;
+    const QString pdfs = session.directory.filePath(QStringLiteral("pdf"));
+    std::optional<SmallTmpfs> disk;
+    std::optional<FileSizeLimit> limit;
+    if (onTmpfs) {
+        disk.emplace(pdfs.toStdString(), Room);
+        if (!disk->mounted())
+            QSKIP("mounting a tmpfs needs root and a system that allows it; the file size limit stands in");
+    }
+    // About 80 pages: a PDF of a few hundred kilobytes.
+    session.results = madeUpPaths(5000);
+    session.open();
+    session.choose(0);
+    if (!onTmpfs)
+        limit.emplace(Room);
+    session.print();
+    limit.reset();
+
+    QCOMPARE(session.boxes.shown.size(), std::size_t(1));
+    QCOMPARE(session.boxes.shown.front().kind, MessageKind::Error);
+    QVERIFY2(session.boxes.texts().front().startsWith(QStringLiteral("Couldn't write ") + pdfs + QStringLiteral("/Rummage print ")),
+        qPrintable(session.boxes.texts().front()));
+    QCOMPARE(entriesOf(pdfs), QStringList());
+    QVERIFY(session.target->pdfFiles().isEmpty());
+    QVERIFY(!session.dialog->isPrinting());
+    QVERIFY(session.control<QPushButton>("btnOK")->isEnabled());
+    QCOMPARE(session.control<QPushButton>("btnCancel")->text(), QStringLiteral("&Close"));
+}
+
+// A job killed half-way leaves no name behind when no name exists until the job is whole.
+void PrintJobsTest::jobHasNoNameUntilItIsWhole()
+{
+    PrintSession session;
+    const QString pdfs = session.directory.filePath(QStringLiteral("pdf"));
+    session.results = madeUpPaths(5000);
+    session.open();
+    session.choose(0);
+    // Looked at whenever events run while the job prints.
+    QStringList duringTheJob;
+    int looks = 0;
+    QTimer look;
+    look.setInterval(0);
+    connect(&look, &QTimer::timeout, session.dialog, [&] {
+        if (!session.dialog->isPrinting())
+            return;
+        duringTheJob += entriesOf(pdfs);
+        ++looks;
+    });
+    look.start();
+    session.print();
+    look.stop();
+
+    QVERIFY2(looks > 2, qPrintable(QString::number(looks)));
+    // Without /proc (a bare chroot) a temporary of the program's own stands in, which the next
+    // job removes when this one was killed; with it there is no name at all.
+    const bool unnamedFiles = QFileInfo::exists(QStringLiteral("/proc/self/fd"));
+    for (const QString& entry : duringTheJob)
+        QVERIFY2(!unnamedFiles && entry.startsWith(QStringLiteral("Rummage print.pdf.rummage-")), qPrintable(entry));
+    QCOMPARE(session.target->pdfFiles().size(), 1);
+    QCOMPARE(entriesOf(pdfs), QStringList({QFileInfo(session.target->pdfFiles().front()).fileName()}));
+    QVERIFY(pdfPageCount(session.target->pdfFiles().front()) > 50);
+}
+
+void PrintJobsTest::onlyAWholePdfCountsAsComplete_data()
+{
+    QTest::addColumn<int>("cutAt");    // where bytes go missing, from the start; -1: none
+    QTest::addColumn<int>("cutBytes"); // how many; -1: all to the end
+    QTest::addColumn<bool>("complete");
+    QTest::newRow("whole") << -1 << 0 << true;
+    QTest::newRow("cut short") << 8192 << -1 << false;
+    QTest::newRow("its end lost") << -7 << -1 << false;
+    QTest::newRow("a block lost in the middle, the rest written") << 4096 << 4096 << false;
+    QTest::newRow("empty") << 0 << -1 << false;
+}
+
+// A write that failed for a while and then went on leaves a file that ends as a PDF does, but
+// whose table of offsets no longer meets its objects.
+void PrintJobsTest::onlyAWholePdfCountsAsComplete()
+{
+    QFETCH(int, cutAt);
+    QFETCH(int, cutBytes);
+    QFETCH(bool, complete);
+    PrintSession session;
+    session.results = madeUpPaths(500);
+    session.open();
+    session.choose(0);
+    session.print();
+    QFile printed(session.target->pdfFiles().value(0));
+    QVERIFY(printed.open(QIODevice::ReadOnly));
+    QByteArray bytes = printed.readAll();
+    QVERIFY(bytes.size() > 3 * 8192);
+    if (cutAt != -1) {
+        const qsizetype from = cutAt < 0 ? bytes.size() + cutAt : cutAt;
+        bytes.remove(from, cutBytes < 0 ? bytes.size() - from : cutBytes);
+    }
+    QTemporaryFile copy;
+    QVERIFY(copy.open());
+    copy.write(bytes);
+    copy.flush();
+
+    QCOMPARE(isCompletePdf(copy.handle()), complete);
+}
+
+void PrintJobsTest::setupsPageRangeAndCopiesArePrinted_data()
+{
+    QTest::addColumn<int>("from");
+    QTest::addColumn<int>("to");
+    QTest::addColumn<int>("copies");
+    QTest::addColumn<bool>("collate");
+    QTest::addColumn<QList<int>>("printed");
+    QTest::newRow("pages 2-3") << 2 << 3 << 1 << true << QList<int>{2, 3};
+    QTest::newRow("all pages, 2 copies collated") << 0 << 0 << 2 << true << QList<int>{1, 2, 3, 1, 2, 3};
+    QTest::newRow("pages 2-3, 2 copies uncollated") << 2 << 3 << 2 << false << QList<int>{2, 2, 3, 3};
+    QTest::newRow("page 3 only, 3 copies collated") << 3 << 3 << 3 << true << QList<int>{3, 3, 3};
+    QTest::newRow("pages 5-6 of 3") << 5 << 6 << 1 << true << QList<int>{};
+}
+
+void PrintJobsTest::setupsPageRangeAndCopiesArePrinted()
+{
+    QFETCH(int, from);
+    QFETCH(int, to);
+    QFETCH(int, copies);
+    QFETCH(bool, collate);
+    QFETCH(QList<int>, printed);
+    PrintSession session;
+    session.results = madeUpPaths(150);
+    session.open();
+    session.choose(0);
+    session.dialog->PrinterSetupDialog1 = [&](QPrinter& printer, QWidget*) {
+        printer.setPrintRange(from == 0 ? QPrinter::AllPages : QPrinter::PageRange);
+        if (from != 0)
+            printer.setFromTo(from, to);
+        printer.setCopyCount(copies);
+        printer.setCollateCopies(collate);
+    };
+    session.control<QPushButton>("btnSetup")->click();
+    session.print();
+
+    QVERIFY(session.boxes.shown.empty());
+    if (printed.isEmpty()) {
+        QVERIFY(session.target->pdfFiles().isEmpty());
+        QCOMPARE(entriesOf(session.directory.filePath(QStringLiteral("pdf"))), QStringList());
+        return;
+    }
+    QCOMPARE(session.target->pdfFiles().size(), 1);
+    const QString pdf = session.target->pdfFiles().front();
+    QCOMPARE(headingNumbers(pdf), printed);
+    // Each page whole: its footer, and the last list page its totals.
+    const QStringList pages = pdfPages(pdf);
+    for (int index = 0; index < pages.size(); ++index) {
+        QVERIFY(holdsFooter(pages[index]));
+        QCOMPARE(pages[index].contains(QStringLiteral("Number of Files Listed: 150")), printed[index] == 3);
+    }
+}
+
+void PrintJobsTest::vanishedPrinterIsReported_data()
+{
+    QTest::addColumn<bool>("whilePrinting");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("queue removed before the job") << false
+        << QStringLiteral("Couldn't start printing to Printer: %1: the printer is not installed, or the print system is not running.");
+    QTest::newRow("queue removed while the job prints") << true
+        << QStringLiteral("Couldn't print to Printer: %1: the printer is not installed, or the print system is not running.");
+}
+
+// A CUPS queue of the test's own, which jobs cannot leave (its device answers nowhere), removed
+// before or during a job.
+void PrintJobsTest::vanishedPrinterIsReported()
+{
+    QFETCH(bool, whilePrinting);
+    QFETCH(QString, message);
+    const QString queue = QStringLiteral("rummage-test-%1").arg(QCoreApplication::applicationPid());
+    const auto removeQueue = [&] {
+        QProcess remove;
+        remove.start(QStringLiteral("lpadmin"), {QStringLiteral("-x"), queue});
+        remove.waitForFinished();
+    };
+    QProcess add;
+    add.start(QStringLiteral("lpadmin"), {QStringLiteral("-p"), queue, QStringLiteral("-E"), QStringLiteral("-v"),
+        QStringLiteral("ipp://127.0.0.1:1/ipp/print")});
+    if (!add.waitForFinished() || add.exitStatus() != QProcess::NormalExit || add.exitCode() != 0)
+        QSKIP("no CUPS scheduler runs here, or it lets this user add no queue (lpadmin)");
+    PrintSession session;
+    session.target->printer().setPrinterName(queue);
+    if (session.target->printsToPdf()) {
+        removeQueue();
+        QSKIP("Qt's print support does not see the CUPS queues here");
+    }
+    session.results = madeUpPaths(5000);
+    session.open();
+    session.choose(0);
+    // Events first run once before the job begins, then between its lines.
+    QTimer remove;
+    remove.setInterval(0);
+    int whileBusy = 0;
+    connect(&remove, &QTimer::timeout, session.dialog, [&] {
+        if (session.dialog->isPrinting() && ++whileBusy == 2) {
+            removeQueue();
+            remove.stop();
+        }
+    });
+    if (whilePrinting)
+        remove.start();
+    else
+        removeQueue();
+    session.print();
+    removeQueue();
+
+    QCOMPARE(session.boxes.shown.size(), std::size_t(1));
+    QCOMPARE(session.boxes.shown.front().kind, MessageKind::Error);
+    QCOMPARE(session.boxes.texts().front(), message.arg(queue));
+    QVERIFY(!session.dialog->isPrinting());
+    QVERIFY(session.control<QPushButton>("btnOK")->isEnabled());
+    QCOMPARE(session.control<QPushButton>("btnCancel")->text(), QStringLiteral("&Close"));
 }
 
 QTEST_MAIN(PrintJobsTest)

@@ -49,6 +49,7 @@ public:
     void setBold(bool value) override { bold = value; }
     int textWidth(std::string_view text) const override
     {
+        measuredCharacters += characterCount(text);
         return static_cast<int>(characterCount(text)) * charWidth;
     }
     int widestCharacterWidth() const override { return charWidth; }
@@ -89,4 +90,6 @@ public:
     bool fontSet = false;
     bool bold = false;
     std::vector<Drawn> drawn;
+    // Every character measured so far, counted once per measure.
+    mutable std::size_t measuredCharacters = 0;
 };

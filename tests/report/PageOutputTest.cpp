@@ -100,6 +100,19 @@ TEST(PageOutput, LongPathIsWrappedWholeNeverCut)
     EXPECT_EQ(body[0] + body[1] + body[2] + body[3], path);
 }
 
+TEST(PageOutput, LongLineIsMeasuredNoFurtherThanEachPieceReaches)
+{
+    FakeCanvas canvas(80 * 10 + 2 * Left, 1000000);
+    const std::string line(100000, 'x');
+
+    const auto body = print(canvas, {line});
+
+    ASSERT_EQ(body.size(), 1250u);
+    // Measuring the rest of the line for each of its 1,250 pieces would be 60 million
+    // characters; a few times what each piece holds is all it takes.
+    EXPECT_LT(canvas.measuredCharacters, 20 * line.size());
+}
+
 TEST(PageOutput, MultiByteCharactersAreNeverSplit)
 {
     FakeCanvas canvas(10 * 10 + 2 * Left, 10000);
@@ -199,6 +212,38 @@ TEST(PageOutput, ContentsHeadingEndsTheDateFourCellsBeforeThePageNumber)
     for (const auto& item : page)
         EXPECT_TRUE(item.bold);
 }
+
+struct TitleCase {
+    std::string path;
+    std::string shown;
+};
+
+class HeadingTitle : public ::testing::TestWithParam<TitleCase> {};
+
+TEST_P(HeadingTitle, LongPathIsShortenedInTheMiddleToEndBeforeTheDate)
+{
+    FakeCanvas canvas(1000, 10000);
+    PageOutput output(canvas, {});
+    output.dateTimeText = [] { return std::string("1/15/96 3:45:12 PM"); };
+    output.setHeadingLayout(HeadingLayout::Contents);
+    output.beginJob(GetParam().path);
+    output.endJob();
+    const auto page = canvas.onPage(1);
+    ASSERT_EQ(page.size(), 4u);
+    EXPECT_EQ(page[0].text, GetParam().shown);
+    EXPECT_EQ(page[1].x, 480);
+    EXPECT_EQ(page[2].x, 700);
+}
+
+// The date begins at 480: a title of 37 cells from 100 ends a cell before it.
+INSTANTIATE_TEST_SUITE_P(PageOutput, HeadingTitle,
+    ::testing::Values(TitleCase{"/src/main.c", "/src/main.c"},
+        TitleCase{"/home/user/projects/some/deep/dir/a.c", "/home/user/projects/some/deep/dir/a.c"},
+        TitleCase{"/home/user/projects/some/deep/directory/structure/main.c",
+            "/home/user/projects/some/deep\u2026/main.c"},
+        TitleCase{"/home/\xc3\xa9t\xc3\xa9/projects/some/deep/directory/structure/main.c",
+            "/home/\xc3\xa9t\xc3\xa9/projects/some/deep/\u2026/main.c"},
+        TitleCase{"/d/" + std::string(40, 'n') + ".c", "\u2026/" + std::string(40, 'n') + ".c"}));
 
 TEST(PageOutput, FooterIsCentredByCharacterCount)
 {

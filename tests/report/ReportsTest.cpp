@@ -119,7 +119,8 @@ TEST_F(Contents, EveryFileLineStartsAPrintedLineAndLongOnesWrap)
 
     EXPECT_EQ(canvas.bodyTexts(), (std::vector<std::string>{"first", std::string(10, 'w'),
                                       std::string(10, 'w'), std::string(5, 'w'), "last"}));
-    EXPECT_EQ(canvas.onPage(1).front().text, path);
+    // The page is too narrow for the whole path before the date: the file's name stays whole.
+    EXPECT_EQ(canvas.onPage(1).front().text, "\u2026/a.txt");
     EXPECT_FALSE(loader.IsOpen());
 }
 
