@@ -203,6 +203,8 @@ bool TfrmFileViewer::openListedFile(const std::string& path, const QString& sear
     fromTheTop.matchCase = !ignoreCase;
     editor().search(searchText, fromTheTop);
     bringToFront(*this);
+    // Also from the menu bar, which keeps the keyboard after a menu was left with Escape.
+    editor().setFocus(Qt::OtherFocusReason);
     editor().showCaretFromTheTop();
     return true;
 }

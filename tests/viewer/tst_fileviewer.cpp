@@ -126,6 +126,7 @@ private slots:
     void fontDialogChoiceIsKeptButNotItsStyle();
     void findAgainAfterTheLastOccurrenceSaysSo();
     void shortcutsReachTheMenuFromTheEditor();
+    void openedFileHasTheFocus();
     void findDialogSearchesFromTheCaretAndCloses();
     void replaceDialogReplacesAndClosesAfterReplaceAll();
 };
@@ -519,7 +520,6 @@ void FileViewerTest::shortcutsReachTheMenuFromTheEditor()
     const std::string path = viewer.file("k.txt", "cat cat cat\n");
     QVERIFY(viewer.window->openListedFile(path, "cat", true));
     QVERIFY(QTest::qWaitForWindowActive(viewer.window.get()));
-    viewer.editor().setFocus();
     QTest::keyClick(&viewer.editor(), Qt::Key_F3);
     QCOMPARE(viewer.selectionStart(), 4);
     QTest::keyClick(&viewer.editor(), Qt::Key_Delete);
@@ -528,6 +528,30 @@ void FileViewerTest::shortcutsReachTheMenuFromTheEditor()
     QTest::keyClick(&viewer.editor(), Qt::Key_F4, Qt::ControlModifier);
     QVERIFY(!viewer.window->isVisible());
     QCOMPARE(viewer.boxes.shown.size(), std::size_t(1));
+}
+
+// A menu opened by Alt+letter and left with Escape keeps the keyboard in the menu bar: after
+// Ctrl+F4 the next opened file must take it back, or typed letters open menus.
+void FileViewerTest::openedFileHasTheFocus()
+{
+    Viewer viewer;
+    const std::string path = viewer.file("k.txt", "cat\n");
+    QVERIFY(viewer.window->openListedFile(path, QString(), true));
+    QVERIFY(QTest::qWaitForWindowActive(viewer.window.get()));
+    QCOMPARE(QApplication::focusWidget(), &viewer.editor());
+    QTest::keyClick(&viewer.editor(), Qt::Key_S, Qt::AltModifier);
+    QWidget* menu = QApplication::activePopupWidget();
+    QVERIFY(menu);
+    QTest::keyClick(menu, Qt::Key_Escape);
+    QVERIFY(!QApplication::activePopupWidget());
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_F4, Qt::ControlModifier);
+    QVERIFY(!viewer.window->isVisible());
+    QVERIFY(viewer.window->openListedFile(path, QString(), true));
+    QVERIFY(QTest::qWaitForWindowActive(viewer.window.get()));
+    QCOMPARE(QApplication::focusWidget(), &viewer.editor());
+    QTest::keyClicks(QApplication::focusWidget(), "a");
+    QCOMPARE(viewer.text(), QStringLiteral("acat\n"));
+    QVERIFY(!QApplication::activePopupWidget());
 }
 
 void FileViewerTest::findDialogSearchesFromTheCaretAndCloses()
