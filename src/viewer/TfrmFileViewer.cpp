@@ -17,6 +17,7 @@
 #include <QMimeData>
 
 #include <exception>
+#include <filesystem>
 
 namespace {
 
@@ -244,7 +245,8 @@ void TfrmFileViewer::FileSaveClick()
 
 void TfrmFileViewer::SaveAs1Click()
 {
-    const std::optional<std::string> name = dialogs.chooseSaveName(this, lastSaveAsName);
+    const std::optional<std::string> name
+        = dialogs.chooseSaveName(this, lastSaveAsName, std::filesystem::path(captionPath).parent_path());
     if (!name)
         return;
     lastSaveAsName = *name;

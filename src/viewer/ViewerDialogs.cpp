@@ -10,7 +10,8 @@
 
 #include <sys/stat.h>
 
-std::optional<std::string> QtViewerDialogs::chooseSaveName(QWidget* parent, const std::string& lastName)
+std::optional<std::string> QtViewerDialogs::chooseSaveName(QWidget* parent, const std::string& lastName,
+    const std::string& folder)
 {
     QFileDialog dialog(parent, QStringLiteral("Save As"));
     dialog.setAcceptMode(QFileDialog::AcceptSave);
@@ -20,6 +21,8 @@ std::optional<std::string> QtViewerDialogs::chooseSaveName(QWidget* parent, cons
         QStringLiteral("Batch files (*.bat)"), QStringLiteral("Pascal files (*.pas)")});
     if (!lastName.empty())
         dialog.selectFile(pathToText(lastName));
+    else if (!folder.empty())
+        dialog.setDirectory(pathToText(folder));
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return std::nullopt;
     const QString shown = dialog.selectedFiles().constFirst();

@@ -11,14 +11,17 @@ class QWidget;
 class ViewerDialogs {
 public:
     virtual ~ViewerDialogs() = default;
-    // The save dialog ("Save As", overwrite question); offers `lastName` again.
-    virtual std::optional<std::string> chooseSaveName(QWidget* parent, const std::string& lastName) = 0;
+    // The save dialog ("Save As", overwrite question); offers `lastName` again, and starts in
+    // `folder` when there is none.
+    virtual std::optional<std::string> chooseSaveName(QWidget* parent, const std::string& lastName,
+        const std::string& folder) = 0;
     // The font dialog, fixed-pitch families only.
     virtual std::optional<QFont> chooseFont(QWidget* parent, const QFont& current) = 0;
 };
 
 class QtViewerDialogs final : public ViewerDialogs {
 public:
-    std::optional<std::string> chooseSaveName(QWidget* parent, const std::string& lastName) override;
+    std::optional<std::string> chooseSaveName(QWidget* parent, const std::string& lastName,
+        const std::string& folder) override;
     std::optional<QFont> chooseFont(QWidget* parent, const QFont& current) override;
 };

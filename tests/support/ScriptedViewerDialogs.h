@@ -15,7 +15,7 @@ public:
     std::optional<QFont> font;
     std::vector<std::string> offeredNames;
 
-    std::optional<std::string> chooseSaveName(QWidget*, const std::string& lastName) override
+    std::optional<std::string> chooseSaveName(QWidget*, const std::string& lastName, const std::string&) override
     {
         offeredNames.push_back(lastName);
         return saveName;

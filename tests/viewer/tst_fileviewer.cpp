@@ -2,6 +2,7 @@
 #include "viewer/StoredColour.h"
 #include "viewer/TextFileEditor.h"
 #include "viewer/TfrmFileViewer.h"
+#include "viewer/ViewerDialogs.h"
 #include "support/ScriptedMessageBoxes.h"
 #include "support/ScriptedViewerDialogs.h"
 #include "support/TemporaryDirectory.h"
@@ -12,11 +13,13 @@
 #include <QCheckBox>
 #include <QClipboard>
 #include <QFile>
+#include <QFileDialog>
 #include <QFontDatabase>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QtTest>
 
 #include <filesystem>
@@ -122,6 +125,7 @@ private slots:
     void folderSwappedForALinkIsNotFollowed();
     void latin1FileWithWiderCharactersAsksForUtf8_data();
     void latin1FileWithWiderCharactersAsksForUtf8();
+    void saveAsStartsInTheFolderOfTheShownFile();
     void editCommandsFollowSelectionAndClipboard();
     void fontDialogChoiceIsKeptButNotItsStyle();
     void findAgainAfterTheLastOccurrenceSaysSo();
@@ -448,6 +452,26 @@ void FileViewerTest::latin1FileWithWiderCharactersAsksForUtf8()
     viewer.trigger("FileSave");
     QCOMPARE(viewer.boxes.shown.size(), std::size_t(1));
     QCOMPARE(take(path), "x" + onDisk);
+}
+
+void FileViewerTest::saveAsStartsInTheFolderOfTheShownFile()
+{
+    QTemporaryDir dir;
+    writeTestFile(dir.path(), "sub/shown.txt", "text\n");
+    ScriptedMessageBoxes boxes;
+    QtViewerDialogs dialogs;
+    TfrmFileViewer window(dir.filePath("rummagew.INI").toStdString(), boxes, dialogs);
+    QVERIFY(window.openListedFile(dir.filePath("sub/shown.txt").toStdString(), QString(), true));
+    QString startedIn;
+    QTimer::singleShot(0, [&] {
+        auto* save = window.findChild<QFileDialog*>();
+        if (!save)
+            return;
+        startedIn = save->directory().absolutePath();
+        save->reject();
+    });
+    window.findChild<QAction*>("SaveAs1")->trigger();
+    QCOMPARE(startedIn, dir.filePath("sub"));
 }
 
 void FileViewerTest::editCommandsFollowSelectionAndClipboard()
