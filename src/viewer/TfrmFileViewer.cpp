@@ -10,6 +10,7 @@
 #include "widgets/DesignedLook.h"
 #include "widgets/MessageBoxes.h"
 #include "widgets/PathText.h"
+#include "widgets/WindowPlacement.h"
 
 #include <QClipboard>
 #include <QCloseEvent>
@@ -111,7 +112,7 @@ void TfrmFileViewer::FormCreate()
     text.setFixedFont(font);
     const int top = ini.readInteger(PositionSection, "Top", pos().y());
     const int left = ini.readInteger(PositionSection, "Left", pos().x());
-    move(left, top);
+    moveWithinReach(*this, QPoint(left, top));
     UpdateEditMenu();
 }
 
@@ -306,7 +307,10 @@ void TfrmFileViewer::DoReplace()
 
 void TfrmFileViewer::placeDialog(FindDialog& dialog)
 {
-    dialog.move(pos() + QPoint(10, 40));
+    // A dialog not shown yet has no size of its own to keep within reach.
+    if (!dialog.isVisible())
+        dialog.adjustSize();
+    moveWithinReach(dialog, pos() + QPoint(10, 40));
 }
 
 void TfrmFileViewer::Find1Click()

@@ -17,11 +17,13 @@
 #include <QFontDatabase>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QtTest>
 
+#include <climits>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -96,6 +98,17 @@ QString firstFixedPitchFamily()
     return {};
 }
 
+// A window placed before it was first shown could not know the frame it was to get.
+bool onScreen(const QWidget& window, const QRect& screen)
+{
+    const QRect frame = window.frameGeometry();
+    const QSize margins = frame.size() - window.size();
+    if (screen.adjusted(0, 0, margins.width(), margins.height()).contains(frame))
+        return true;
+    qWarning() << window.objectName() << frame << "is not on" << screen;
+    return false;
+}
+
 const QString SaveQuestion = QStringLiteral("Information has changed in %1!\nDo you want to save changes?");
 const QString ChangedQuestion = QStringLiteral("The file has been changed on disk since it was opened. Overwrite it?");
 const QString Latin1Question = QStringLiteral(
@@ -109,6 +122,8 @@ class FileViewerTest : public QObject {
 private slots:
     void firstStartWritesTheFiveKeysInOrder();
     void storedKeysAreTakenAndWrittenBack();
+    void positionOffEveryScreenIsPulledBack_data();
+    void positionOffEveryScreenIsPulledBack();
     void colourNumbersMapBothWays_data();
     void colourNumbersMapBothWays();
     void querySaveChangesAnswers_data();
@@ -167,6 +182,34 @@ void FileViewerTest::storedKeysAreTakenAndWrittenBack()
     const QString before = viewer.ini();
     viewer.window.reset();
     QCOMPARE(viewer.ini(), QString(before).replace("Top=50", "Top=80").replace("Left=60", "Left=70"));
+}
+
+void FileViewerTest::positionOffEveryScreenIsPulledBack_data()
+{
+    QTest::addColumn<int>("left");
+    QTest::addColumn<int>("top");
+    QTest::newRow("below and right") << 3000 << 2000;
+    QTest::newRow("past 16 bits") << 100000 << 100000;
+    QTest::newRow("far above and left") << INT_MIN << INT_MIN;
+    QTest::newRow("title bar above the top edge") << 60 << -100;
+}
+
+void FileViewerTest::positionOffEveryScreenIsPulledBack()
+{
+    QFETCH(int, left);
+    QFETCH(int, top);
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    Viewer viewer;
+    viewer.window.reset();
+    writeTestFile(viewer.dir.path(), "rummagew.INI",
+        QStringLiteral("[EditorWindowPosition]\nTop=%1\nLeft=%2\n").arg(top).arg(left).toUtf8());
+    viewer.start();
+    QVERIFY(viewer.window->openListedFile(viewer.file("f.txt", "text\n"), QString(), true));
+    QVERIFY(onScreen(*viewer.window, screen));
+    // The find dialog goes where the viewer puts it, also when that is off the screen.
+    viewer.window->move(screen.right() - viewer.window->width(), screen.bottom() - 30);
+    viewer.trigger("Find1");
+    QVERIFY(onScreen(*viewer.dialog("FindDialog1"), screen));
 }
 
 void FileViewerTest::colourNumbersMapBothWays_data()
