@@ -261,11 +261,12 @@ void TfrmFileViewer::Close1Click()
 
 void TfrmFileViewer::Font1Click()
 {
-    const std::optional<QFont> chosen = dialogs.chooseFont(this, editor().fixedFont().renderedFont());
+    FixedFont font = editor().fixedFont();
+    const std::optional<FontChoice> chosen = dialogs.chooseFont(this, font.renderedFont(), font.colour);
     if (!chosen)
         return;
-    FixedFont font = editor().fixedFont();
-    font.takeFrom(*chosen);
+    font.colour = chosen->colour;
+    font.takeFrom(chosen->font);
     editor().setFixedFont(font);
 }
 

@@ -1,12 +1,12 @@
 #include "viewer/ViewerDialogs.h"
 
+#include "viewer/FixedFontDialog.h"
 #include "widgets/ChosenPath.h"
 #include "widgets/MessageBoxes.h"
 #include "widgets/PathText.h"
 
 #include <QFileDialog>
 #include <QFileInfo>
-#include <QFontDialog>
 
 #include <sys/stat.h>
 
@@ -39,12 +39,10 @@ std::optional<std::string> QtViewerDialogs::chooseSaveName(QWidget* parent, cons
     return chosen;
 }
 
-std::optional<QFont> QtViewerDialogs::chooseFont(QWidget* parent, const QFont& current)
+std::optional<FontChoice> QtViewerDialogs::chooseFont(QWidget* parent, const QFont& current, StoredColour colour)
 {
-    bool accepted = false;
-    const QFont chosen = QFontDialog::getFont(&accepted, current, parent, QStringLiteral("Font"),
-        QFontDialog::MonospacedFonts);
-    if (!accepted)
+    FixedFontDialog dialog(current, colour, parent);
+    if (dialog.exec() != QDialog::Accepted)
         return std::nullopt;
-    return chosen;
+    return FontChoice{dialog.selectedFont(), dialog.selectedColour()};
 }

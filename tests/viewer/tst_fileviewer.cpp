@@ -1,3 +1,4 @@
+#include "engine/IniFile.h"
 #include "viewer/FindDialog.h"
 #include "viewer/StoredColour.h"
 #include "viewer/TextFileEditor.h"
@@ -11,10 +12,12 @@
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QClipboard>
 #include <QFile>
 #include <QFileDialog>
 #include <QFontDatabase>
+#include <QFontDialog>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScreen>
@@ -143,6 +146,8 @@ private slots:
     void saveAsStartsInTheFolderOfTheShownFile();
     void editCommandsFollowSelectionAndClipboard();
     void fontDialogChoiceIsKeptButNotItsStyle();
+    void fontDialogChoosesTheColour_data();
+    void fontDialogChoosesTheColour();
     void findAgainAfterTheLastOccurrenceSaysSo();
     void shortcutsReachTheMenuFromTheEditor();
     void openedFileHasTheFocus();
@@ -552,7 +557,7 @@ void FileViewerTest::fontDialogChoiceIsKeptButNotItsStyle()
     Viewer viewer;
     QFont chosen(fixedFamily, 16);
     chosen.setBold(true);
-    viewer.dialogs.font = chosen;
+    viewer.dialogs.font = FontChoice{chosen, StoredColour::fromNumber(StoredColour::WindowText)};
     viewer.trigger("Font1");
     QCOMPARE(viewer.editor().font().family(), fixedFamily);
     QVERIFY(viewer.editor().font().bold());
@@ -561,6 +566,54 @@ void FileViewerTest::fontDialogChoiceIsKeptButNotItsStyle()
     QCOMPARE(viewer.editor().font().pointSize(), 16);
     QVERIFY(!viewer.editor().font().bold());
     QCOMPARE(viewer.editor().fixedFont().colour.number(), -9);
+}
+
+void FileViewerTest::fontDialogChoosesTheColour_data()
+{
+    QTest::addColumn<int>("stored");
+    QTest::addColumn<QString>("offered");
+    QTest::addColumn<QString>("picked"); // empty: OK at once
+    QTest::addColumn<int>("kept");
+    QTest::newRow("window text, Red picked") << -9 << "Window Text" << "Red" << 0x0000FF;
+    QTest::newRow("red, back to the window text") << 0x0000FF << "Red" << "Window Text" << -9;
+    QTest::newRow("navy kept") << 0x800000 << "Navy" << "" << 0x800000;
+    QTest::newRow("a colour of its own kept") << 0x02123456 << "Custom" << "" << 0x02123456;
+    QTest::newRow("another system colour kept") << -6 << "Custom" << "" << -6;
+}
+
+void FileViewerTest::fontDialogChoosesTheColour()
+{
+    QFETCH(int, stored);
+    QFETCH(QString, offered);
+    QFETCH(QString, picked);
+    QFETCH(int, kept);
+    QTemporaryDir dir;
+    const std::string ini = dir.filePath("rummagew.INI").toStdString();
+    writeTestFile(dir.path(), "rummagew.INI", QStringLiteral("[EditorPreferences]\nFontColor=%1\n").arg(stored).toUtf8());
+    ScriptedMessageBoxes boxes;
+    QtViewerDialogs dialogs;
+    auto window = std::make_unique<TfrmFileViewer>(ini, boxes, dialogs);
+    QString shown;
+    QTimer::singleShot(0, [&] {
+        auto* fonts = window->findChild<QFontDialog*>();
+        auto* colours = fonts ? fonts->findChild<QComboBox*>("cmbColor") : nullptr;
+        if (!colours) {
+            if (fonts)
+                fonts->reject();
+            return;
+        }
+        shown = colours->currentText();
+        if (!picked.isEmpty())
+            colours->setCurrentIndex(colours->findText(picked));
+        fonts->accept();
+    });
+    window->findChild<QAction*>("Font1")->trigger();
+    QCOMPARE(shown, offered);
+    QCOMPARE(window->editor().fixedFont().colour.number(), kept);
+    QCOMPARE(window->editor().palette().color(QPalette::Text),
+        StoredColour::fromNumber(kept).colourIn(QApplication::palette()));
+    window.reset();
+    QCOMPARE(IniFile(ini).readInteger("EditorPreferences", "FontColor", 0), kept);
 }
 
 void FileViewerTest::findAgainAfterTheLastOccurrenceSaysSo()
