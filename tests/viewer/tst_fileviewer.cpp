@@ -146,6 +146,7 @@ private slots:
     void saveAsStartsInTheFolderOfTheShownFile();
     void editCommandsFollowSelectionAndClipboard();
     void fontDialogChoiceIsKeptButNotItsStyle();
+    void fontDialogOkAtOnceKeepsAMissingName();
     void fontDialogChoosesTheColour_data();
     void fontDialogChoosesTheColour();
     void findAgainAfterTheLastOccurrenceSaysSo();
@@ -566,6 +567,40 @@ void FileViewerTest::fontDialogChoiceIsKeptButNotItsStyle()
     QCOMPARE(viewer.editor().font().pointSize(), 16);
     QVERIFY(!viewer.editor().font().bold());
     QCOMPARE(viewer.editor().fixedFont().colour.number(), -9);
+}
+
+void FileViewerTest::fontDialogOkAtOnceKeepsAMissingName()
+{
+    if (FixedFont::isAcceptableName(QStringLiteral("Fixedsys")))
+        QSKIP("Fixedsys itself is installed");
+    QTemporaryDir dir;
+    ScriptedMessageBoxes boxes;
+    QtViewerDialogs dialogs;
+    TfrmFileViewer window(dir.filePath("rummagew.INI").toStdString(), boxes, dialogs);
+    const QString offered = window.editor().fixedFont().renderedFont().family();
+    QString another;
+    const auto answer = [&window](const QString& family) {
+        QTimer::singleShot(0, [&window, family] {
+            auto* fonts = window.findChild<QFontDialog*>();
+            if (!fonts)
+                return;
+            if (!family.isEmpty())
+                fonts->setCurrentFont(QFont(family, 12));
+            fonts->accept();
+        });
+        window.findChild<QAction*>("Font1")->trigger();
+    };
+    answer(QString());
+    QCOMPARE(window.editor().fixedFont().name, QStringLiteral("Fixedsys"));
+    for (const QString& family : QFontDatabase::families()) {
+        if (FixedFont::isAcceptableName(family) && family.compare(offered, Qt::CaseInsensitive) != 0)
+            another = family;
+    }
+    if (another.isEmpty())
+        QSKIP("no other fixed-pitch family is installed");
+    answer(another);
+    QCOMPARE(window.editor().fixedFont().name, another);
+    QCOMPARE(window.editor().fixedFont().size, 12);
 }
 
 void FileViewerTest::fontDialogChoosesTheColour_data()
