@@ -49,8 +49,11 @@ struct FirstButton final : MessageBoxes {
 };
 
 struct NoDialogs final : ViewerDialogs {
-    std::optional<std::string> chooseSaveName(QWidget*, const std::string&) override { return std::nullopt; }
-    std::optional<QFont> chooseFont(QWidget*, const QFont&) override { return std::nullopt; }
+    std::optional<std::string> chooseSaveName(QWidget*, const std::string&, const std::string&) override
+    {
+        return std::nullopt;
+    }
+    std::optional<FontChoice> chooseFont(QWidget*, const QFont&, StoredColour) override { return std::nullopt; }
 };
 
 void writeLargeFile(const QString& path)

@@ -109,13 +109,17 @@ void TfrmOptions::btnChangeClick()
     // A stored name that is not installed ("Arial" on most Linux systems) opens the dialog on
     // the face the label is drawn in. The label is sized in pixels; its 13 are the dialog's 10 points.
     QFont initial(FontName());
-    if (!QFontDatabase::families().contains(FontName()))
+    const bool installed = QFontDatabase::families().contains(FontName());
+    if (!installed)
         initial.setFamily(QFontInfo(initial).family());
     initial.setPointSize(TenPointFontDialog::OnlySize);
     FontDialog1.setCurrentFont(initial);
     if (showFontDialog(FontDialog1) != QDialog::Accepted)
         return;
-    setFontName(FontDialog1.selectedFont().family());
+    const QString chosen = FontDialog1.selectedFont().family();
+    // The face offered in place of a missing one is the system's choice, not the user's.
+    if (installed || chosen != initial.family())
+        setFontName(chosen);
 }
 
 void TfrmOptions::choosePlacement(bool saveWindowPos)

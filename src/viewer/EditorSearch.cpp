@@ -82,28 +82,45 @@ bool EditorSearch::isWholeWordAt(qsizetype start, qsizetype length) const
     return !wordBefore && !wordAfter;
 }
 
-qsizetype EditorSearch::indexOf(QStringView needle, qsizetype from, Qt::CaseSensitivity cs) const
+const std::vector<QChar>& EditorSearch::sameFolding(QChar first)
+{
+    const char16_t folded = first.toCaseFolded().unicode();
+    if (!firstVariants.empty() && firstFolded == folded)
+        return firstVariants;
+    firstVariants.clear();
+    firstFolded = folded;
+    // Folding maps a character outside the surrogates to one outside them.
+    for (char32_t code = 0; code <= 0xFFFF; ++code) {
+        if (!QChar::isSurrogate(code) && QChar::toCaseFolded(code) == folded)
+            firstVariants.emplace_back(code);
+    }
+    return firstVariants;
+}
+
+qsizetype EditorSearch::indexOf(QStringView needle, qsizetype from, Qt::CaseSensitivity cs)
 {
     const QStringView haystack(flat);
-    if (cs == Qt::CaseSensitive)
+    if (cs == Qt::CaseSensitive || needle.front().isSurrogate())
         return haystack.indexOf(needle, from, cs);
-    // Only places that start with the first character in one of its cases are compared, so the
-    // scan runs at the speed of a character search.
-    const QChar lower = needle.front().toLower();
-    const QChar upper = needle.front().toUpper();
-    qsizetype atLower = haystack.indexOf(lower, from);
-    qsizetype atUpper = lower == upper ? -1 : haystack.indexOf(upper, from);
-    while (atLower >= 0 || atUpper >= 0) {
-        const bool lowerFirst = atUpper < 0 || (atLower >= 0 && atLower < atUpper);
-        const qsizetype candidate = lowerFirst ? atLower : atUpper;
+    // Only places that start with a character that folds as the needle's first are compared,
+    // so the scan runs at the speed of a character search. Qt's comparison folds the same way.
+    const std::vector<QChar>& firsts = sameFolding(needle.front());
+    std::vector<qsizetype> next(firsts.size());
+    for (std::size_t k = 0; k < firsts.size(); ++k)
+        next[k] = haystack.indexOf(firsts[k], from);
+    for (;;) {
+        std::size_t nearest = firsts.size();
+        for (std::size_t k = 0; k < firsts.size(); ++k) {
+            if (next[k] >= 0 && (nearest == firsts.size() || next[k] < next[nearest]))
+                nearest = k;
+        }
+        if (nearest == firsts.size())
+            return -1;
+        const qsizetype candidate = next[nearest];
         if (haystack.mid(candidate, needle.size()).compare(needle, Qt::CaseInsensitive) == 0)
             return candidate;
-        if (lowerFirst)
-            atLower = haystack.indexOf(lower, candidate + 1);
-        else
-            atUpper = haystack.indexOf(upper, candidate + 1);
+        next[nearest] = haystack.indexOf(firsts[nearest], candidate + 1);
     }
-    return -1;
 }
 
 qsizetype EditorSearch::lastIndexOf(QStringView needle, qsizetype from, Qt::CaseSensitivity cs) const

@@ -42,7 +42,9 @@ public:
 
 private:
     const QString& text();
-    qsizetype indexOf(QStringView needle, qsizetype from, Qt::CaseSensitivity cs) const;
+    qsizetype indexOf(QStringView needle, qsizetype from, Qt::CaseSensitivity cs);
+    // Every character outside the surrogates that folds as `first` does.
+    const std::vector<QChar>& sameFolding(QChar first);
     qsizetype lastIndexOf(QStringView needle, qsizetype from, Qt::CaseSensitivity cs) const;
     bool isWholeWordAt(qsizetype start, qsizetype length) const;
     void takeBreaks(std::vector<int> breaks);
@@ -55,4 +57,6 @@ private:
     std::vector<qsizetype> flatBreaks; // the same, as positions in the flat copy
     bool mayHavePieces = false;
     bool valid = false;
+    std::vector<QChar> firstVariants; // sameFolding's last answer, for the character it folds to
+    char16_t firstFolded = 0;
 };

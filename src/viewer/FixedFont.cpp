@@ -25,7 +25,11 @@ QFont FixedFont::renderedFont() const
 
 void FixedFont::takeFrom(const QFont& font)
 {
-    if (isAcceptableName(font.family()))
+    // The face drawn in place of a name no font carries ("Fixedsys") is not the user's choice.
+    // The dialog's list spells it as it likes: "monospace" comes back as "Monospace".
+    const bool offeredInstead = !isAcceptableName(name)
+        && font.family().compare(renderedFont().family(), Qt::CaseInsensitive) == 0;
+    if (isAcceptableName(font.family()) && !offeredInstead)
         name = font.family();
     if (font.pointSize() > 0)
         size = font.pointSize();

@@ -24,6 +24,7 @@ struct FixedFont {
     static bool isAcceptableName(const QString& name);
     // The font the text is drawn in.
     QFont renderedFont() const;
-    // Name, size and style of a font, as the font dialog hands it back; the colour stays.
+    // Name, size and style of a font, as the font dialog hands it back; the colour stays. The
+    // face the text was drawn in instead of a missing one leaves the name as it was.
     void takeFrom(const QFont& font);
 };

@@ -5,6 +5,7 @@
 #include "viewer/TextFileBytes.h"
 #include "viewer/TextFileError.h"
 
+#include <QApplication>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMimeData>
@@ -356,7 +357,8 @@ void TextFileEditor::setFixedFont(const FixedFont& font)
     if (document()->defaultFont() != shown)
         document()->setDefaultFont(shown);
     QPalette colours = palette();
-    const QColor text = Font.colour.colourIn(colours);
+    // A system colour is the desktop's, not the one this editor was given before.
+    const QColor text = Font.colour.colourIn(QApplication::palette(this));
     for (const QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive})
         colours.setColor(group, QPalette::Text, text);
     setPalette(colours);

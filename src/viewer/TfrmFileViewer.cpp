@@ -10,6 +10,7 @@
 #include "widgets/DesignedLook.h"
 #include "widgets/MessageBoxes.h"
 #include "widgets/PathText.h"
+#include "widgets/WindowPlacement.h"
 
 #include <QClipboard>
 #include <QCloseEvent>
@@ -17,6 +18,7 @@
 #include <QMimeData>
 
 #include <exception>
+#include <filesystem>
 
 namespace {
 
@@ -110,7 +112,7 @@ void TfrmFileViewer::FormCreate()
     text.setFixedFont(font);
     const int top = ini.readInteger(PositionSection, "Top", pos().y());
     const int left = ini.readInteger(PositionSection, "Left", pos().x());
-    move(left, top);
+    moveWithinReach(*this, QPoint(left, top));
     UpdateEditMenu();
 }
 
@@ -203,6 +205,8 @@ bool TfrmFileViewer::openListedFile(const std::string& path, const QString& sear
     fromTheTop.matchCase = !ignoreCase;
     editor().search(searchText, fromTheTop);
     bringToFront(*this);
+    // Also from the menu bar, which keeps the keyboard after a menu was left with Escape.
+    editor().setFocus(Qt::OtherFocusReason);
     editor().showCaretFromTheTop();
     return true;
 }
@@ -242,7 +246,8 @@ void TfrmFileViewer::FileSaveClick()
 
 void TfrmFileViewer::SaveAs1Click()
 {
-    const std::optional<std::string> name = dialogs.chooseSaveName(this, lastSaveAsName);
+    const std::optional<std::string> name
+        = dialogs.chooseSaveName(this, lastSaveAsName, std::filesystem::path(captionPath).parent_path());
     if (!name)
         return;
     lastSaveAsName = *name;
@@ -256,11 +261,12 @@ void TfrmFileViewer::Close1Click()
 
 void TfrmFileViewer::Font1Click()
 {
-    const std::optional<QFont> chosen = dialogs.chooseFont(this, editor().fixedFont().renderedFont());
+    FixedFont font = editor().fixedFont();
+    const std::optional<FontChoice> chosen = dialogs.chooseFont(this, font.renderedFont(), font.colour);
     if (!chosen)
         return;
-    FixedFont font = editor().fixedFont();
-    font.takeFrom(*chosen);
+    font.colour = chosen->colour;
+    font.takeFrom(chosen->font);
     editor().setFixedFont(font);
 }
 
@@ -302,7 +308,10 @@ void TfrmFileViewer::DoReplace()
 
 void TfrmFileViewer::placeDialog(FindDialog& dialog)
 {
-    dialog.move(pos() + QPoint(10, 40));
+    // A dialog not shown yet has no size of its own to keep within reach.
+    if (!dialog.isVisible())
+        dialog.adjustSize();
+    moveWithinReach(dialog, pos() + QPoint(10, 40));
 }
 
 void TfrmFileViewer::Find1Click()

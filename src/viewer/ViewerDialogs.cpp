@@ -1,16 +1,17 @@
 #include "viewer/ViewerDialogs.h"
 
+#include "viewer/FixedFontDialog.h"
 #include "widgets/ChosenPath.h"
 #include "widgets/MessageBoxes.h"
 #include "widgets/PathText.h"
 
 #include <QFileDialog>
 #include <QFileInfo>
-#include <QFontDialog>
 
 #include <sys/stat.h>
 
-std::optional<std::string> QtViewerDialogs::chooseSaveName(QWidget* parent, const std::string& lastName)
+std::optional<std::string> QtViewerDialogs::chooseSaveName(QWidget* parent, const std::string& lastName,
+    const std::string& folder)
 {
     QFileDialog dialog(parent, QStringLiteral("Save As"));
     dialog.setAcceptMode(QFileDialog::AcceptSave);
@@ -20,6 +21,8 @@ std::optional<std::string> QtViewerDialogs::chooseSaveName(QWidget* parent, cons
         QStringLiteral("Batch files (*.bat)"), QStringLiteral("Pascal files (*.pas)")});
     if (!lastName.empty())
         dialog.selectFile(pathToText(lastName));
+    else if (!folder.empty())
+        dialog.setDirectory(pathToText(folder));
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return std::nullopt;
     const QString shown = dialog.selectedFiles().constFirst();
@@ -36,12 +39,10 @@ std::optional<std::string> QtViewerDialogs::chooseSaveName(QWidget* parent, cons
     return chosen;
 }
 
-std::optional<QFont> QtViewerDialogs::chooseFont(QWidget* parent, const QFont& current)
+std::optional<FontChoice> QtViewerDialogs::chooseFont(QWidget* parent, const QFont& current, StoredColour colour)
 {
-    bool accepted = false;
-    const QFont chosen = QFontDialog::getFont(&accepted, current, parent, QStringLiteral("Font"),
-        QFontDialog::MonospacedFonts);
-    if (!accepted)
+    FixedFontDialog dialog(current, colour, parent);
+    if (dialog.exec() != QDialog::Accepted)
         return std::nullopt;
-    return chosen;
+    return FontChoice{dialog.selectedFont(), dialog.selectedColour()};
 }

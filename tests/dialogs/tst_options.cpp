@@ -1,5 +1,6 @@
 #include "dialogs/TfrmOptions.h"
 #include "engine/IniFile.h"
+#include "support/InstalledFaces.h"
 #include "support/ScriptedMessageBoxes.h"
 #include "support/ToolTipProbe.h"
 
@@ -84,7 +85,7 @@ void changeEverything(OptionsSession& session)
     session.control<QCheckBox>("chkConfirmRemove")->click();
     session.control<QRadioButton>("rbSaveWindow")->click();
     session.dialog->showFontDialog = [](QFontDialog& fonts) {
-        fonts.setCurrentFont(QFont(QStringLiteral("DejaVu Sans Mono"), 10));
+        fonts.setCurrentFont(QFont(installedScalableFaces().value(0), 10));
         fonts.accept();
         return fonts.result();
     };
@@ -108,6 +109,8 @@ private slots:
     void changeTakesOnlyTheFaceName();
     void fontDialogAcceptsOnlyTenPoints();
     void fontDialogCancelKeepsTheName();
+    void okWithoutAChoiceKeepsAMissingFace_data();
+    void okWithoutAChoiceKeepsAMissingFace();
     void hintsFollowTheMainWindow();
     void unwritableSettingsFileKeepsTheDialogOpen();
     void designedLayout();
@@ -263,8 +266,14 @@ void OptionsTest::spinTextCountsByTheRule()
 
 void OptionsTest::changeTakesOnlyTheFaceName()
 {
+    const QStringList faces = installedScalableFaces();
+    if (faces.size() < 2)
+        QSKIP("fewer than two scalable faces are installed");
+    const QString& stored = faces[0];
+    const QString& chosenFace = faces[1];
     OptionsSession session;
-    session.store("[Options]\nFontName=Liberation Serif\n");
+    const QByteArray file = "[Options]\nFontName=" + stored.toUtf8() + "\n";
+    session.store(file);
     session.open();
     const QFont labelFontBefore = session.fontLabel()->font();
     QFont offered;
@@ -272,7 +281,7 @@ void OptionsTest::changeTakesOnlyTheFaceName()
     session.dialog->showFontDialog = [&](QFontDialog& fonts) {
         offered = fonts.currentFont();
         onlyScalable = fonts.testOption(QFontDialog::ScalableFonts);
-        QFont chosen(QStringLiteral("DejaVu Sans Mono"), 10);
+        QFont chosen(chosenFace, 10);
         chosen.setBold(true);
         chosen.setItalic(true);
         fonts.setCurrentFont(chosen);
@@ -280,39 +289,42 @@ void OptionsTest::changeTakesOnlyTheFaceName()
         return fonts.result();
     };
     session.click("btnChange");
-    QCOMPARE(offered.family(), QStringLiteral("Liberation Serif"));
+    QCOMPARE(offered.family(), stored);
     QCOMPARE(offered.pointSize(), 10);
     QVERIFY(onlyScalable);
-    QCOMPARE(session.fontLabel()->text(), QStringLiteral("DejaVu Sans Mono"));
+    QCOMPARE(session.fontLabel()->text(), chosenFace);
     const QFont labelFont = session.fontLabel()->font();
-    QCOMPARE(labelFont.family(), QStringLiteral("DejaVu Sans Mono"));
+    QCOMPARE(labelFont.family(), chosenFace);
     QCOMPARE(labelFont.pixelSize(), labelFontBefore.pixelSize());
     QCOMPARE(labelFont.bold(), labelFontBefore.bold());
     QCOMPARE(labelFont.italic(), labelFontBefore.italic());
     QVERIFY(session.fontLabel()->width() >= session.fontLabel()->sizeHint().width());
-    QCOMPARE(session.stored(), QByteArray("[Options]\nFontName=Liberation Serif\n"));
+    QCOMPARE(session.stored(), file);
     session.click("btnOK");
-    QCOMPARE(IniFile(session.iniPath().toStdString()).readString("Options", "FontName", ""), std::string("DejaVu Sans Mono"));
+    QCOMPARE(IniFile(session.iniPath().toStdString()).readString("Options", "FontName", ""), chosenFace.toStdString());
 }
 
 void OptionsTest::fontDialogAcceptsOnlyTenPoints()
 {
+    const QString face = installedScalableFaces().value(0);
+    if (face.isEmpty())
+        QSKIP("no scalable face is installed");
     OptionsSession session;
     session.open();
     bool stayedOpen = false;
     session.dialog->showFontDialog = [&](QFontDialog& fonts) {
         fonts.show();
-        fonts.setCurrentFont(QFont(QStringLiteral("DejaVu Serif"), 12));
+        fonts.setCurrentFont(QFont(face, 12));
         fonts.accept();
         stayedOpen = fonts.isVisible();
-        fonts.setCurrentFont(QFont(QStringLiteral("DejaVu Serif"), 10));
+        fonts.setCurrentFont(QFont(face, 10));
         fonts.accept();
         return fonts.result();
     };
     session.click("btnChange");
     QVERIFY(stayedOpen);
     QCOMPARE(session.boxes.texts(), QStringList{QStringLiteral("Size must be 10 points.")});
-    QCOMPARE(session.fontLabel()->text(), QStringLiteral("DejaVu Serif"));
+    QCOMPARE(session.fontLabel()->text(), face);
 }
 
 void OptionsTest::fontDialogCancelKeepsTheName()
@@ -322,7 +334,7 @@ void OptionsTest::fontDialogCancelKeepsTheName()
     QString offered;
     session.dialog->showFontDialog = [&](QFontDialog& fonts) {
         offered = fonts.currentFont().family();
-        fonts.setCurrentFont(QFont(QStringLiteral("DejaVu Serif"), 10));
+        fonts.setCurrentFont(QFont(installedScalableFaces().value(0), 10));
         fonts.reject();
         return fonts.result();
     };
@@ -331,6 +343,49 @@ void OptionsTest::fontDialogCancelKeepsTheName()
     QCOMPARE(offered, QFontInfo(QFont(QStringLiteral("Arial"))).family());
     QCOMPARE(session.fontLabel()->text(), QStringLiteral("Arial"));
     QCOMPARE(session.fontLabel()->font().family(), QStringLiteral("Arial"));
+}
+
+void OptionsTest::okWithoutAChoiceKeepsAMissingFace_data()
+{
+    QTest::addColumn<QString>("stored");
+    QTest::addColumn<bool>("pickAnother");
+    for (const char* missing : {"Arial", "No Such Face Anywhere"}) {
+        if (QFontDatabase::families().contains(QString::fromLatin1(missing)))
+            continue;
+        QTest::addRow("%s, OK at once", missing) << QString::fromLatin1(missing) << false;
+        QTest::addRow("%s, another face picked", missing) << QString::fromLatin1(missing) << true;
+    }
+}
+
+void OptionsTest::okWithoutAChoiceKeepsAMissingFace()
+{
+    QFETCH(QString, stored);
+    QFETCH(bool, pickAnother);
+    const QString matched = QFontInfo(QFont(stored)).family();
+    QString another;
+    for (const QString& face : installedScalableFaces()) {
+        if (face != matched)
+            another = face;
+    }
+    if (pickAnother && another.isEmpty())
+        QSKIP("no scalable face besides the matched one is installed");
+    OptionsSession session;
+    session.store("[Options]\nFontName=" + stored.toUtf8() + "\n");
+    session.open();
+    QString offered;
+    session.dialog->showFontDialog = [&](QFontDialog& fonts) {
+        offered = fonts.currentFont().family();
+        if (pickAnother)
+            fonts.setCurrentFont(QFont(another, 10));
+        fonts.accept();
+        return fonts.result();
+    };
+    session.click("btnChange");
+    QCOMPARE(offered, matched);
+    const QString expected = pickAnother ? another : stored;
+    QCOMPARE(session.fontLabel()->text(), expected);
+    session.click("btnOK");
+    QCOMPARE(IniFile(session.iniPath().toStdString()).readString("Options", "FontName", ""), expected.toStdString());
 }
 
 void OptionsTest::hintsFollowTheMainWindow()

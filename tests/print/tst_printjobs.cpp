@@ -1,12 +1,14 @@
-#include "support/PrintSession.h"
 #include "print/CompletePdf.h"
+#include "print/PrinterCanvas.h"
 #include "support/FileSizeLimit.h"
 #include "support/PdfText.h"
+#include "support/PrintSession.h"
 #include "support/SmallTmpfs.h"
 
 #include <QCheckBox>
 #include <QDir>
 #include <QFile>
+#include <QFontInfo>
 #include <QPageLayout>
 #include <QPrinter>
 #include <QProcess>
@@ -92,10 +94,12 @@ void PrintJobsTest::listOfAllFilesPrintsHeadingNamesTotalsAndFooter()
     QVERIFY(pages[2].contains(QStringLiteral("Total Files Searched..: 40")));
     for (const QString& page : pages)
         QVERIFY(holdsFooter(page));
-    // The body in the fixed-pitch print face, heading and footer in its bold.
+    // The body in the fixed-pitch print face ("Courier New" matches Liberation Mono where the
+    // setup's fonts are installed), heading and footer in its bold.
+    const QString face = QFontInfo(PrinterCanvas::printFont()).family().remove(QLatin1Char(' '));
     QStringList fonts = pdfFontNames(pdf);
     fonts.sort();
-    QCOMPARE(fonts, QStringList({"LiberationMono", "LiberationMono-Bold"}));
+    QCOMPARE(fonts, QStringList({face, face + QStringLiteral("-Bold")}));
 }
 
 void PrintJobsTest::listOfSelectedFilesWithoutHeadingsOrFooters()

@@ -1,10 +1,10 @@
+#include "support/InstalledFaces.h"
 #include "support/ToolTipProbe.h"
 #include "support/WindowSession.h"
 
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QFontDatabase>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
@@ -203,12 +203,18 @@ void MainWindowTest::emptyListShowsPlaceholderAndHidesCommands()
 
 void MainWindowTest::longerTypefaceKeepsLabelGaps()
 {
-    const QStringList wideFaces{QStringLiteral("DejaVu Sans"), QStringLiteral("Liberation Mono")};
+    // The widest installed face, if its headings come out wider than in the face Arial matches.
+    const auto headingWidth = [](const QString& family) {
+        QFont font(family);
+        font.setPixelSize(13);
+        return QFontMetrics(font).horizontalAdvance(QStringLiteral("Total Dirs:"));
+    };
     QString wide;
-    for (const QString& face : wideFaces) {
-        if (QFontDatabase::hasFamily(face)) {
+    int widest = headingWidth(QStringLiteral("Arial"));
+    for (const QString& face : installedScalableFaces()) {
+        if (headingWidth(face) > widest) {
             wide = face;
-            break;
+            widest = headingWidth(face);
         }
     }
     if (wide.isEmpty())

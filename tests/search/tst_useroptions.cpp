@@ -1,5 +1,6 @@
 #include "dialogs/TfrmOptions.h"
 #include "engine/TextHistory.h"
+#include "support/InstalledFaces.h"
 #include "support/TestFiles.h"
 #include "support/ToolTipProbe.h"
 #include "support/WindowSession.h"
@@ -181,43 +182,53 @@ void UserOptionsTest::confirmRemoveTakesEffectAtOnce()
 
 void UserOptionsTest::newFontNameIsApplied()
 {
+    QString face;
+    for (const QString& installed : installedScalableFaces()) {
+        if (installed.toLower() != installed) {
+            face = installed;
+            break;
+        }
+    }
+    if (face.isEmpty())
+        QSKIP("no scalable face with a capital in its name is installed");
     Session session;
-    // A stored name differing only in letter case is another name.
-    session.ini().writeString("Options", "FontName", "dejavu serif");
+    session.ini().writeString("Options", "FontName", face.toLower().toStdString());
     session.start();
-    QCOMPARE(session.window->font().family(), QStringLiteral("dejavu serif"));
-    session.withOptions([](TfrmOptions& dialog) {
-        chooseFont(dialog, QStringLiteral("DejaVu Serif"));
-        clickOk(dialog);
-    });
-    QCOMPARE(session.window->font().family(), QStringLiteral("DejaVu Serif"));
-    QCOMPARE(session.control<QPushButton>("btnEdit")->font().family(), QStringLiteral("DejaVu Serif"));
+    QCOMPARE(session.window->font().family(), face.toLower());
+    // The dialog shows what the file holds: a name differing only in letter case is another name.
+    session.ini().writeString("Options", "FontName", face.toStdString());
+    session.withOptions([](TfrmOptions& dialog) { clickOk(dialog); });
+    QCOMPARE(session.window->font().family(), face);
+    QCOMPARE(session.control<QPushButton>("btnEdit")->font().family(), face);
     QCOMPARE(session.control<QPushButton>("btnEdit")->font().pixelSize(), 11);
-    QCOMPARE(session.control<QLabel>("lblAppTitleInfo")->font().family(), QStringLiteral("DejaVu Serif"));
+    QCOMPARE(session.control<QLabel>("lblAppTitleInfo")->font().family(), face);
     QVERIFY(session.control<QLabel>("lblAppTitleInfo")->font().bold());
     const auto* title = session.control<QLabel>("lblAppTitleInfo");
     const auto* version = session.control<QLabel>("lblVersion");
     QCOMPARE(version->x() - (title->x() + title->width()), 5);
     session.stop();
-    QCOMPARE(session.ini().readString("Options", "FontName", ""), std::string("DejaVu Serif"));
+    QCOMPARE(session.ini().readString("Options", "FontName", ""), face.toStdString());
 }
 
 void UserOptionsTest::sameFontChangesNothing()
 {
+    const QStringList faces = installedScalableFaces();
+    if (faces.size() < 2)
+        QSKIP("fewer than two scalable faces are installed");
     Session session;
-    session.ini().writeString("Options", "FontName", "DejaVu Serif");
+    session.ini().writeString("Options", "FontName", faces[0].toStdString());
     session.start();
     // A control given a font of its own since start-up keeps it: the font is not applied again.
     auto* edit = session.control<QPushButton>("btnEdit");
     QFont own = edit->font();
-    own.setFamily(QStringLiteral("DejaVu Sans Mono"));
+    own.setFamily(faces[1]);
     edit->setFont(own);
-    session.withOptions([](TfrmOptions& dialog) {
-        chooseFont(dialog, QStringLiteral("DejaVu Serif"));
+    session.withOptions([&](TfrmOptions& dialog) {
+        chooseFont(dialog, faces[0]);
         clickOk(dialog);
     });
-    QCOMPARE(session.window->font().family(), QStringLiteral("DejaVu Serif"));
-    QCOMPARE(edit->font().family(), QStringLiteral("DejaVu Sans Mono"));
+    QCOMPARE(session.window->font().family(), faces[0]);
+    QCOMPARE(edit->font().family(), faces[1]);
 }
 
 void UserOptionsTest::alwaysCenterWaitsForTheNextStart()

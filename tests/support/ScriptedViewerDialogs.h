@@ -12,13 +12,13 @@
 class ScriptedViewerDialogs final : public ViewerDialogs {
 public:
     std::optional<std::string> saveName; // the name the user confirms; none: Cancel
-    std::optional<QFont> font;
+    std::optional<FontChoice> font; // none: Cancel
     std::vector<std::string> offeredNames;
 
-    std::optional<std::string> chooseSaveName(QWidget*, const std::string& lastName) override
+    std::optional<std::string> chooseSaveName(QWidget*, const std::string& lastName, const std::string&) override
     {
         offeredNames.push_back(lastName);
         return saveName;
     }
-    std::optional<QFont> chooseFont(QWidget*, const QFont&) override { return font; }
+    std::optional<FontChoice> chooseFont(QWidget*, const QFont&, StoredColour) override { return font; }
 };

@@ -1,7 +1,9 @@
+#include "engine/IniFile.h"
 #include "viewer/FindDialog.h"
 #include "viewer/StoredColour.h"
 #include "viewer/TextFileEditor.h"
 #include "viewer/TfrmFileViewer.h"
+#include "viewer/ViewerDialogs.h"
 #include "support/ScriptedMessageBoxes.h"
 #include "support/ScriptedViewerDialogs.h"
 #include "support/TemporaryDirectory.h"
@@ -10,15 +12,21 @@
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QClipboard>
 #include <QFile>
+#include <QFileDialog>
 #include <QFontDatabase>
+#include <QFontDialog>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QScrollBar>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QtTest>
 
+#include <climits>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -93,6 +101,17 @@ QString firstFixedPitchFamily()
     return {};
 }
 
+// A window placed before it was first shown could not know the frame it was to get.
+bool onScreen(const QWidget& window, const QRect& screen)
+{
+    const QRect frame = window.frameGeometry();
+    const QSize margins = frame.size() - window.size();
+    if (screen.adjusted(0, 0, margins.width(), margins.height()).contains(frame))
+        return true;
+    qWarning() << window.objectName() << frame << "is not on" << screen;
+    return false;
+}
+
 const QString SaveQuestion = QStringLiteral("Information has changed in %1!\nDo you want to save changes?");
 const QString ChangedQuestion = QStringLiteral("The file has been changed on disk since it was opened. Overwrite it?");
 const QString Latin1Question = QStringLiteral(
@@ -106,6 +125,8 @@ class FileViewerTest : public QObject {
 private slots:
     void firstStartWritesTheFiveKeysInOrder();
     void storedKeysAreTakenAndWrittenBack();
+    void positionOffEveryScreenIsPulledBack_data();
+    void positionOffEveryScreenIsPulledBack();
     void colourNumbersMapBothWays_data();
     void colourNumbersMapBothWays();
     void querySaveChangesAnswers_data();
@@ -122,10 +143,15 @@ private slots:
     void folderSwappedForALinkIsNotFollowed();
     void latin1FileWithWiderCharactersAsksForUtf8_data();
     void latin1FileWithWiderCharactersAsksForUtf8();
+    void saveAsStartsInTheFolderOfTheShownFile();
     void editCommandsFollowSelectionAndClipboard();
     void fontDialogChoiceIsKeptButNotItsStyle();
+    void fontDialogOkAtOnceKeepsAMissingName();
+    void fontDialogChoosesTheColour_data();
+    void fontDialogChoosesTheColour();
     void findAgainAfterTheLastOccurrenceSaysSo();
     void shortcutsReachTheMenuFromTheEditor();
+    void openedFileHasTheFocus();
     void findDialogSearchesFromTheCaretAndCloses();
     void replaceDialogReplacesAndClosesAfterReplaceAll();
 };
@@ -162,6 +188,34 @@ void FileViewerTest::storedKeysAreTakenAndWrittenBack()
     const QString before = viewer.ini();
     viewer.window.reset();
     QCOMPARE(viewer.ini(), QString(before).replace("Top=50", "Top=80").replace("Left=60", "Left=70"));
+}
+
+void FileViewerTest::positionOffEveryScreenIsPulledBack_data()
+{
+    QTest::addColumn<int>("left");
+    QTest::addColumn<int>("top");
+    QTest::newRow("below and right") << 3000 << 2000;
+    QTest::newRow("past 16 bits") << 100000 << 100000;
+    QTest::newRow("far above and left") << INT_MIN << INT_MIN;
+    QTest::newRow("title bar above the top edge") << 60 << -100;
+}
+
+void FileViewerTest::positionOffEveryScreenIsPulledBack()
+{
+    QFETCH(int, left);
+    QFETCH(int, top);
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    Viewer viewer;
+    viewer.window.reset();
+    writeTestFile(viewer.dir.path(), "rummagew.INI",
+        QStringLiteral("[EditorWindowPosition]\nTop=%1\nLeft=%2\n").arg(top).arg(left).toUtf8());
+    viewer.start();
+    QVERIFY(viewer.window->openListedFile(viewer.file("f.txt", "text\n"), QString(), true));
+    QVERIFY(onScreen(*viewer.window, screen));
+    // The find dialog goes where the viewer puts it, also when that is off the screen.
+    viewer.window->move(screen.right() - viewer.window->width(), screen.bottom() - 30);
+    viewer.trigger("Find1");
+    QVERIFY(onScreen(*viewer.dialog("FindDialog1"), screen));
 }
 
 void FileViewerTest::colourNumbersMapBothWays_data()
@@ -449,6 +503,26 @@ void FileViewerTest::latin1FileWithWiderCharactersAsksForUtf8()
     QCOMPARE(take(path), "x" + onDisk);
 }
 
+void FileViewerTest::saveAsStartsInTheFolderOfTheShownFile()
+{
+    QTemporaryDir dir;
+    writeTestFile(dir.path(), "sub/shown.txt", "text\n");
+    ScriptedMessageBoxes boxes;
+    QtViewerDialogs dialogs;
+    TfrmFileViewer window(dir.filePath("rummagew.INI").toStdString(), boxes, dialogs);
+    QVERIFY(window.openListedFile(dir.filePath("sub/shown.txt").toStdString(), QString(), true));
+    QString startedIn;
+    QTimer::singleShot(0, [&] {
+        auto* save = window.findChild<QFileDialog*>();
+        if (!save)
+            return;
+        startedIn = save->directory().absolutePath();
+        save->reject();
+    });
+    window.findChild<QAction*>("SaveAs1")->trigger();
+    QCOMPARE(startedIn, dir.filePath("sub"));
+}
+
 void FileViewerTest::editCommandsFollowSelectionAndClipboard()
 {
     Viewer viewer;
@@ -484,7 +558,7 @@ void FileViewerTest::fontDialogChoiceIsKeptButNotItsStyle()
     Viewer viewer;
     QFont chosen(fixedFamily, 16);
     chosen.setBold(true);
-    viewer.dialogs.font = chosen;
+    viewer.dialogs.font = FontChoice{chosen, StoredColour::fromNumber(StoredColour::WindowText)};
     viewer.trigger("Font1");
     QCOMPARE(viewer.editor().font().family(), fixedFamily);
     QVERIFY(viewer.editor().font().bold());
@@ -493,6 +567,88 @@ void FileViewerTest::fontDialogChoiceIsKeptButNotItsStyle()
     QCOMPARE(viewer.editor().font().pointSize(), 16);
     QVERIFY(!viewer.editor().font().bold());
     QCOMPARE(viewer.editor().fixedFont().colour.number(), -9);
+}
+
+void FileViewerTest::fontDialogOkAtOnceKeepsAMissingName()
+{
+    if (FixedFont::isAcceptableName(QStringLiteral("Fixedsys")))
+        QSKIP("Fixedsys itself is installed");
+    QTemporaryDir dir;
+    ScriptedMessageBoxes boxes;
+    QtViewerDialogs dialogs;
+    TfrmFileViewer window(dir.filePath("rummagew.INI").toStdString(), boxes, dialogs);
+    const QString offered = window.editor().fixedFont().renderedFont().family();
+    QString another;
+    const auto answer = [&window](const QString& family) {
+        QTimer::singleShot(0, [&window, family] {
+            auto* fonts = window.findChild<QFontDialog*>();
+            if (!fonts)
+                return;
+            if (!family.isEmpty())
+                fonts->setCurrentFont(QFont(family, 12));
+            fonts->accept();
+        });
+        window.findChild<QAction*>("Font1")->trigger();
+    };
+    answer(QString());
+    QCOMPARE(window.editor().fixedFont().name, QStringLiteral("Fixedsys"));
+    for (const QString& family : QFontDatabase::families()) {
+        if (FixedFont::isAcceptableName(family) && family.compare(offered, Qt::CaseInsensitive) != 0)
+            another = family;
+    }
+    if (another.isEmpty())
+        QSKIP("no other fixed-pitch family is installed");
+    answer(another);
+    QCOMPARE(window.editor().fixedFont().name, another);
+    QCOMPARE(window.editor().fixedFont().size, 12);
+}
+
+void FileViewerTest::fontDialogChoosesTheColour_data()
+{
+    QTest::addColumn<int>("stored");
+    QTest::addColumn<QString>("offered");
+    QTest::addColumn<QString>("picked"); // empty: OK at once
+    QTest::addColumn<int>("kept");
+    QTest::newRow("window text, Red picked") << -9 << "Window Text" << "Red" << 0x0000FF;
+    QTest::newRow("red, back to the window text") << 0x0000FF << "Red" << "Window Text" << -9;
+    QTest::newRow("navy kept") << 0x800000 << "Navy" << "" << 0x800000;
+    QTest::newRow("a colour of its own kept") << 0x02123456 << "Custom" << "" << 0x02123456;
+    QTest::newRow("another system colour kept") << -6 << "Custom" << "" << -6;
+}
+
+void FileViewerTest::fontDialogChoosesTheColour()
+{
+    QFETCH(int, stored);
+    QFETCH(QString, offered);
+    QFETCH(QString, picked);
+    QFETCH(int, kept);
+    QTemporaryDir dir;
+    const std::string ini = dir.filePath("rummagew.INI").toStdString();
+    writeTestFile(dir.path(), "rummagew.INI", QStringLiteral("[EditorPreferences]\nFontColor=%1\n").arg(stored).toUtf8());
+    ScriptedMessageBoxes boxes;
+    QtViewerDialogs dialogs;
+    auto window = std::make_unique<TfrmFileViewer>(ini, boxes, dialogs);
+    QString shown;
+    QTimer::singleShot(0, [&] {
+        auto* fonts = window->findChild<QFontDialog*>();
+        auto* colours = fonts ? fonts->findChild<QComboBox*>("cmbColor") : nullptr;
+        if (!colours) {
+            if (fonts)
+                fonts->reject();
+            return;
+        }
+        shown = colours->currentText();
+        if (!picked.isEmpty())
+            colours->setCurrentIndex(colours->findText(picked));
+        fonts->accept();
+    });
+    window->findChild<QAction*>("Font1")->trigger();
+    QCOMPARE(shown, offered);
+    QCOMPARE(window->editor().fixedFont().colour.number(), kept);
+    QCOMPARE(window->editor().palette().color(QPalette::Text),
+        StoredColour::fromNumber(kept).colourIn(QApplication::palette()));
+    window.reset();
+    QCOMPARE(IniFile(ini).readInteger("EditorPreferences", "FontColor", 0), kept);
 }
 
 void FileViewerTest::findAgainAfterTheLastOccurrenceSaysSo()
@@ -519,7 +675,6 @@ void FileViewerTest::shortcutsReachTheMenuFromTheEditor()
     const std::string path = viewer.file("k.txt", "cat cat cat\n");
     QVERIFY(viewer.window->openListedFile(path, "cat", true));
     QVERIFY(QTest::qWaitForWindowActive(viewer.window.get()));
-    viewer.editor().setFocus();
     QTest::keyClick(&viewer.editor(), Qt::Key_F3);
     QCOMPARE(viewer.selectionStart(), 4);
     QTest::keyClick(&viewer.editor(), Qt::Key_Delete);
@@ -528,6 +683,30 @@ void FileViewerTest::shortcutsReachTheMenuFromTheEditor()
     QTest::keyClick(&viewer.editor(), Qt::Key_F4, Qt::ControlModifier);
     QVERIFY(!viewer.window->isVisible());
     QCOMPARE(viewer.boxes.shown.size(), std::size_t(1));
+}
+
+// A menu opened by Alt+letter and left with Escape keeps the keyboard in the menu bar: after
+// Ctrl+F4 the next opened file must take it back, or typed letters open menus.
+void FileViewerTest::openedFileHasTheFocus()
+{
+    Viewer viewer;
+    const std::string path = viewer.file("k.txt", "cat\n");
+    QVERIFY(viewer.window->openListedFile(path, QString(), true));
+    QVERIFY(QTest::qWaitForWindowActive(viewer.window.get()));
+    QCOMPARE(QApplication::focusWidget(), &viewer.editor());
+    QTest::keyClick(&viewer.editor(), Qt::Key_S, Qt::AltModifier);
+    QWidget* menu = QApplication::activePopupWidget();
+    QVERIFY(menu);
+    QTest::keyClick(menu, Qt::Key_Escape);
+    QVERIFY(!QApplication::activePopupWidget());
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_F4, Qt::ControlModifier);
+    QVERIFY(!viewer.window->isVisible());
+    QVERIFY(viewer.window->openListedFile(path, QString(), true));
+    QVERIFY(QTest::qWaitForWindowActive(viewer.window.get()));
+    QCOMPARE(QApplication::focusWidget(), &viewer.editor());
+    QTest::keyClicks(QApplication::focusWidget(), "a");
+    QCOMPARE(viewer.text(), QStringLiteral("acat\n"));
+    QVERIFY(!QApplication::activePopupWidget());
 }
 
 void FileViewerTest::findDialogSearchesFromTheCaretAndCloses()

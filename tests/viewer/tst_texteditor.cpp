@@ -43,6 +43,8 @@ private slots:
     void longLineIsEditedInPiecesAndWrittenWhole();
     void search_data();
     void search();
+    void ignoringCaseFoldsAsQtCompares_data();
+    void ignoringCaseFoldsAsQtCompares();
     void replace_data();
     void replace();
     void fontNameMustBeAnInstalledFixedPitchFamily();
@@ -550,6 +552,42 @@ void TextFileEditorTest::search()
     // An empty text counts as found and changes nothing.
     QVERIFY(editor.search(QString(), choices(flags)));
     QCOMPARE(editor.textCursor().selectionStart(), selection.selectionStart());
+}
+
+void TextFileEditorTest::ignoringCaseFoldsAsQtCompares_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("needle");
+    QTest::addColumn<int>("foundAt");
+    QTest::newRow("final sigma") << QString::fromUtf8("λόγος") << QString::fromUtf8("σ") << 4;
+    QTest::newRow("sigma finds the final one") << QString::fromUtf8("οδοσ") << QString::fromUtf8("ς") << 3;
+    QTest::newRow("Kelvin sign") << QString::fromUtf8("42 \u212A") << QStringLiteral("k") << 3;
+    QTest::newRow("long s, inside the needle too") << QString::fromUtf8("die \u017Ftra\u017F\u017Fe")
+                                                   << QStringLiteral("strasse") << 4;
+    QTest::newRow("Angstrom sign") << QString::fromUtf8("1 \u212B") << QString::fromUtf8("å") << 2;
+    QTest::newRow("micro sign") << QString::fromUtf8("5 µm") << QString::fromUtf8("Μm") << 2;
+    QTest::newRow("theta symbol") << QString::fromUtf8("a ϑ") << QString::fromUtf8("Θ") << 2;
+    QTest::newRow("beyond 16 bits") << QString::fromUtf8("x \U00010400") << QString::fromUtf8("\U00010428") << 2;
+}
+
+// Downward and upward, the find takes what Qt's comparison ignoring case takes, and only that.
+void TextFileEditorTest::ignoringCaseFoldsAsQtCompares()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, needle);
+    QFETCH(int, foundAt);
+    QCOMPARE(QStringView(text).mid(foundAt, needle.size()).compare(needle, Qt::CaseInsensitive), 0);
+    TextFileEditor editor;
+    editor.setPlainText(text);
+    for (const QString& flags : {QStringLiteral("G"), QStringLiteral("GU")}) {
+        selectIn(editor, 0, 0);
+        QVERIFY2(editor.search(needle, choices(flags)), qPrintable(flags));
+        QCOMPARE(editor.textCursor().selectionStart(), foundAt);
+        QVERIFY(!editor.search(needle, choices(flags + QLatin1Char('C'))));
+    }
+    selectIn(editor, 0, 0);
+    QCOMPARE(editor.replace(needle, QStringLiteral("#"), choices(QString()), true), 1);
+    QCOMPARE(editor.toPlainText(), QString(text).replace(foundAt, needle.size(), QStringLiteral("#")));
 }
 
 void TextFileEditorTest::replace_data()
