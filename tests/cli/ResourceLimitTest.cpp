@@ -10,6 +10,7 @@
 #include <iterator>
 #include <sstream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <fcntl.h>
@@ -112,6 +113,23 @@ protected:
         for (std::string& argument : arguments)
             argv.push_back(argument.data());
         argv.push_back(nullptr);
+        // Under AddressSanitizer the leak check at exit needs a thread of its own, which a limit
+        // on processes refuses.
+        std::vector<std::string> environment;
+        std::string sanitizerOptions = "ASAN_OPTIONS=";
+        for (char** variable = environ; *variable != nullptr; ++variable) {
+            if (std::string_view(*variable).starts_with(sanitizerOptions))
+                sanitizerOptions = std::string(*variable) + ":";
+            else
+                environment.emplace_back(*variable);
+        }
+        if (limit.resource == RLIMIT_NPROC)
+            sanitizerOptions += "detect_leaks=0";
+        environment.push_back(sanitizerOptions);
+        std::vector<char*> envp;
+        for (std::string& variable : environment)
+            envp.push_back(variable.data());
+        envp.push_back(nullptr);
         const pid_t child = ::fork();
         if (child == 0) {
             const int output = ::open(outputFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
@@ -126,7 +144,7 @@ protected:
             const rlimit lowered{limit.soft, limit.hard};
             if (limit.soft != RLIM_INFINITY && ::setrlimit(limit.resource, &lowered) != 0)
                 ::_exit(127);
-            ::execv(argv[0], argv.data());
+            ::execve(argv[0], argv.data(), envp.data());
             ::_exit(127);
         }
         Outcome outcome;

@@ -84,6 +84,14 @@ void PrintTo(const ShortageCase& shortage, std::ostream* out)
 
 class DescriptorShortageTest : public ::testing::TestWithParam<ShortageCase> {
 protected:
+    void SetUp() override
+    {
+#if defined(__SANITIZE_ADDRESS__)
+        // Their checks open descriptors of their own, and report false errors without them.
+        GTEST_SKIP() << "the sanitizers need descriptors that this test takes away";
+#endif
+    }
+
     std::vector<std::string> walk()
     {
         std::vector<std::string> events;
