@@ -4,7 +4,7 @@ JOBS ?= $(shell nproc)
 WERROR := $(if $(CI),ON,OFF)
 SANITIZE ?=
 
-.PHONY: run test build setup configure bench deb sanitize fuzz
+.PHONY: run test build setup configure bench deb sanitize fuzz race
 
 setup:
 	@scripts/setup.sh
@@ -54,3 +54,12 @@ fuzz: setup
 	        -artifact_prefix=build-fuzz/$$fuzzer- -print_final_stats=1 \
 	        build-fuzz/corpus/$$fuzzer tests/fuzz/$$seeds || exit 1; \
 	done
+
+# The race harness of tests/race (a search on threads over a tree that changes under it), built
+# with ThreadSanitizer in build-tsan/ and run for RACE_SECONDS; any data race ends it.
+RACE_SECONDS ?= 20
+race: setup
+	@cmake -S . -B build-tsan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DRUMMAGE_WERROR=$(WERROR) \
+	    -DRUMMAGE_SANITIZE=thread >/dev/null
+	@cmake --build build-tsan -j $(JOBS) --target race_tests
+	@TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1 build-tsan/tests/race_tests --seconds $(RACE_SECONDS)

@@ -6,6 +6,7 @@
 #include "widgets/DesignedLook.h"
 #include "widgets/MessageBoxes.h"
 #include "engine/SettingsFileName.h"
+#include "run/DescriptorLimit.h"
 #include "search/TfrmRummageW.h"
 #include "viewer/ViewerDialogs.h"
 
@@ -38,6 +39,7 @@ int run(MessageBoxes& boxes)
 int main(int argc, char* argv[])
 {
     SessionEnd::holdEndingSignals();
+    raiseDescriptorLimit();
     QApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("rummagew"));
     QApplication::setDesktopFileName(QStringLiteral("rummagew"));

@@ -39,9 +39,6 @@ std::size_t fileTypeIndex(std::string_view value)
     return index;
 }
 
-// Keeps a slip of the finger from starting a million threads.
-constexpr unsigned MostThreads = 1024;
-
 unsigned threadCount(std::string_view value)
 {
     unsigned count = 0;

@@ -2,6 +2,7 @@
 #include "cli/SearchCommand.h"
 #include "cli/UsageError.h"
 #include "engine/AppInfo.h"
+#include "run/DescriptorLimit.h"
 
 #include <cstdio>
 #include <exception>
@@ -33,6 +34,7 @@ int main(int argc, char** argv)
 {
     // One large buffer: names go out in blocks, never one write per name.
     std::setvbuf(stdout, nullptr, _IOFBF, 1 << 16);
+    raiseDescriptorLimit();
     try {
         const CommandLine commandLine = CommandLine::parse(argc, argv);
         switch (commandLine.action) {

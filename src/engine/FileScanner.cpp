@@ -1,5 +1,7 @@
 #include "engine/FileScanner.h"
 
+#include "engine/DescriptorWait.h"
+
 #include "engine/Ascii.h"
 #include "engine/TextLimit.h"
 
@@ -98,7 +100,11 @@ int FileScanner::openRegularFile(int directory, const char* name, off_t& size)
         return -1;
     char* const nameBuffer = buffers.FileNameBuf.get();
     std::memcpy(nameBuffer, name, length + 1);
-    const int fileHandle = openat(directory, nameBuffer, O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOFOLLOW);
+    DescriptorWait wait;
+    int fileHandle = -1;
+    do {
+        fileHandle = openat(directory, nameBuffer, O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOFOLLOW);
+    } while (fileHandle < 0 && waitsForDescriptors && wait.again(errno));
     if (fileHandle < 0)
         return -1;
     struct stat status;

@@ -12,7 +12,8 @@
 
 #include <sys/types.h>
 
-enum class ScanProblem { Open, Close };
+// OpenDirectory is the walk's: a directory it could not open, so its files went unsearched.
+enum class ScanProblem { Open, Close, OpenDirectory };
 
 // Decides whether one file holds the search text under the search type, reading it in
 // overlapping chunks into the one file buffer of the search.
@@ -39,6 +40,9 @@ public:
     // answers whether to go on (false = cancelled).
     std::function<bool()> keepGoing;
     std::function<void(ScanProblem, const std::string& fileName)> onProblem; // never thrown
+    // On a thread of a run that gives descriptors back, a file that cannot be opened for want
+    // of one is tried again after a pause (DescriptorWait) before it counts as unopened.
+    bool waitsForDescriptors = false;
 
     // Part of an open file: the occurrences that start from begin (0, or at least 2) up to
     // before end count, judged by the true bytes of the file around them. A big file can so be

@@ -1,9 +1,28 @@
 #include "run/FileBatch.h"
 
+#include "engine/DescriptorWait.h"
+
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <utility>
+
+namespace {
+
+// A copy of a directory's descriptor, waited for while the process has none to spare: without
+// one the batch's files would be opened by their whole paths.
+int duplicate(int directory)
+{
+    DescriptorWait wait;
+    int copy = -1;
+    do {
+        copy = fcntl(directory, F_DUPFD_CLOEXEC, 0);
+    } while (copy < 0 && wait.again(errno));
+    return copy;
+}
+
+} // namespace
 
 FileBatch::~FileBatch()
 {
@@ -40,7 +59,7 @@ void FileBatch::add(const std::string& path, std::string_view name, int director
     if (ends.empty()) {
         directoryLength = path.size() - name.size();
         // Without a descriptor of its own every file goes by its whole path.
-        descriptor = directory >= 0 ? fcntl(directory, F_DUPFD_CLOEXEC, 0) : -1;
+        descriptor = directory >= 0 ? duplicate(directory) : -1;
     }
     bytes.append(path).push_back('\0');
     ends.push_back(bytes.size() - 1);
@@ -63,7 +82,7 @@ void FileBatch::moveFilesFrom(std::size_t index, FileBatch& other)
     for (std::size_t i = index; i < ends.size(); ++i)
         other.ends.push_back(ends[i] - from);
     other.directoryLength = directoryLength;
-    other.descriptor = descriptor >= 0 ? fcntl(descriptor, F_DUPFD_CLOEXEC, 0) : -1;
+    other.descriptor = descriptor >= 0 ? duplicate(descriptor) : -1;
     bytes.resize(from);
     ends.resize(index);
 }

@@ -9,8 +9,12 @@ FileBatchQueue::FileBatchQueue(std::size_t capacity)
 
 void FileBatchQueue::setWorkerCount(std::size_t count)
 {
-    const std::lock_guard lock(mutex);
-    workerCount = count;
+    {
+        const std::lock_guard lock(mutex);
+        workerCount = count;
+    }
+    // Fewer workers may leave the queue drained for those waiting.
+    notEmpty.notify_all();
 }
 
 bool FileBatchQueue::push(FileBatch& batch)

@@ -4,13 +4,10 @@
 #include <pthread.h>
 
 #include <algorithm>
+#include <system_error>
 #include <utility>
 
 namespace {
-
-// Batches queued per worker: enough that a worker never waits for the walk while it is ahead,
-// few enough that the waiting paths stay a few hundred kilobytes.
-constexpr std::size_t BatchesPerWorker = 4;
 
 // The least part of a big file that a worker gives to one that waits: at a few gigabytes a
 // second a few milliseconds of work, worth a descriptor and a trip through the queue.
@@ -30,8 +27,9 @@ ParallelRun::Worker::Worker(const SearchRequest& request)
     scanner.setSearch(request.text, request.type, request.letterCase);
 }
 
-ParallelRun::ParallelRun(const SearchRequest& request, std::size_t workerCount, std::size_t walkThreads)
-    : queue(BatchesPerWorker * workerCount)
+ParallelRun::ParallelRun(const SearchRequest& request, std::size_t workerCount, std::size_t walkThreads,
+    std::size_t queuedBatches)
+    : queue(queuedBatches)
 {
     for (std::size_t i = 0; i < workerCount + walkThreads; ++i) {
         auto worker = std::make_unique<Worker>(request);
@@ -47,13 +45,8 @@ ParallelRun::ParallelRun(const SearchRequest& request, std::size_t workerCount, 
             return !(self.sharing && self.sharing->found.load(std::memory_order_relaxed));
         };
         self.scanner.shareRest = [this, &self](const FileScanner::FileRange& rest) { return shareRest(self, rest); };
-        self.scanner.onProblem = [this](ScanProblem kind, const std::string& path) {
-            {
-                const std::lock_guard lock(outboxMutex);
-                problemsOut.push_back(SearchProblem{kind, path});
-            }
-            outboxChanged.notify_all();
-        };
+        self.scanner.onProblem = [this](ScanProblem kind, const std::string& path) { addProblem(kind, path); };
+        self.scanner.waitsForDescriptors = true;
         if (workers.size() < workerCount)
             workers.push_back(std::move(worker));
         else
@@ -72,11 +65,7 @@ ParallelRun::~ParallelRun()
 
 SearchCounts ParallelRun::run(const std::function<void()>& walk, SearchSink& sink, ProgressThrottle& throttle)
 {
-    workersRunning = workers.size();
-    for (const std::unique_ptr<Worker>& worker : workers)
-        worker->thread = std::thread([this, &self = *worker] { workerThread(self); });
-    walker = std::thread([this, &walk] { walkThread(walk); });
-
+    startThreads(walk);
     std::unique_lock lock(outboxMutex);
     outboxChanged.wait(lock, [this] { return walkStarted || walkFinished; });
     for (;;) {
@@ -104,6 +93,39 @@ SearchCounts ParallelRun::run(const std::function<void()>& walk, SearchSink& sin
     if (walkError)
         std::rethrow_exception(walkError);
     return countsSoFar();
+}
+
+// A limit on processes may refuse some threads: the run goes on with the workers it has. The
+// walk thread comes first, since without it no worker has anything to do.
+void ParallelRun::startThreads(const std::function<void()>& walk)
+{
+    try {
+        walker = std::thread([this, &walk] { walkThread(walk); });
+    } catch (const std::system_error& error) {
+        throw std::system_error(error.code(), "Unable to start a search thread");
+    }
+    {
+        const std::lock_guard lock(outboxMutex);
+        workersRunning = workers.size();
+    }
+    std::size_t started = 0;
+    try {
+        for (; started < workers.size(); ++started)
+            workers[started]->thread = std::thread([this, &self = *workers[started]] { workerThread(self); });
+    } catch (const std::system_error& error) {
+        if (started == 0) {
+            cancel();
+            joinAll();
+            throw std::system_error(error.code(), "Unable to start a search thread");
+        }
+    }
+    // Until the queue learns how many pop, no worker can find it drained and leave.
+    {
+        const std::lock_guard lock(outboxMutex);
+        workersRunning -= workers.size() - started;
+    }
+    queue.setWorkerCount(started);
+    workers.resize(started);
 }
 
 // The sink hears about each file once: every name and problem is taken out of the outbox.
@@ -202,6 +224,20 @@ void ParallelRun::detach()
         freeHelpers.push_back(threadHelper);
         threadHelper = nullptr;
     }
+}
+
+void ParallelRun::dirNotOpened(const std::string& dir)
+{
+    addProblem(ScanProblem::OpenDirectory, dir);
+}
+
+void ParallelRun::addProblem(ScanProblem kind, const std::string& path)
+{
+    {
+        const std::lock_guard lock(outboxMutex);
+        problemsOut.push_back(SearchProblem{kind, path});
+    }
+    outboxChanged.notify_all();
 }
 
 // The walk lists faster than the workers scan, so the queue is often full: rather than wait

@@ -36,8 +36,9 @@ public:
     static constexpr std::size_t BatchFiles = 32;
 
     // The buffers of the workers, and of as many walk threads, are obtained here; one whose
-    // buffers cannot be had is left out.
-    ParallelRun(const SearchRequest& request, std::size_t workers, std::size_t walkThreads);
+    // buffers cannot be had is left out. The queue holds queuedBatches at most.
+    ParallelRun(const SearchRequest& request, std::size_t workers, std::size_t walkThreads,
+        std::size_t queuedBatches);
     ~ParallelRun();
     ParallelRun(const ParallelRun&) = delete;
     ParallelRun& operator=(const ParallelRun&) = delete;
@@ -47,7 +48,9 @@ public:
 
     // Runs walk() on the walk thread (it reports through processDir and handOn below) and the
     // workers until both are done or the sink cancels. Rethrows what walk() threw, before any
-    // report when it threw before the first directory.
+    // report when it threw before the first directory. Searches with the workers that could be
+    // started; throws std::system_error, before any report and with every thread it started
+    // joined, when not one worker or not the walk thread could be.
     SearchCounts run(const std::function<void()>& walk, SearchSink& sink, ProgressThrottle& throttle);
 
     // On a walk thread. Each returns false once the run is cancelled: the walk then stops.
@@ -58,6 +61,8 @@ public:
     // attached, the thread has one of the walk threads' scanners, if one is free.
     void attach(FileBatch& batch);
     void detach();
+    // A directory the walk could not open for want of descriptors: a problem for the sink.
+    void dirNotOpened(const std::string& dir);
 
     bool isCancelled() const { return cancelled.load(std::memory_order_relaxed); }
 
@@ -81,6 +86,8 @@ private:
         std::thread thread;
     };
 
+    void startThreads(const std::function<void()>& walk);
+    void addProblem(ScanProblem kind, const std::string& path);
     void walkThread(const std::function<void()>& walk);
     void workerThread(Worker& worker);
     bool pushFromWalk(FileBatch& filling);

@@ -1,5 +1,6 @@
 #include "run/SearchRun.h"
 
+#include "run/DescriptorLimit.h"
 #include "run/ThreadCount.h"
 #include "walk/ParallelWalk.h"
 #include "walk/PathUtils.h"
@@ -29,6 +30,7 @@ public:
             walker.OnFoundFile(path, record);
         return !threads.isCancelled();
     }
+    void dirNotOpened(const DirStr& dir) override { threads.dirNotOpened(dir); }
 
 private:
     TFileIterator& walker;
@@ -40,8 +42,15 @@ private:
 
 std::string SearchProblem::text() const
 {
-    const char* const what = kind == ScanProblem::Open ? "Unable to open file : " : "Unable to close file : ";
-    return what + path;
+    switch (kind) {
+    case ScanProblem::Open:
+        return "Unable to open file : " + path;
+    case ScanProblem::Close:
+        return "Unable to close file : " + path;
+    case ScanProblem::OpenDirectory:
+        break;
+    }
+    return "Unable to open directory : " + path;
 }
 
 SearchRun::SearchRun(TFileIterator& walker, SearchBuffers& buffers)
@@ -58,6 +67,9 @@ SearchRun::SearchRun(TFileIterator& walker, SearchBuffers& buffers)
         foundFile(path, record);
     };
     walker.processMessages = [this] { processMessages(); };
+    walker.dirNotOpened = [this](const std::string& dir) {
+        sink->problem(SearchProblem{ScanProblem::OpenDirectory, dir});
+    };
 }
 
 SearchCounts SearchRun::run(const SearchRequest& request, SearchSink& runSink)
@@ -71,13 +83,16 @@ SearchCounts SearchRun::run(const SearchRequest& request, SearchSink& runSink)
     throttle.restart();
     // Without its buffers the front end finds nothing, and neither do the threads.
     std::unique_ptr<ParallelRun> threads;
-    if (request.threads > 1 && buffers.isComplete()) {
+    DescriptorPlan plan;
+    if (request.threads > 1 && buffers.isComplete())
+        plan = planDescriptors(request.threads, descriptorsLeft());
+    if (plan.threads > 1) {
         // Walk threads taken out of the count also scan while the queue is full.
-        const unsigned scanning = scanThreadsOf(request.threads);
-        threads = std::make_unique<ParallelRun>(request, scanning, request.threads - scanning);
+        const unsigned scanning = scanThreadsOf(plan.threads);
+        threads = std::make_unique<ParallelRun>(request, scanning, plan.threads - scanning, plan.queuedBatches);
     }
     if (threads && threads->hasWorkers())
-        runOnThreads(request, *threads);
+        runOnThreads(request, plan, *threads);
     else
         walkEveryMask(request);
     sink->progress(counts);
@@ -93,15 +108,16 @@ void SearchRun::walkEveryMask(const SearchRequest& request)
     }
 }
 
-void SearchRun::walkOnThreads(const SearchRequest& request, ParallelRun& threads)
+void SearchRun::walkOnThreads(const SearchRequest& request, const DescriptorPlan& plan, ParallelRun& threads)
 {
     std::vector<std::unique_ptr<HandingOn>> visitors;
     std::vector<ParallelWalk::Visitor*> pointers;
-    for (unsigned i = 0; i < walkThreadsOf(request.threads); ++i) {
+    for (unsigned i = 0; i < walkThreadsOf(plan.threads); ++i) {
         visitors.push_back(std::make_unique<HandingOn>(walker, threads));
         pointers.push_back(visitors.back().get());
     }
     ParallelWalk walk;
+    walk.setDescriptorBudget(plan.walkBudget);
     for (const std::string& mask : request.masks) {
         if (threads.isCancelled())
             break;
@@ -109,11 +125,12 @@ void SearchRun::walkOnThreads(const SearchRequest& request, ParallelRun& threads
     }
 }
 
-void SearchRun::runOnThreads(const SearchRequest& request, ParallelRun& threads)
+void SearchRun::runOnThreads(const SearchRequest& request, const DescriptorPlan& plan, ParallelRun& threads)
 {
     parallel = &threads;
     try {
-        counts = threads.run([this, &request, &threads] { walkOnThreads(request, threads); }, *sink, throttle);
+        counts = threads.run([this, &request, &plan, &threads] { walkOnThreads(request, plan, threads); },
+            *sink, throttle);
     } catch (...) {
         parallel = nullptr;
         throw;

@@ -2,6 +2,7 @@
 
 #include "engine/FileScanner.h"
 #include "engine/SearchBuffers.h"
+#include "run/DescriptorPlan.h"
 #include "run/ParallelRun.h"
 #include "run/ProgressThrottle.h"
 #include "run/SearchRequest.h"
@@ -44,8 +45,8 @@ public:
 private:
     bool keepGoing();
     void walkEveryMask(const SearchRequest& request);
-    void runOnThreads(const SearchRequest& request, ParallelRun& threads);
-    void walkOnThreads(const SearchRequest& request, ParallelRun& threads);
+    void runOnThreads(const SearchRequest& request, const DescriptorPlan& plan, ParallelRun& threads);
+    void walkOnThreads(const SearchRequest& request, const DescriptorPlan& plan, ParallelRun& threads);
 
     TFileIterator& walker;
     const SearchBuffers& buffers;

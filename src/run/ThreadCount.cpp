@@ -2,6 +2,7 @@
 
 #include <sched.h>
 
+#include <algorithm>
 #include <thread>
 
 unsigned availableCores()
@@ -16,7 +17,7 @@ unsigned availableCores()
 
 unsigned threadsFor(unsigned setting)
 {
-    return setting == 0 ? availableCores() : setting;
+    return setting == 0 ? availableCores() : std::min(setting, MostThreads);
 }
 
 unsigned walkThreadsOf(unsigned threads)

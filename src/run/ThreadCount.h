@@ -4,7 +4,12 @@
 // at least 1.
 unsigned availableCores();
 
-// The scanning threads for a setting of the user's: 0 means one per available core.
+// Keeps a slip of the finger (-j, or SearchThreads in the settings file) from starting a million
+// threads.
+constexpr unsigned MostThreads = 1024;
+
+// The scanning threads for a setting of the user's: 0 means one per available core; more than
+// MostThreads means MostThreads.
 unsigned threadsFor(unsigned setting);
 
 // How a run on threads splits its threads: a fifth walk (at least one), the rest scan. Below

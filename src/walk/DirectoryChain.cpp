@@ -73,6 +73,7 @@ void DirectoryChain::start(const std::string& path, Unopened unopened)
         throw std::system_error(errno, std::generic_category(), path);
     Level level;
     level.descriptor = descriptor;
+    level.error = descriptor < 0 ? errno : 0;
     struct stat status {};
     if (descriptor >= 0 && ::fstat(descriptor, &status) == 0) {
         level.device = status.st_dev;
@@ -85,8 +86,10 @@ DirectoryChain::Opened DirectoryChain::openSubdirectory(int parent, dev_t parent
 {
     Opened opened;
     opened.descriptor = parent < 0 ? -1 : ::openat(parent, name, DirectoryFlags | O_NOFOLLOW);
+    opened.error = parent < 0 ? EBADF : opened.descriptor < 0 ? errno : 0;
     struct stat status {};
     if (opened.descriptor >= 0 && ::fstat(opened.descriptor, &status) != 0) {
+        opened.error = errno;
         ::close(opened.descriptor);
         opened.descriptor = -1;
     }
@@ -109,6 +112,7 @@ bool DirectoryChain::enter(const char* name)
     const Opened opened = openSubdirectory(parent.descriptor, parent.device, name);
     Level level;
     level.descriptor = opened.descriptor;
+    level.error = parent.descriptor < 0 ? parent.error : opened.error;
     level.device = opened.device;
     level.inode = opened.inode;
     levels.push_back(level);
@@ -143,11 +147,13 @@ void DirectoryChain::reopenFrom(Level& level, const Level& child)
 {
     level.closed = false;
     level.descriptor = child.descriptor < 0 ? -1 : ::openat(child.descriptor, "..", DirectoryFlags);
+    level.error = child.descriptor < 0 ? child.error : level.descriptor < 0 ? errno : 0;
     struct stat status {};
     if (level.descriptor >= 0
         && (::fstat(level.descriptor, &status) != 0 || status.st_dev != level.device
             || status.st_ino != level.inode)) {
         ::close(level.descriptor);
         level.descriptor = -1;
+        level.error = ENOENT;
     }
 }

@@ -25,6 +25,7 @@ public:
     // opened directory. Also used by walks that keep no chain.
     struct Opened {
         int descriptor = -1;
+        int error = 0; // why it could not be opened
         bool pseudo = false;
         dev_t device = 0;
         ino_t inode = 0;
@@ -50,11 +51,15 @@ public:
     void leave(std::size_t levelCount);
     // The current directory's descriptor, or -1.
     int current() const { return levels.empty() ? -1 : levels.back().descriptor; }
+    // Why the current directory has no descriptor: the error of its own opening or, entered
+    // from a level that had none, that level's.
+    int currentError() const { return levels.empty() ? 0 : levels.back().error; }
     void clear();
 
 private:
     struct Level {
         int descriptor = -1;
+        int error = 0;
         bool closed = false; // closed to save descriptors; device and inode tell it again
         dev_t device = 0;
         ino_t inode = 0;

@@ -1,5 +1,6 @@
 #include "walk/ParallelWalk.h"
 
+#include "engine/DescriptorWait.h"
 #include "walk/DirListing.h"
 #include "walk/DirectoryChain.h"
 #include "walk/PathUtils.h"
@@ -9,7 +10,35 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <system_error>
+#include <cerrno>
 #include <thread>
+
+namespace {
+
+// Other threads of the run give descriptors back: one short of them waits rather than skip.
+DirectoryChain::Opened openSubdirectory(int parent, dev_t parentDevice, const char* name)
+{
+    DescriptorWait wait;
+    DirectoryChain::Opened opened;
+    do {
+        opened = DirectoryChain::openSubdirectory(parent, parentDevice, name);
+    } while (opened.descriptor < 0 && !opened.pseudo && wait.again(opened.error));
+    return opened;
+}
+
+int duplicate(int descriptor, int& error)
+{
+    DescriptorWait wait;
+    int copy = -1;
+    do {
+        copy = descriptor < 0 ? -1 : ::fcntl(descriptor, F_DUPFD_CLOEXEC, 0);
+        error = descriptor < 0 ? EBADF : copy < 0 ? errno : 0;
+    } while (copy < 0 && wait.again(error));
+    return copy;
+}
+
+} // namespace
 
 ParallelWalk::OpenDir::OpenDir(int descriptor, dev_t device, std::atomic<int>& openCount)
     : descriptor(descriptor)
@@ -38,7 +67,9 @@ void ParallelWalk::Run(std::string_view Mask, const std::string& StartDir, bool 
     SplitPath(ExpandPath(StartDir, Mask), first, nameMask);
     if (Mask.find('/') != std::string_view::npos)
         start.start(first, DirectoryChain::Unopened::ListsNothing);
-    const int descriptor = start.current() < 0 ? -1 : ::fcntl(start.current(), F_DUPFD_CLOEXEC, 0);
+    const int descriptor = duplicate(start.current(), rootError);
+    if (start.current() < 0)
+        rootError = start.currentError();
     struct stat status {};
     if (descriptor >= 0)
         ::fstat(descriptor, &status);
@@ -52,11 +83,16 @@ void ParallelWalk::Run(std::string_view Mask, const std::string& StartDir, bool 
     stopped = false;
 
     std::vector<std::thread> threads;
-    for (std::size_t i = 1; i < visitors.size(); ++i)
-        threads.emplace_back([this, visitor = visitors[i]] {
-            pthread_setname_np(pthread_self(), "rummage walk");
-            walkThread(*visitor);
-        });
+    // The walk needs no thread but the calling one: those the system will not give (a limit on
+    // processes) are done without, and their visitors hear nothing.
+    try {
+        for (std::size_t i = 1; i < visitors.size(); ++i)
+            threads.emplace_back([this, visitor = visitors[i]] {
+                pthread_setname_np(pthread_self(), "rummage walk");
+                walkThread(*visitor);
+            });
+    } catch (const std::system_error&) {
+    }
     if (!visitors.empty())
         walkThread(*visitors.front());
     for (std::thread& thread : threads)
@@ -101,20 +137,24 @@ bool ParallelWalk::process(Visitor& visitor, Pending& item, std::vector<Pending>
     thread_local DirListing listing;
     thread_local TSearchRec record;
     std::shared_ptr<OpenDir> directory = root;
+    int error = rootError;
     if (item.parent) {
         const DirectoryChain::Opened opened =
-            DirectoryChain::openSubdirectory(item.parent->descriptor, item.parent->device, item.name.c_str());
+            openSubdirectory(item.parent->descriptor, item.parent->device, item.name.c_str());
         if (opened.pseudo)
             return true;
         directory = std::make_shared<OpenDir>(opened.descriptor, opened.device, openDirectories);
+        error = opened.error;
         item.parent.reset();
     } else if (item.path.size() > startPath.size()) {
-        directory = openBelowStart(item.path);
+        directory = openBelowStart(item.path, error);
         if (!directory)
             return true;
     }
     if (!visitor.processDir(item.path))
         return false;
+    if (directory->descriptor < 0 && DescriptorWait::isShortage(error))
+        visitor.dirNotOpened(item.path);
     listing.read(directory->descriptor);
     for (const DirListing::Entry entry : listing) {
         if (entry.kind == DirListing::EntryKind::Directory) {
@@ -139,10 +179,11 @@ bool ParallelWalk::process(Visitor& visitor, Pending& item, std::vector<Pending>
 // Opens a directory below the start one name at a time, each relative to the one before and by
 // the same rules as a directory met during the walk, holding two descriptors at most. Null when
 // the way leads into a pseudo file system (not entered); a directory that cannot be opened
-// lists nothing, as in the walk.
-std::shared_ptr<ParallelWalk::OpenDir> ParallelWalk::openBelowStart(const DirStr& path)
+// lists nothing, as in the walk; error then tells why.
+std::shared_ptr<ParallelWalk::OpenDir> ParallelWalk::openBelowStart(const DirStr& path, int& error)
 {
     std::shared_ptr<OpenDir> current = root;
+    error = rootError;
     std::size_t at = startPath.size();
     while (at < path.size()) {
         const std::size_t slash = path.find('/', at);
@@ -150,10 +191,10 @@ std::shared_ptr<ParallelWalk::OpenDir> ParallelWalk::openBelowStart(const DirStr
         at = slash + 1;
         if (current->descriptor < 0)
             return current;
-        const DirectoryChain::Opened opened =
-            DirectoryChain::openSubdirectory(current->descriptor, current->device, name.c_str());
+        const DirectoryChain::Opened opened = openSubdirectory(current->descriptor, current->device, name.c_str());
         if (opened.pseudo)
             return nullptr;
+        error = opened.error;
         current = std::make_shared<OpenDir>(opened.descriptor, opened.device, openDirectories);
     }
     return current;

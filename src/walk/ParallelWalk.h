@@ -32,10 +32,14 @@ public:
         // dir ends in "/".
         virtual bool processDir(const DirStr& dir) = 0;
         virtual bool foundFile(const std::string& path, const TSearchRec& record) = 0;
+        // After processDir: the directory could not be opened for want of descriptors, even
+        // after waiting for one, so nothing in it was reported.
+        virtual void dirNotOpened(const DirStr&) {}
     };
 
     // Runs one thread per visitor, the calling thread being the first, until the tree is
-    // walked or a visitor stopped it. Throws std::system_error, before any report, when
+    // walked or a visitor stopped it; a thread that cannot be started leaves its visitor out,
+    // the others walk the whole tree. Throws std::system_error, before any report, when
     // StartDir (absolute) cannot be opened.
     void Run(std::string_view Mask, const std::string& StartDir, bool subdirs,
         const std::vector<Visitor*>& visitors);
@@ -65,9 +69,10 @@ private:
 
     void walkThread(Visitor& visitor);
     bool process(Visitor& visitor, Pending& item, std::vector<Pending>& found);
-    std::shared_ptr<OpenDir> openBelowStart(const DirStr& path);
+    std::shared_ptr<OpenDir> openBelowStart(const DirStr& path, int& error);
 
     std::shared_ptr<OpenDir> root;
+    int rootError = 0; // why root has no descriptor
     DirStr startPath;
     std::atomic<int> openDirectories{0};
     int descriptorBudget = DefaultDescriptorBudget;

@@ -1,5 +1,6 @@
 #include "walk/TRunDirs.h"
 
+#include "engine/DescriptorWait.h"
 #include "walk/PathUtils.h"
 
 #include <unistd.h>
@@ -92,6 +93,8 @@ void TRunDirs::ProcessDir(const std::string&)
     if (OnProcessDir)
         OnProcessDir(FCurDir);
     const int directory = directories.current();
+    if (directory < 0 && dirNotOpened && DescriptorWait::isShortage(directories.currentError()))
+        dirNotOpened(FCurDir);
     listing.read(directory);
     for (const DirListing::Entry entry : listing) {
         if (entry.kind != DirListing::EntryKind::File || !matcher.matches(entry.name))

@@ -41,6 +41,9 @@ public:
     // directory, so a handler run from it can cancel the walk also where no file matches. The
     // owner limits how often the work actually runs.
     std::function<void()> processMessages;
+    // After OnProcessDir of a directory that could not be opened for want of descriptors, so
+    // that nothing in it was reported.
+    std::function<void(const std::string& DirName)> dirNotOpened;
 
     // The directory being processed, or the last one processed; ends in "/".
     const std::string& CurDir() const { return FCurDir; }

@@ -1,0 +1,44 @@
+#include "run/DescriptorPlan.h"
+
+#include "run/ThreadCount.h"
+#include "walk/ParallelWalk.h"
+
+#include <algorithm>
+
+namespace {
+
+// Batches queued per worker: enough that a worker never waits for the walk while it is ahead,
+// few enough that the waiting paths stay a few hundred kilobytes.
+constexpr std::size_t BatchesPerWorker = 4;
+
+// What the rest of the program may hold meanwhile: the window's own, the viewer's file, the
+// threads of the toolkit.
+std::size_t reserveOf(std::size_t descriptorsLeft)
+{
+    return 16 + descriptorsLeft / 8;
+}
+
+std::size_t heldByThreads(unsigned threads)
+{
+    return 3 * std::size_t{scanThreadsOf(threads)} + 6 * std::size_t{walkThreadsOf(threads)} + 1;
+}
+
+} // namespace
+
+DescriptorPlan planDescriptors(unsigned threads, std::size_t descriptorsLeft)
+{
+    const std::size_t reserve = reserveOf(descriptorsLeft);
+    const std::size_t usable = descriptorsLeft > reserve ? descriptorsLeft - reserve : 0;
+    // The threads take half at most, so that the queue and the walk keep room to work in.
+    while (threads > 1 && heldByThreads(threads) > usable / 2)
+        --threads;
+    DescriptorPlan plan;
+    if (threads < 2)
+        return plan;
+    const std::size_t rest = usable - heldByThreads(threads);
+    plan.threads = threads;
+    plan.queuedBatches = std::clamp<std::size_t>(rest / 2, 1, BatchesPerWorker * scanThreadsOf(threads));
+    plan.walkBudget = static_cast<int>(std::min<std::size_t>(rest - plan.queuedBatches,
+        ParallelWalk::DefaultDescriptorBudget));
+    return plan;
+}

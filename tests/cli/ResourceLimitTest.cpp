@@ -1,0 +1,279 @@
+// The command line at the limits of processes and descriptors: a search on many threads gives
+// the whole list or says what it could not do, and never aborts.
+#include "support/TemporaryDirectory.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <sstream>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <fcntl.h>
+#include <grp.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace {
+
+constexpr uid_t Nobody = 65534;
+
+struct Outcome {
+    bool exited = false;
+    int status = -1;
+    std::string output;
+    std::string messages;
+};
+
+std::string contentOf(const std::filesystem::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), {}};
+}
+
+std::vector<std::string> linesOf(const std::string& text)
+{
+    std::vector<std::string> lines;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);)
+        lines.push_back(line);
+    return lines;
+}
+
+// Threads running now under the real user id uid, from /proc.
+long threadsOf(uid_t uid)
+{
+    long threads = 0;
+    for (const auto& entry : std::filesystem::directory_iterator("/proc")) {
+        std::ifstream status(entry.path() / "status");
+        bool ours = false;
+        for (std::string line; std::getline(status, line);) {
+            if (line.starts_with("Uid:"))
+                ours = std::stol(line.substr(4)) == static_cast<long>(uid);
+            else if (ours && line.starts_with("Threads:"))
+                threads += std::stol(line.substr(8));
+        }
+    }
+    return threads;
+}
+
+struct Limit {
+    int resource;
+    rlim_t soft;
+    rlim_t hard;
+};
+
+// 30 folders of 10 folders, each of those with a file that holds the text and one that does not,
+// and a chain of 40 folders, each with a file that holds it.
+class ResourceLimitTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        scratch = new TemporaryDirectory("rummage-limits");
+        // The search may run as nobody.
+        std::filesystem::permissions(scratch->path(), std::filesystem::perms::owner_all
+                | std::filesystem::perms::group_read | std::filesystem::perms::group_exec
+                | std::filesystem::perms::others_read | std::filesystem::perms::others_exec);
+        for (int top = 0; top < 30; ++top) {
+            for (int below = 0; below < 10; ++below) {
+                const std::filesystem::path folder =
+                    tree() / ("t" + std::to_string(top)) / ("b" + std::to_string(below));
+                std::filesystem::create_directories(folder);
+                std::ofstream(folder / "hit.txt") << "the cat";
+                std::ofstream(folder / "miss.txt") << "the dog";
+            }
+        }
+        std::filesystem::path deep = tree() / "deep";
+        for (int level = 0; level < 40; ++level) {
+            deep /= "l" + std::to_string(level);
+            std::filesystem::create_directories(deep);
+            std::ofstream(deep / "hit.txt") << "a cat";
+        }
+    }
+    static void TearDownTestSuite()
+    {
+        delete scratch;
+        scratch = nullptr;
+    }
+    static std::filesystem::path tree() { return scratch->path() / "tree"; }
+
+    // The program under the limit, as nobody when the tests run as root (root is exempt from
+    // the limit on processes).
+    static Outcome run(const Limit& limit, const std::string& threads)
+    {
+        const std::string outputFile = (scratch->path() / "stdout").string();
+        const std::string messagesFile = (scratch->path() / "stderr").string();
+        std::vector<std::string> arguments{RUMMAGE_PATH, "-j", threads, "cat", tree().string()};
+        std::vector<char*> argv;
+        for (std::string& argument : arguments)
+            argv.push_back(argument.data());
+        argv.push_back(nullptr);
+        // Under AddressSanitizer the leak check at exit needs a thread of its own, which a limit
+        // on processes refuses.
+        std::vector<std::string> environment;
+        std::string sanitizerOptions = "ASAN_OPTIONS=";
+        for (char** variable = environ; *variable != nullptr; ++variable) {
+            if (std::string_view(*variable).starts_with(sanitizerOptions))
+                sanitizerOptions = std::string(*variable) + ":";
+            else
+                environment.emplace_back(*variable);
+        }
+        if (limit.resource == RLIMIT_NPROC)
+            sanitizerOptions += "detect_leaks=0";
+        environment.push_back(sanitizerOptions);
+        std::vector<char*> envp;
+        for (std::string& variable : environment)
+            envp.push_back(variable.data());
+        envp.push_back(nullptr);
+        const pid_t child = ::fork();
+        if (child == 0) {
+            const int output = ::open(outputFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+            const int messages = ::open(messagesFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+            if (output < 0 || messages < 0 || ::dup2(output, 1) < 0 || ::dup2(messages, 2) < 0)
+                ::_exit(127);
+            ::close(output);
+            ::close(messages);
+            if (::geteuid() == 0
+                && (::setgroups(0, nullptr) != 0 || ::setgid(Nobody) != 0 || ::setuid(Nobody) != 0))
+                ::_exit(127);
+            const rlimit lowered{limit.soft, limit.hard};
+            if (limit.soft != RLIM_INFINITY && ::setrlimit(limit.resource, &lowered) != 0)
+                ::_exit(127);
+            ::execve(argv[0], argv.data(), envp.data());
+            ::_exit(127);
+        }
+        Outcome outcome;
+        int waitStatus = 0;
+        if (child > 0 && ::waitpid(child, &waitStatus, 0) == child && WIFEXITED(waitStatus)) {
+            outcome.exited = true;
+            outcome.status = WEXITSTATUS(waitStatus);
+        }
+        outcome.output = contentOf(outputFile);
+        outcome.messages = contentOf(messagesFile);
+        return outcome;
+    }
+
+    static std::string fullList()
+    {
+        const Outcome unlimited = run({RLIMIT_NOFILE, RLIM_INFINITY, RLIM_INFINITY}, "1");
+        EXPECT_EQ(unlimited.status, 0);
+        EXPECT_EQ(linesOf(unlimited.output).size(), 340u);
+        return unlimited.output;
+    }
+
+    static TemporaryDirectory* scratch;
+};
+
+TemporaryDirectory* ResourceLimitTest::scratch = nullptr;
+
+struct ThreadCase {
+    const char* name;
+    const char* threads;
+    long threadsAllowed; // beyond those the user runs already
+};
+
+void PrintTo(const ThreadCase& threadCase, std::ostream* out)
+{
+    *out << threadCase.name;
+}
+
+class ProcessLimitTest : public ResourceLimitTest, public ::testing::WithParamInterface<ThreadCase> {
+};
+
+// Too few threads for the request: the search runs with those it could start, or tells in
+// one line that it could not start, with status 2.
+TEST_P(ProcessLimitTest, SearchesWithTheThreadsItGetsOrSaysItCannot)
+{
+    const std::string expected = fullList();
+    const uid_t user = ::geteuid() == 0 ? Nobody : ::getuid();
+    const rlim_t limit = static_cast<rlim_t>(threadsOf(user) + GetParam().threadsAllowed);
+    const Outcome outcome = run({RLIMIT_NPROC, limit, limit}, GetParam().threads);
+    ASSERT_TRUE(outcome.exited) << outcome.messages;
+    if (outcome.status == 2) {
+        EXPECT_EQ(outcome.output, "");
+        ASSERT_EQ(linesOf(outcome.messages).size(), 1u) << outcome.messages;
+        EXPECT_TRUE(outcome.messages.starts_with("rummage: Unable to start a search thread")) << outcome.messages;
+    } else {
+        EXPECT_EQ(outcome.status, 0);
+        EXPECT_EQ(outcome.output, expected);
+        EXPECT_EQ(outcome.messages, "");
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Limits, ProcessLimitTest, ::testing::Values(
+    ThreadCase{"NoThreadAtAll", "64", 1},
+    ThreadCase{"SomeWorkers", "64", 10},
+    ThreadCase{"EveryWorkerButNotEveryWalkThread", "64", 56},
+    ThreadCase{"AFewHundred", "1024", 300}),
+    [](const ::testing::TestParamInfo<ThreadCase>& info) { return std::string(info.param.name); });
+
+struct DescriptorCase {
+    const char* name;
+    const char* threads;
+    rlim_t soft;
+    rlim_t hard;
+};
+
+void PrintTo(const DescriptorCase& descriptorCase, std::ostream* out)
+{
+    *out << descriptorCase.name;
+}
+
+class DescriptorLimitTest : public ResourceLimitTest, public ::testing::WithParamInterface<DescriptorCase> {
+};
+
+// Whatever the limit, every file is listed or named in a problem line, itself or by a folder
+// above it: the list is never short without a word.
+TEST_P(DescriptorLimitTest, ListsEveryFileOrSaysWhichItCouldNotOpen)
+{
+    std::vector<std::string> expected = linesOf(fullList());
+    const Outcome outcome = run({RLIMIT_NOFILE, GetParam().soft, GetParam().hard}, GetParam().threads);
+    ASSERT_TRUE(outcome.exited) << outcome.messages;
+    std::vector<std::string> listed = linesOf(outcome.output);
+    std::sort(expected.begin(), expected.end());
+    std::sort(listed.begin(), listed.end());
+    std::vector<std::string> unopened;
+    for (const std::string& line : linesOf(outcome.messages)) {
+        for (const std::string_view prefix : {"Unable to open file : ", "Unable to open directory : "}) {
+            if (line.starts_with(prefix))
+                unopened.push_back(line.substr(prefix.size()));
+        }
+    }
+    EXPECT_TRUE(std::includes(expected.begin(), expected.end(), listed.begin(), listed.end()));
+    for (const std::string& path : expected) {
+        if (std::binary_search(listed.begin(), listed.end(), path))
+            continue;
+        EXPECT_TRUE(std::any_of(unopened.begin(), unopened.end(),
+            [&path](const std::string& problem) { return path.starts_with(problem); }))
+            << path << " is neither listed nor named in\n" << outcome.messages;
+    }
+    if (listed == expected) {
+        EXPECT_EQ(outcome.status, 0);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Limits, DescriptorLimitTest, ::testing::Values(
+    DescriptorCase{"SixtyFourAtSixteenThreads", "16", 64, 64},
+    DescriptorCase{"ThirtyTwoAtSixtyFourThreads", "64", 32, 32},
+    DescriptorCase{"AThousandAtAThousandThreads", "1024", 1024, 1024},
+    DescriptorCase{"TwelveAtSixtyFourThreads", "64", 12, 12}),
+    [](const ::testing::TestParamInfo<DescriptorCase>& info) { return std::string(info.param.name); });
+
+// A soft limit below the hard one is raised at start: the whole list, with no problem.
+TEST_F(ResourceLimitTest, SoftDescriptorLimitIsRaisedToTheHardOne)
+{
+    const std::string expected = fullList();
+    rlimit current{};
+    ::getrlimit(RLIMIT_NOFILE, &current);
+    const Outcome outcome = run({RLIMIT_NOFILE, 24, std::min<rlim_t>(current.rlim_max, 8192)}, "1024");
+    EXPECT_EQ(outcome.output, expected);
+    EXPECT_EQ(outcome.messages, "");
+    EXPECT_EQ(outcome.status, 0);
+}
+
+} // namespace
