@@ -61,9 +61,3 @@ void DocumentLoader::addNextPart()
     if (!lineEnds.empty())
         markLineEnds(document, lineEnds, firstNewBlock - 1);
 }
-
-void DocumentLoader::addUpTo(qsizetype position)
-{
-    while (!isDone() && loadedEnd < position)
-        addNextPart();
-}

@@ -24,8 +24,8 @@ public:
     bool isDone() const { return loadedEnd >= text.size(); }
     // The position up to which the document holds the text.
     qsizetype loaded() const { return loadedEnd; }
+    double fractionDone() const { return text.isEmpty() ? 1.0 : double(loadedEnd) / double(text.size()); }
     void addNextPart();
-    void addUpTo(qsizetype position);
     // Line ends as block states for the blocks from `firstBlock` on; only for mixed line ends.
     static void markLineEnds(QTextDocument& document, const std::vector<LineEnd>& lineEnds, int firstBlock);
 

@@ -2,6 +2,7 @@
 
 #include "viewer/DocumentLoader.h"
 #include "viewer/LinePieces.h"
+#include "viewer/LoadWait.h"
 #include "viewer/TextFileBytes.h"
 #include "viewer/TextFileError.h"
 
@@ -72,6 +73,8 @@ void TextFileEditor::replaceDocument(QTextDocument* fresh)
     finder = std::make_unique<EditorSearch>(*fresh);
     setDocument(fresh);
     ownDocument = fresh;
+    ++documentNumber;
+    pendingOccurrence.reset();
     delete previous;
     connect(fresh, &QTextDocument::contentsChange, this, &TextFileEditor::contentsChange);
     setFixedFont(Font);
@@ -101,6 +104,7 @@ void TextFileEditor::open()
         loader = std::make_unique<DocumentLoader>(*fresh, std::move(pieces.text),
             std::move(pieces.blockEnds), std::move(pieces.breaks), firstEnd);
         setReadOnly(true);
+        setTextInteractionFlags(textInteractionFlags() | Qt::TextSelectableByKeyboard);
         loadTimer->start();
     } else {
         fresh->setUndoRedoEnabled(true);
@@ -120,25 +124,44 @@ void TextFileEditor::addLoadedPart()
     loader->addNextPart();
     appending = false;
     document()->setModified(false);
+    selectPendingOccurrence();
     if (loader->isDone())
         endLoading();
 }
 
-void TextFileEditor::loadUpTo(qsizetype position)
+bool TextFileEditor::loadUpTo(qsizetype position)
 {
-    if (!loader)
+    if (!loader || loader->loaded() >= position)
+        return true;
+    if (waiting)
+        return false;
+    waiting = true;
+    const unsigned waitingFor = documentNumber;
+    const bool finished = LoadWait::run(
+        this,
+        [&] { return documentNumber != waitingFor || !loader || loader->loaded() >= position; },
+        [&] {
+            addLoadedPart();
+            return loader ? loader->fractionDone() : 1.0;
+        });
+    waiting = false;
+    return finished && documentNumber == waitingFor;
+}
+
+bool TextFileEditor::finishLoading()
+{
+    return loadUpTo(std::numeric_limits<qsizetype>::max());
+}
+
+void TextFileEditor::selectPendingOccurrence()
+{
+    if (!pendingOccurrence || loader->loaded() < pendingOccurrence->end)
         return;
-    appending = true;
-    loader->addUpTo(position);
-    appending = false;
-    document()->setModified(false);
-    if (loader->isDone())
-        endLoading();
-}
-
-void TextFileEditor::finishLoading()
-{
-    loadUpTo(std::numeric_limits<qsizetype>::max());
+    const TextRange range = *pendingOccurrence;
+    pendingOccurrence.reset();
+    const QTextCursor caret = textCursor();
+    if (caret.position() == 0 && !caret.hasSelection())
+        selectRange(range);
 }
 
 void TextFileEditor::endLoading()
@@ -154,8 +177,9 @@ void TextFileEditor::keyPressEvent(QKeyEvent* event)
     const int key = event->key();
     const bool edits = !event->text().isEmpty() || key == Qt::Key_Backspace || key == Qt::Key_Delete
         || key == Qt::Key_Return || key == Qt::Key_Enter;
-    if (loader && edits)
-        finishLoading();
+    const bool toTheEnd = event->matches(QKeySequence::MoveToEndOfDocument) || event->matches(QKeySequence::SelectEndOfDocument);
+    if (loader && (edits || toTheEnd) && !finishLoading())
+        return;
     // Insert switches between inserting and overwriting, as in the editors of the old platform.
     if (key == Qt::Key_Insert && event->modifiers() == Qt::NoModifier) {
         setOverwriteMode(!overwriteMode());
@@ -278,8 +302,9 @@ void TextFileEditor::saveTo(const std::string& path)
         return;
     if (!IsOpen)
         throw TextFileError("Cannot write file " + path + ": its text could not be read, so it is not written over");
-    finishLoading();
-    const WaitCursor waiting;
+    if (!finishLoading())
+        return;
+    const WaitCursor waitCursor;
     TextFileBytes::write(path, encodedText());
     document()->setModified(false);
 }
@@ -296,21 +321,24 @@ void TextFileEditor::copySelection()
 
 void TextFileEditor::cutSelection()
 {
-    finishLoading();
+    if (!finishLoading())
+        return;
     if (hasSelection() && !isReadOnly())
         cut();
 }
 
 void TextFileEditor::pasteText()
 {
-    finishLoading();
+    if (!finishLoading())
+        return;
     if (canPaste() && !isReadOnly())
         paste();
 }
 
 void TextFileEditor::deleteSelection()
 {
-    finishLoading();
+    if (!finishLoading())
+        return;
     if (!hasSelection() || isReadOnly())
         return;
     QTextCursor caret = textCursor();
@@ -365,21 +393,31 @@ bool TextFileEditor::search(const QString& text, const SearchChoices& choices)
 {
     if (text.isEmpty())
         return true;
-    if (choices.wholeText && choices.upward)
-        finishLoading();
+    if (choices.wholeText && choices.upward && !finishLoading())
+        return true;
     const std::optional<TextRange> found = finder->find(text, searchStart(choices), choices);
-    if (found) {
-        loadUpTo(found->end);
+    if (found && loadUpTo(found->end))
         selectRange(*found);
-    }
     return found.has_value();
+}
+
+void TextFileEditor::selectFirstOccurrence(const QString& text, const SearchChoices& choices)
+{
+    if (text.isEmpty())
+        return;
+    const std::optional<TextRange> found = finder->find(text, searchStart(choices), choices);
+    if (!found)
+        return;
+    if (loader && loader->loaded() < found->end)
+        pendingOccurrence = found;
+    else
+        selectRange(*found);
 }
 
 int TextFileEditor::replace(const QString& text, const QString& replacement, const SearchChoices& choices, bool replaceAll)
 {
-    if (text.isEmpty())
+    if (text.isEmpty() || !finishLoading())
         return 0;
-    finishLoading();
     QTextCursor caret = textCursor();
     const bool selectionIsOccurrence = caret.hasSelection()
         && finder->isOccurrence(text, caret.selectionStart(), caret.selectionEnd(), choices);

@@ -200,7 +200,7 @@ bool TfrmFileViewer::openListedFile(const std::string& path, const QString& sear
     SearchChoices fromTheTop;
     fromTheTop.wholeText = true;
     fromTheTop.matchCase = !ignoreCase;
-    editor().search(searchText, fromTheTop);
+    editor().selectFirstOccurrence(searchText, fromTheTop);
     bringToFront(*this);
     editor().showCaretFromTheTop();
     return true;

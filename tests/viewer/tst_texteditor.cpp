@@ -7,8 +7,10 @@
 #include <QGuiApplication>
 #include <QFontDatabase>
 #include <QFontInfo>
+#include <QProgressDialog>
 #include <QTemporaryDir>
 #include <QTextBlock>
+#include <QTimer>
 #include <QtTest>
 
 #include <sys/stat.h>
@@ -27,6 +29,10 @@ private slots:
     void linkIsWrittenThroughAndPermissionsKept();
     void sameNameChangesNothing();
     void longFileIsShownFirstAndCompletedWhenNeeded();
+    void caretKeysMoveWhileTheFileLoads_data();
+    void caretKeysMoveWhileTheFileLoads();
+    void cancelledWaitDropsTheCommand();
+    void firstOccurrenceIsSelectedWhenItComesIn();
     void longLineIsEditedInPiecesAndWrittenWhole();
     void search_data();
     void search();
@@ -36,6 +42,14 @@ private slots:
 
 private:
     QTemporaryDir dir;
+    // A file of 70,001 lines, "line 0" to "line 69999" and "last", which loads in parts.
+    void writeLongFile(const QString& name) const
+    {
+        QByteArray bytes;
+        for (int line = 0; line < 70000; ++line)
+            bytes.append("line ").append(QByteArray::number(line)).append('\n');
+        write(name, bytes.append("last"));
+    }
     QString path(const QString& name) const { return dir.filePath(name); }
     std::string bytesPath(const QString& name) const { return QFile::encodeName(path(name)).toStdString(); }
     void write(const QString& name, const QByteArray& bytes) const
@@ -259,6 +273,87 @@ void TextFileEditorTest::longFileIsShownFirstAndCompletedWhenNeeded()
     QTest::keyClick(&editor, Qt::Key_Insert);
     QTest::keyClick(&editor, Qt::Key_C);
     QCOMPARE(editor.document()->firstBlock().text(), QStringLiteral("abcine 0"));
+}
+
+void TextFileEditorTest::caretKeysMoveWhileTheFileLoads_data()
+{
+    QTest::addColumn<int>("startLine");
+    QTest::addColumn<QKeyCombination>("key");
+    QTest::addColumn<int>("expectedLine"); // -1: further down than the start, in the part loaded
+    QTest::newRow("Down") << 0 << QKeyCombination(Qt::Key_Down) << 1;
+    QTest::newRow("PageDown") << 0 << QKeyCombination(Qt::Key_PageDown) << -1;
+    QTest::newRow("Up") << 3 << QKeyCombination(Qt::Key_Up) << 2;
+    QTest::newRow("Ctrl+Home") << 100 << QKeyCombination(Qt::ControlModifier, Qt::Key_Home) << 0;
+    QTest::newRow("Ctrl+End waits for the last line") << 0 << QKeyCombination(Qt::ControlModifier, Qt::Key_End) << 70000;
+}
+
+void TextFileEditorTest::caretKeysMoveWhileTheFileLoads()
+{
+    QFETCH(int, startLine);
+    QFETCH(QKeyCombination, key);
+    QFETCH(int, expectedLine);
+    writeLongFile("keys.txt");
+    TextFileEditor editor;
+    editor.resize(400, 300);
+    editor.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&editor));
+    editor.setFileName(bytesPath("keys.txt"));
+    editor.open();
+    QVERIFY(editor.isLoading());
+    editor.setTextCursor(QTextCursor(editor.document()->findBlockByNumber(startLine)));
+    QTest::keyClick(&editor, key.key(), key.keyboardModifiers());
+    const int line = editor.textCursor().blockNumber();
+    if (expectedLine < 0) {
+        QVERIFY2(line > startLine + 1, qPrintable(QString::number(line)));
+        QVERIFY(editor.isLoading());
+    } else {
+        QCOMPARE(line, expectedLine);
+    }
+    QVERIFY(!editor.isModified());
+}
+
+void TextFileEditorTest::cancelledWaitDropsTheCommand()
+{
+    writeLongFile("cancel.txt");
+    TextFileEditor editor;
+    editor.setFileName(bytesPath("cancel.txt"));
+    editor.open();
+    QVERIFY(editor.isLoading());
+    // Cancel is pressed as soon as the wait has begun.
+    QTimer::singleShot(0, &editor, [&editor] {
+        if (auto* progress = editor.findChild<QProgressDialog*>())
+            progress->cancel();
+    });
+    QTest::keyClick(&editor, Qt::Key_A);
+    QVERIFY(editor.isLoading());
+    QCOMPARE(editor.document()->firstBlock().text(), QStringLiteral("line 0"));
+    QVERIFY(!editor.isModified());
+    // The load goes on, and the next key types.
+    QTest::keyClick(&editor, Qt::Key_A);
+    QVERIFY(!editor.isLoading());
+    QCOMPARE(editor.document()->firstBlock().text(), QStringLiteral("aline 0"));
+}
+
+void TextFileEditorTest::firstOccurrenceIsSelectedWhenItComesIn()
+{
+    writeLongFile("first.txt");
+    TextFileEditor editor;
+    editor.setFileName(bytesPath("first.txt"));
+    editor.open();
+    editor.selectFirstOccurrence("LINE 69999", SearchChoices{true, false, false, false});
+    QVERIFY(editor.isLoading());
+    QVERIFY(!editor.hasSelection());
+    QTRY_VERIFY(!editor.isLoading());
+    QCOMPARE(editor.textCursor().selectedText(), QStringLiteral("line 69999"));
+    QCOMPARE(editor.textCursor().blockNumber(), 69999);
+    // A caret the user moved meanwhile stays where it was put.
+    editor.close();
+    editor.open();
+    editor.selectFirstOccurrence("line 69999", SearchChoices{true, false, true, false});
+    QTest::keyClick(&editor, Qt::Key_Down);
+    QTRY_VERIFY(!editor.isLoading());
+    QCOMPARE(editor.textCursor().blockNumber(), 1);
+    QVERIFY(!editor.hasSelection());
 }
 
 void TextFileEditorTest::longLineIsEditedInPiecesAndWrittenWhole()
