@@ -21,6 +21,7 @@
 namespace {
 
 const QByteArray Utf8ByteOrderMark("\xEF\xBB\xBF", 3);
+constexpr char16_t LineSeparator = u'\u2028';
 
 struct WaitCursor {
     WaitCursor() { QGuiApplication::setOverrideCursor(Qt::WaitCursor); }
@@ -85,33 +86,26 @@ void TextFileEditor::open()
     if (IsOpen)
         return;
     close();
-    DecodedText decoded = TextFileCodec::decode(TextFileBytes::read(FileName));
-    LinePieces::Split pieces = LinePieces::split(decoded.text, decoded.lineEnds, decoded.mixedLineEnds);
-    // Filled before it has a layout and before the editor shows it: laid out and shown while it
-    // fills, a document takes half again as long. A long file is shown with its first part in.
+    QByteArray bytes = TextFileBytes::read(FileName);
+    const DecodedText examined = TextFileCodec::examine(bytes);
+    // The first part goes in before the document has a layout and before the editor shows it:
+    // laid out and shown while it fills, a document takes half again as long.
     auto* fresh = new QTextDocument(this);
     fresh->setDefaultFont(font());
-    const qsizetype firstEnd = DocumentLoader::firstPartEnd(pieces.text);
     fresh->setUndoRedoEnabled(false);
-    fresh->setPlainText(firstEnd == pieces.text.size() ? pieces.text : pieces.text.left(firstEnd));
-    if (decoded.mixedLineEnds)
-        DocumentLoader::markLineEnds(*fresh, pieces.blockEnds, 0);
-    LinePieces::markBreaks(*fresh, pieces.breaks, 0, firstEnd);
+    auto filling = std::make_unique<DocumentLoader>(*fresh, std::move(bytes), examined);
+    filling->addNextPart();
+    groupsLines = filling->groupsLines();
     replaceDocument(fresh);
-    // The whole text, which is what the document holds once it is loaded.
-    finder->setLoadedText(decoded.text, pieces.breaks);
-    if (firstEnd < pieces.text.size()) {
-        loader = std::make_unique<DocumentLoader>(*fresh, std::move(pieces.text),
-            std::move(pieces.blockEnds), std::move(pieces.breaks), firstEnd);
+    if (!filling->isDone()) {
+        loader = std::move(filling);
         setReadOnly(true);
         setTextInteractionFlags(textInteractionFlags() | Qt::TextSelectableByKeyboard);
         loadTimer->start();
     } else {
         fresh->setUndoRedoEnabled(true);
     }
-    decoded.text.clear();
-    decoded.lineEnds.clear();
-    format = std::move(decoded);
+    format = examined;
     document()->setModified(false);
     IsOpen = true;
 }
@@ -120,48 +114,37 @@ void TextFileEditor::addLoadedPart()
 {
     if (!loader)
         return;
+    const int searchedEnd = document()->characterCount() - 1;
     appending = true;
     loader->addNextPart();
     appending = false;
+    finder->forgetText();
     document()->setModified(false);
-    selectPendingOccurrence();
+    searchPendingOccurrence(searchedEnd);
     if (loader->isDone())
         endLoading();
 }
 
-bool TextFileEditor::loadUpTo(qsizetype position)
+bool TextFileEditor::finishLoading()
 {
-    if (!loader || loader->loaded() >= position)
+    if (!loader)
         return true;
     if (waiting)
         return false;
     waiting = true;
+    // The wait adds the parts itself, one between two turns of the event loop.
+    loadTimer->stop();
     const unsigned waitingFor = documentNumber;
     const bool finished = LoadWait::run(
-        this,
-        [&] { return documentNumber != waitingFor || !loader || loader->loaded() >= position; },
+        this, [&] { return documentNumber != waitingFor || !loader; },
         [&] {
             addLoadedPart();
             return loader ? loader->fractionDone() : 1.0;
         });
     waiting = false;
+    if (loader)
+        loadTimer->start();
     return finished && documentNumber == waitingFor;
-}
-
-bool TextFileEditor::finishLoading()
-{
-    return loadUpTo(std::numeric_limits<qsizetype>::max());
-}
-
-void TextFileEditor::selectPendingOccurrence()
-{
-    if (!pendingOccurrence || loader->loaded() < pendingOccurrence->end)
-        return;
-    const TextRange range = *pendingOccurrence;
-    pendingOccurrence.reset();
-    const QTextCursor caret = textCursor();
-    if (caret.position() == 0 && !caret.hasSelection())
-        selectRange(range);
 }
 
 void TextFileEditor::endLoading()
@@ -170,6 +153,21 @@ void TextFileEditor::endLoading()
     loader.reset();
     document()->setUndoRedoEnabled(true);
     setReadOnly(false);
+}
+
+// An occurrence that ends in the part just added starts less than its length before the part.
+void TextFileEditor::searchPendingOccurrence(int searchedEnd)
+{
+    if (!pendingOccurrence)
+        return;
+    const std::optional<TextRange> found = finder->find(pendingOccurrence->text,
+        std::max(0, searchedEnd - int(pendingOccurrence->text.size())), pendingOccurrence->choices);
+    if (!found && !loader->isDone())
+        return;
+    pendingOccurrence.reset();
+    const QTextCursor caret = textCursor();
+    if (found && caret.position() == 0 && !caret.hasSelection())
+        selectRange(*found);
 }
 
 void TextFileEditor::keyPressEvent(QKeyEvent* event)
@@ -234,6 +232,8 @@ QMimeData* TextFileEditor::createMimeDataFromSelection() const
         const int to = std::min(end, block.position() + block.length() - 1) - block.position();
         text.append(QStringView(block.text()).mid(from, to - from));
     }
+    if (groupsLines)
+        text.replace(QChar(LineSeparator), QLatin1Char('\n'));
     auto* data = new QMimeData;
     data->setText(text);
     return data;
@@ -242,6 +242,7 @@ QMimeData* TextFileEditor::createMimeDataFromSelection() const
 void TextFileEditor::close()
 {
     loadTimer->stop();
+    groupsLines = false;
     loader.reset();
     setReadOnly(false);
     IsOpen = false;
@@ -291,7 +292,15 @@ QByteArray TextFileEditor::encodedText() const
     for (QTextBlock block = document()->begin(); block.isValid(); block = block.next()) {
         const QTextBlock next = block.next();
         const bool lineGoesOn = next.isValid() && LinePieces::continuesLine(next);
-        TextFileCodec::appendLine(out, format, block.text(), lineGoesOn ? LineEnd::None : lineEndAfter(block));
+        const QString text = block.text();
+        QStringView rest(text);
+        if (groupsLines) {
+            for (qsizetype end = rest.indexOf(LineSeparator); end >= 0; end = rest.indexOf(LineSeparator)) {
+                TextFileCodec::appendLine(out, format, rest.left(end), format.usualLineEnd);
+                rest = rest.mid(end + 1);
+            }
+        }
+        TextFileCodec::appendLine(out, format, rest, lineGoesOn ? LineEnd::None : lineEndAfter(block));
     }
     return out;
 }
@@ -304,7 +313,7 @@ void TextFileEditor::saveTo(const std::string& path)
         throw TextFileError("Cannot write file " + path + ": its text could not be read, so it is not written over");
     if (!finishLoading())
         return;
-    const WaitCursor waitCursor;
+    const WaitCursor waiting;
     TextFileBytes::write(path, encodedText());
     document()->setModified(false);
 }
@@ -395,8 +404,15 @@ bool TextFileEditor::search(const QString& text, const SearchChoices& choices)
         return true;
     if (choices.wholeText && choices.upward && !finishLoading())
         return true;
-    const std::optional<TextRange> found = finder->find(text, searchStart(choices), choices);
-    if (found && loadUpTo(found->end))
+    const int from = searchStart(choices);
+    std::optional<TextRange> found = finder->find(text, from, choices);
+    // Downward, the part not loaded yet may hold it.
+    if (!found && loader && !choices.upward) {
+        if (!finishLoading())
+            return true;
+        found = finder->find(text, from, choices);
+    }
+    if (found)
         selectRange(*found);
     return found.has_value();
 }
@@ -406,12 +422,10 @@ void TextFileEditor::selectFirstOccurrence(const QString& text, const SearchChoi
     if (text.isEmpty())
         return;
     const std::optional<TextRange> found = finder->find(text, searchStart(choices), choices);
-    if (!found)
-        return;
-    if (loader && loader->loaded() < found->end)
-        pendingOccurrence = found;
-    else
+    if (found)
         selectRange(*found);
+    else if (loader)
+        pendingOccurrence = PendingOccurrence{text, choices};
 }
 
 int TextFileEditor::replace(const QString& text, const QString& replacement, const SearchChoices& choices, bool replaceAll)

@@ -83,8 +83,7 @@ private:
     void selectRange(const TextRange& range);
     int searchStart(const SearchChoices& choices) const;
     void addLoadedPart();
-    bool loadUpTo(qsizetype position);
-    void selectPendingOccurrence();
+    void searchPendingOccurrence(int searchedEnd);
     void endLoading();
     void insertLines(const QString& text);
 
@@ -99,5 +98,10 @@ private:
     bool appending = false; // the loader is adding text: no user change
     bool waiting = false; // a command waits for the load; another one cannot
     unsigned documentNumber = 0; // counts the documents shown, so that a wait sees a close
-    std::optional<TextRange> pendingOccurrence; // the first occurrence, not loaded yet
+    struct PendingOccurrence {
+        QString text;
+        SearchChoices choices;
+    };
+    std::optional<PendingOccurrence> pendingOccurrence; // the first occurrence, not loaded yet
+    bool groupsLines = false; // U+2028 in a block is a line end, not a character (see BlockBuilder)
 };
