@@ -2,8 +2,9 @@
 // opening a 50 MB file of 750,000 lines until it is shown and until every line is in, scrolling
 // to its end, finding a text on its last line, opening a file of one 1 MB line, and a key typed
 // into that line until the editor has painted it. With --megabytes, the viewer alone on a file of
-// that size: shown, a key typed and F3 pressed while it loads, every line in, the longest time the
-// window did not turn its event loop meanwhile, and the peak memory.
+// that size: shown, a key typed while it loads, every line in, the longest time the window did
+// not turn its event loop meanwhile, the peak memory, Find of the text on its last line, and an
+// open on that text until shown and until selected.
 //
 //   QT_QPA_PLATFORM=offscreen viewer_open [--runs N] [--megabytes N]
 //
@@ -155,7 +156,8 @@ public:
         sinceTick.start();
         ticker.start();
     }
-    double longestMilliseconds() const { return double(longest) / 1e6; }
+    // Up to now: a freeze that ends the measured work has had no tick after it yet.
+    double longestMilliseconds() const { return double(std::max(longest, sinceTick.nsecsElapsed())) / 1e6; }
 
 private:
     QTimer ticker;
@@ -183,7 +185,8 @@ void bigFileRun(const std::string& iniPath, const QString& big, int megabytes)
     const double before = peakMegabytes();
     QElapsedTimer timer;
     timer.start();
-    viewer.openListedFile(big.toStdString(), Needle, true);
+    // A text of the first line, as most files found by a search are opened.
+    viewer.openListedFile(big.toStdString(), QStringLiteral("gamma"), true);
     paintNow(viewer, editor);
     record("viewer: open " + size + ", shown", timer);
     {
@@ -192,16 +195,41 @@ void bigFileRun(const std::string& iniPath, const QString& big, int megabytes)
         command.start();
         pressKey(editor, Qt::Key_X, QStringLiteral("x"));
         record("viewer: " + size + ", a key typed while it loads, until it returns", command);
-        command.start();
-        viewer.findChild<QAction*>(QStringLiteral("FindAgain1"))->trigger();
-        record("viewer: " + size + ", F3 while it loads, until it returns", command);
         while (editor.isLoading())
             QCoreApplication::processEvents();
         record("viewer: open " + size + ", every line in", timer);
         recordValue("viewer: " + size + ", longest stall of the window meanwhile", stalls.longestMilliseconds());
     }
     recordValue("viewer: " + size + ", peak memory above the empty viewer [MB]", peakMegabytes() - before);
+    recordValue("viewer: " + size + ", peak memory of the process [MB]", peakMegabytes());
+    QElapsedTimer command;
+    editor.moveCursor(QTextCursor::Start);
+    command.start();
+    const bool found = editor.search(Needle, SearchChoices{true, false, false, false});
+    record("viewer: " + size + ", Find, last line, ignoring case", command);
+    pressKey(editor, Qt::Key_X, QStringLiteral("x"));
+    command.start();
+    editor.search(Needle, SearchChoices{true, false, false, false});
+    record("viewer: " + size + ", Find after an edit, ignoring case", command);
+    if (!found)
+        std::fprintf(stderr, "viewer find missed\n");
     editor.document()->setModified(false);
+
+    // The text to select on the last line: shown before the load gets there, selected after.
+    editor.setFileName(std::string());
+    timer.start();
+    viewer.openListedFile(big.toStdString(), Needle, true);
+    paintNow(viewer, editor);
+    record("viewer: open " + size + " on a text of its last line, shown", timer);
+    {
+        const StallMeter stalls;
+        while (editor.isLoading())
+            QCoreApplication::processEvents();
+        record("viewer: open " + size + " on a text of its last line, selected", timer);
+        recordValue("viewer: " + size + ", longest stall of the window meanwhile, second open", stalls.longestMilliseconds());
+    }
+    if (!editor.hasSelection())
+        std::fprintf(stderr, "viewer missed the first occurrence\n");
 }
 
 void naiveRun(const QString& large)

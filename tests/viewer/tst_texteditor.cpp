@@ -112,6 +112,11 @@ void TextFileEditorTest::unchangedFileIsWrittenBackByteForByte_data()
     QTest::newRow("cut-off sequence at the end") << QByteArray("ab\xE2\x82") << QString::fromLatin1("ab\xE2\x82");
     QTest::newRow("line of 40,000 characters, shown in pieces") << QByteArray(40000, 'x').append('\n') << QString(40000, u'x');
     QTest::newRow("long line, mixed ends") << QByteArray(9000, 'y').append("\r\nz\n") << QString(9000, u'y');
+    // The 4,096th character of the line is the second half of a pair.
+    QTest::newRow("long line of surrogate pairs") << QByteArray("a").append(QByteArray("\xF0\x9F\x98\x80").repeated(3000)).append('\n')
+                                                  << QString::fromUtf8(QByteArray("a").append(QByteArray("\xF0\x9F\x98\x80").repeated(3000)));
+    QTest::newRow("short lines, then a long one") << QByteArray("ab\r\n").repeated(1000).append(QByteArray(5000, 'w')).append("\r\n")
+                                                  << "ab";
 }
 
 void TextFileEditorTest::unchangedFileIsWrittenBackByteForByte()
@@ -297,6 +302,11 @@ void TextFileEditorTest::longFileIsShownFirstAndCompletedWhenNeeded()
     editor.open();
     QTRY_VERIFY(!editor.isLoading());
     QCOMPARE(shownLines(editor).size(), lines + 1);
+    // Upward from the end through every window of the search to the first line, and a text that
+    // is nowhere a whole word.
+    QVERIFY(editor.search("line 0", SearchChoices{true, true, true, true}));
+    QCOMPARE(caretLine(editor), 0);
+    QVERIFY(!editor.search("ine 1", SearchChoices{true, false, true, true}));
     editor.saveTo(bytesPath("long copy.txt"));
     QCOMPARE(read("long copy.txt"), bytes);
     // A typed key waits for the rest, then types.
