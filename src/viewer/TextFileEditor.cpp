@@ -15,7 +15,6 @@
 #include <QTimer>
 
 #include <algorithm>
-#include <limits>
 #include <vector>
 
 namespace {
@@ -129,9 +128,9 @@ bool TextFileEditor::finishLoading()
 {
     if (!loader)
         return true;
-    if (waiting)
+    if (waitingForLoad)
         return false;
-    waiting = true;
+    waitingForLoad = true;
     // The wait adds the parts itself, one between two turns of the event loop.
     loadTimer->stop();
     const unsigned waitingFor = documentNumber;
@@ -141,7 +140,7 @@ bool TextFileEditor::finishLoading()
             addLoadedPart();
             return loader ? loader->fractionDone() : 1.0;
         });
-    waiting = false;
+    waitingForLoad = false;
     if (loader)
         loadTimer->start();
     return finished && documentNumber == waitingFor;

@@ -96,7 +96,7 @@ private:
     std::unique_ptr<DocumentLoader> loader;
     QTimer* loadTimer = nullptr;
     bool appending = false; // the loader is adding text: no user change
-    bool waiting = false; // a command waits for the load; another one cannot
+    bool waitingForLoad = false; // a command waits for the load; another one cannot
     unsigned documentNumber = 0; // counts the documents shown, so that a wait sees a close
     struct PendingOccurrence {
         QString text;
