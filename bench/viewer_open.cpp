@@ -3,8 +3,8 @@
 // to its end, finding a text on its last line, opening a file of one 1 MB line, and a key typed
 // into that line until the editor has painted it. With --megabytes, the viewer alone on a file of
 // that size: shown, a key typed while it loads, every line in, the longest time the window did
-// not turn its event loop meanwhile, the peak memory, Find of the text on its last line, and an
-// open on that text until shown and until selected.
+// not turn its event loop meanwhile, the peak memory, Find of the text on its last line, a save
+// under another name, and an open on that text until shown and until selected.
 //
 //   QT_QPA_PLATFORM=offscreen viewer_open [--runs N] [--megabytes N]
 //
@@ -213,6 +213,11 @@ void bigFileRun(const std::string& iniPath, const QString& big, int megabytes)
     record("viewer: " + size + ", Find after an edit, ignoring case", command);
     if (!found)
         std::fprintf(stderr, "viewer find missed\n");
+    const std::string copy = big.toStdString() + ".saved";
+    command.start();
+    editor.saveTo(copy);
+    record("viewer: " + size + ", Save under another name", command);
+    std::remove(copy.c_str());
     editor.document()->setModified(false);
 
     // The text to select on the last line: shown before the load gets there, selected after.

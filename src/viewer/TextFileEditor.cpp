@@ -288,18 +288,16 @@ QByteArray TextFileEditor::encodedText() const
     out.reserve(qsizetype(document()->characterCount()) + document()->blockCount());
     if (format.hasByteOrderMark)
         out.append(Utf8ByteOrderMark);
+    const QString usualLineEnd = QString::fromLatin1(TextFileCodec::lineEndBytes(format.usualLineEnd));
     for (QTextBlock block = document()->begin(); block.isValid(); block = block.next()) {
         const QTextBlock next = block.next();
         const bool lineGoesOn = next.isValid() && LinePieces::continuesLine(next);
-        const QString text = block.text();
-        QStringView rest(text);
-        if (groupsLines) {
-            for (qsizetype end = rest.indexOf(LineSeparator); end >= 0; end = rest.indexOf(LineSeparator)) {
-                TextFileCodec::appendLine(out, format, rest.left(end), format.usualLineEnd);
-                rest = rest.mid(end + 1);
-            }
-        }
-        TextFileCodec::appendLine(out, format, rest, lineGoesOn ? LineEnd::None : lineEndAfter(block));
+        QString text = block.text();
+        // The lines a block holds end as the file's lines usually do; a block holds no other
+        // line end characters, as the document makes a new block of each.
+        if (groupsLines)
+            text.replace(QChar(LineSeparator), usualLineEnd);
+        TextFileCodec::appendLine(out, format, text, lineGoesOn ? LineEnd::None : lineEndAfter(block));
     }
     return out;
 }
