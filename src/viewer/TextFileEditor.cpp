@@ -174,7 +174,8 @@ void TextFileEditor::keyPressEvent(QKeyEvent* event)
     const int key = event->key();
     const bool edits = !event->text().isEmpty() || key == Qt::Key_Backspace || key == Qt::Key_Delete
         || key == Qt::Key_Return || key == Qt::Key_Enter;
-    const bool toTheEnd = event->matches(QKeySequence::MoveToEndOfDocument) || event->matches(QKeySequence::SelectEndOfDocument);
+    const bool toTheEnd = event->matches(QKeySequence::MoveToEndOfDocument)
+        || event->matches(QKeySequence::SelectEndOfDocument);
     if (loader && (edits || toTheEnd) && !finishLoading())
         return;
     // Insert switches between inserting and overwriting, as in the editors of the old platform.
