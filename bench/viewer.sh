@@ -1,14 +1,16 @@
 #!/usr/bin/env bash
 # The viewer on a 50 MB file of 750,000 lines and on a file of one 1 MB line, beside a plain
-# QPlainTextEdit and QTextDocument::find on the same 50 MB file, in one run of one program.
+# QPlainTextEdit and QTextDocument::find on the same 50 MB file, in one run of one program; then
+# the viewer alone on a file of MEGABYTES: open, load, the window's longest stall, peak memory.
 #
 #   bench/viewer.sh [BUILD_DIR]        (default: build)
 #
-# Environment: RUNS (default 5).
+# Environment: RUNS (default 5), MEGABYTES (default 500; 0 leaves the large file out).
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 build=${1:-build}
 runs=${RUNS:-5}
+megabytes=${MEGABYTES:-500}
 driver="$build/bench/viewer_open"
 export QT_QPA_PLATFORM=offscreen
 source "$here/common.sh"
@@ -18,3 +20,9 @@ echo
 echo "| step | mean [ms] | fastest [ms] |"
 echo "|:---|---:|---:|"
 "$driver" --runs "$runs" 2>/dev/null
+if [ "$megabytes" -gt 0 ]; then
+    echo
+    echo "| step | mean [ms, MB] | fastest [ms, MB] |"
+    echo "|:---|---:|---:|"
+    "$driver" --runs "$runs" --megabytes "$megabytes" 2>/dev/null
+fi

@@ -1,17 +1,22 @@
 // Times the viewer on a large file beside a plain QPlainTextEdit doing the same, in one run:
 // opening a 50 MB file of 750,000 lines until it is shown and until every line is in, scrolling
-// to its end, finding a text on its last line, opening a file of one 1 MB line, and a key typed into that line until the
-// editor has painted it.
+// to its end, finding a text on its last line, opening a file of one 1 MB line, and a key typed
+// into that line until the editor has painted it. With --megabytes, the viewer alone on a file of
+// that size: shown, a key typed while it loads, every line in, the longest time the window did
+// not turn its event loop meanwhile, the peak memory, Find of the text on its last line, a save
+// under another name, and an open on that text until shown and until selected.
 //
-//   QT_QPA_PLATFORM=offscreen viewer_open [--runs N]
+//   QT_QPA_PLATFORM=offscreen viewer_open [--runs N] [--megabytes N]
 //
-// Prints one line per figure: the mean and the fastest of N runs in milliseconds.
+// Prints one line per figure: the mean and the fastest of N runs in milliseconds (megabytes for
+// the memory).
 
 #include "viewer/TextFileEditor.h"
 #include "viewer/TfrmFileViewer.h"
 #include "viewer/ViewerDialogs.h"
 #include "widgets/MessageBoxes.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QFile>
@@ -21,6 +26,7 @@
 #include <QTemporaryDir>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <QTimer>
 
 #include <algorithm>
 #include <cstdio>
@@ -56,7 +62,7 @@ struct NoDialogs final : ViewerDialogs {
     std::optional<FontChoice> chooseFont(QWidget*, const QFont&, StoredColour) override { return std::nullopt; }
 };
 
-void writeLargeFile(const QString& path)
+void writeLargeFile(const QString& path, int lines = 750000)
 {
     QFile file(path);
     if (!file.open(QIODevice::WriteOnly))
@@ -64,14 +70,14 @@ void writeLargeFile(const QString& path)
     const char* words[] = {"alpha", "beta", "gamma", "delta", "epsilon", "zeta", "theta", "kappa"};
     QByteArray line;
     unsigned seed = 1;
-    for (int i = 0; i < 750000; ++i) {
+    for (int i = 0; i < lines; ++i) {
         line.clear();
         while (line.size() < 66) {
             seed = seed * 1103515245 + 12345;
             line.append(words[(seed >> 16) % 8]).append(' ');
         }
         line.truncate(66);
-        if (i == 749999)
+        if (i == lines - 1)
             line = "the last line holds " + Needle.toLatin1() + " here";
         file.write(line.append('\n'));
     }
@@ -108,11 +114,130 @@ void typeKey(QPlainTextEdit& editor)
 std::map<std::string, std::vector<double>> figures;
 std::vector<std::string> order;
 
-void record(const std::string& name, const QElapsedTimer& timer)
+void recordValue(const std::string& name, double value)
 {
     if (figures.find(name) == figures.end())
         order.push_back(name);
-    figures[name].push_back(double(timer.nsecsElapsed()) / 1e6);
+    figures[name].push_back(value);
+}
+
+void record(const std::string& name, const QElapsedTimer& timer)
+{
+    recordValue(name, double(timer.nsecsElapsed()) / 1e6);
+}
+
+// The process's peak resident memory since the last reset, in MB.
+double peakMegabytes()
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return 0;
+    for (const QByteArray& line : status.readAll().split('\n')) {
+        if (line.startsWith("VmHWM:"))
+            return line.mid(6).trimmed().split(' ').front().toDouble() / 1024;
+    }
+    return 0;
+}
+
+void resetPeak()
+{
+    QFile clear(QStringLiteral("/proc/self/clear_refs"));
+    if (clear.open(QIODevice::WriteOnly))
+        clear.write("5");
+}
+
+// The longest time between two turns of the event loop while it runs, nested loops included.
+class StallMeter {
+public:
+    StallMeter()
+    {
+        ticker.setInterval(0);
+        QObject::connect(&ticker, &QTimer::timeout, [this] {
+            longest = std::max(longest, sinceTick.nsecsElapsed());
+            sinceTick.start();
+        });
+        sinceTick.start();
+        ticker.start();
+    }
+    // Up to now: a freeze that ends the measured work has had no tick after it yet.
+    double longestMilliseconds() const { return double(std::max(longest, sinceTick.nsecsElapsed())) / 1e6; }
+
+private:
+    QTimer ticker;
+    QElapsedTimer sinceTick;
+    qint64 longest = 0;
+};
+
+void pressKey(QWidget& target, int key, const QString& text)
+{
+    QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, text);
+    QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier, text);
+    QApplication::sendEvent(&target, &press);
+    QApplication::sendEvent(&target, &release);
+}
+
+void bigFileRun(const std::string& iniPath, const QString& big, int megabytes)
+{
+    FirstButton boxes;
+    NoDialogs dialogs;
+    TfrmFileViewer viewer(iniPath, boxes, dialogs);
+    TextFileEditor& editor = viewer.editor();
+    const std::string size = std::to_string(megabytes) + " MB";
+    QCoreApplication::processEvents();
+    resetPeak();
+    const double before = peakMegabytes();
+    QElapsedTimer timer;
+    timer.start();
+    // A text of the first line, as most files found by a search are opened.
+    viewer.openListedFile(big.toStdString(), QStringLiteral("gamma"), true);
+    paintNow(viewer, editor);
+    record("viewer: open " + size + ", shown", timer);
+    {
+        const StallMeter stalls;
+        QElapsedTimer command;
+        command.start();
+        pressKey(editor, Qt::Key_X, QStringLiteral("x"));
+        record("viewer: " + size + ", a key typed while it loads, until it returns", command);
+        while (editor.isLoading())
+            QCoreApplication::processEvents();
+        record("viewer: open " + size + ", every line in", timer);
+        recordValue("viewer: " + size + ", longest stall of the window meanwhile", stalls.longestMilliseconds());
+    }
+    recordValue("viewer: " + size + ", peak memory above the empty viewer [MB]", peakMegabytes() - before);
+    recordValue("viewer: " + size + ", peak memory of the process [MB]", peakMegabytes());
+    QElapsedTimer command;
+    editor.moveCursor(QTextCursor::Start);
+    command.start();
+    const bool found = editor.search(Needle, SearchChoices{true, false, false, false});
+    record("viewer: " + size + ", Find, last line, ignoring case", command);
+    pressKey(editor, Qt::Key_X, QStringLiteral("x"));
+    command.start();
+    editor.search(Needle, SearchChoices{true, false, false, false});
+    record("viewer: " + size + ", Find after an edit, ignoring case", command);
+    if (!found)
+        std::fprintf(stderr, "viewer find missed\n");
+    const std::string copy = big.toStdString() + ".saved";
+    command.start();
+    editor.saveTo(copy);
+    record("viewer: " + size + ", Save under another name", command);
+    std::remove(copy.c_str());
+    editor.document()->setModified(false);
+
+    // The text to select on the last line: shown before the load gets there, selected after.
+    editor.setFileName(std::string());
+    timer.start();
+    viewer.openListedFile(big.toStdString(), Needle, true);
+    paintNow(viewer, editor);
+    record("viewer: open " + size + " on a text of its last line, shown", timer);
+    {
+        const StallMeter stalls;
+        while (editor.isLoading())
+            QCoreApplication::processEvents();
+        record("viewer: open " + size + " on a text of its last line, selected", timer);
+        recordValue("viewer: " + size + ", longest stall of the window meanwhile, second open", stalls.longestMilliseconds());
+    }
+    if (!editor.hasSelection())
+        std::fprintf(stderr, "viewer missed the first occurrence\n");
 }
 
 void naiveRun(const QString& large)
@@ -191,17 +316,26 @@ int main(int argc, char* argv[])
 {
     QApplication application(argc, argv);
     int runs = 3;
+    int megabytes = 0;
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--runs") == 0 && i + 1 < argc)
             runs = std::max(1, std::atoi(argv[++i]));
+        else if (std::strcmp(argv[i], "--megabytes") == 0 && i + 1 < argc)
+            megabytes = std::max(1, std::atoi(argv[++i]));
     }
     QTemporaryDir dir;
+    const std::string iniPath = dir.filePath(QStringLiteral("rummagew.INI")).toStdString();
+    if (megabytes > 0) {
+        const QString big = dir.filePath(QStringLiteral("big.txt"));
+        writeLargeFile(big, int(qint64(megabytes) * 1024 * 1024 / 67));
+        for (int run = 0; run < runs; ++run)
+            bigFileRun(iniPath, big, megabytes);
+    }
     const QString large = dir.filePath(QStringLiteral("large.txt"));
     const QString longLine = dir.filePath(QStringLiteral("longline.txt"));
     writeLargeFile(large);
     writeLongLine(longLine);
-    const std::string iniPath = dir.filePath(QStringLiteral("rummagew.INI")).toStdString();
-    for (int run = 0; run < runs; ++run) {
+    for (int run = 0; run < runs && megabytes == 0; ++run) {
         naiveRun(large);
         viewerRun(iniPath, large, longLine);
     }

@@ -6,64 +6,100 @@
 #include <QTextCursor>
 #include <QTextDocument>
 
+#include <algorithm>
+#include <cstdint>
+#include <cstring>
+#include <sys/mman.h>
+#include <unistd.h>
+
 namespace {
 
-constexpr char16_t BlockBreak = u'\u2029';
-
-// The position of the break that ends the `lines`-th line from `from`, or the text's end.
-qsizetype endAfterLines(const QString& text, qsizetype from, std::size_t lines)
-{
-    qsizetype at = from;
-    for (std::size_t line = 0; line < lines; ++line) {
-        at = text.indexOf(QChar(BlockBreak), at + 1);
-        if (at < 0)
-            return text.size();
-    }
-    return at;
-}
+constexpr qsizetype ByteOrderMarkLength = 3;
+// How far past a part's size its end may move to fall after a line feed.
+constexpr qsizetype LookForLineFeed = 65536;
 
 } // namespace
 
-qsizetype DocumentLoader::firstPartEnd(const QString& text)
-{
-    return endAfterLines(text, -1, LinesPerPart);
-}
-
-DocumentLoader::DocumentLoader(QTextDocument& document, QString text, std::vector<LineEnd> blockEnds,
-    std::vector<int> breaks, qsizetype loadedEnd)
+DocumentLoader::DocumentLoader(QTextDocument& document, QByteArray fileBytes, const DecodedText& fileFormat)
     : document(document)
-    , text(std::move(text))
-    , lineEnds(std::move(blockEnds))
-    , pieceBreaks(std::move(breaks))
-    , loadedEnd(loadedEnd)
+    , bytes(std::move(fileBytes))
+    , format(fileFormat)
+    , groups(!format.mixedLineEnds && !format.holdsLineSeparators)
+    , builder(groups, format.mixedLineEnds || format.usualLineEnd != LineEnd::Lf)
+    , nextByte(format.hasByteOrderMark ? ByteOrderMarkLength : 0)
 {
+    // Its pages are given back as the parts go in: no other copy may share them.
+    bytes.detach();
 }
 
-void DocumentLoader::markLineEnds(QTextDocument& document, const std::vector<LineEnd>& lineEnds, int firstBlock)
+// A part ends after a line feed when one is near, and never inside a UTF-8 sequence or between
+// a CR and its LF.
+qsizetype DocumentLoader::partEnd() const
 {
-    for (QTextBlock block = document.findBlockByNumber(firstBlock);
-         block.isValid() && std::size_t(block.blockNumber()) < lineEnds.size(); block = block.next())
-        block.setUserState(int(lineEnds[std::size_t(block.blockNumber())]));
+    const qsizetype size = bytes.size();
+    qsizetype end = nextByte + (groups ? GroupedPartBytes : PartBytes);
+    if (end >= size)
+        return size;
+    const char* data = bytes.constData();
+    const qsizetype window = std::min(LookForLineFeed, size - end);
+    if (const void* lineFeed = std::memchr(data + end, '\n', std::size_t(window)))
+        return static_cast<const char*>(lineFeed) - data + 1;
+    if (!format.isLatin1) {
+        while (end < size && (static_cast<unsigned char>(data[end]) & 0xC0) == 0x80)
+            ++end;
+    }
+    if (end < size && data[end - 1] == '\r' && data[end] == '\n')
+        ++end;
+    return end;
 }
 
 void DocumentLoader::addNextPart()
 {
-    if (isDone())
+    if (done)
         return;
-    const qsizetype end = endAfterLines(text, loadedEnd, LinesPerPart);
-    const int firstNewBlock = document.blockCount();
+    const qsizetype end = partEnd();
+    const bool isLast = end == bytes.size();
+    const QString text = TextFileCodec::decodePart(QByteArrayView(bytes).sliced(nextByte, end - nextByte), format);
+    BlockBuilder::Part part = builder.add(text, isLast);
+    const int firstBlock = document.blockCount() - 1;
     QTextCursor atEnd(&document);
     atEnd.movePosition(QTextCursor::End);
-    // The part starts with the break that ends the last line in, so it opens a new block.
-    atEnd.insertText(QStringView(text).mid(loadedEnd, end - loadedEnd).toString());
-    LinePieces::markBreaks(document, pieceBreaks, loadedEnd, end);
-    loadedEnd = end;
-    if (!lineEnds.empty())
-        markLineEnds(document, lineEnds, firstNewBlock - 1);
+    atEnd.insertText(part.text);
+    markBlocks(firstBlock, part.endedBlocks);
+    nextByte = end;
+    releaseBytesBefore(end);
+    if (isLast) {
+        done = true;
+        bytes = QByteArray();
+    }
 }
 
-void DocumentLoader::addUpTo(qsizetype position)
+void DocumentLoader::markBlocks(int firstBlock, const std::vector<BlockBuilder::EndedBlock>& ended)
 {
-    while (!isDone() && loadedEnd < position)
-        addNextPart();
+    QTextBlock block = document.findBlockByNumber(firstBlock);
+    for (const BlockBuilder::EndedBlock& blockEnd : ended) {
+        // The editor's scroll range counts lines; the layout would learn a block's only when
+        // it lays the block out.
+        if (blockEnd.lines > 1)
+            block.setLineCount(blockEnd.lines);
+        if (format.mixedLineEnds && blockEnd.end != LineEnd::None)
+            block.setUserState(int(blockEnd.end));
+        block = block.next();
+        if (blockEnd.nextContinuesLine && block.isValid())
+            LinePieces::markContinuing(block);
+    }
+}
+
+// The pages of bytes already in the document are not read again: giving them back keeps the
+// peak at the document's size, where keeping them would add the whole file to it.
+void DocumentLoader::releaseBytesBefore(qsizetype end)
+{
+    const auto pageSize = std::uintptr_t(::sysconf(_SC_PAGESIZE));
+    const auto start = reinterpret_cast<std::uintptr_t>(bytes.constData());
+    const std::uintptr_t firstPage = (start + std::uintptr_t(releasedEnd) + pageSize - 1) / pageSize * pageSize;
+    const std::uintptr_t lastPage = (start + std::uintptr_t(end)) / pageSize * pageSize;
+    if (lastPage <= firstPage)
+        return;
+    ::madvise(reinterpret_cast<void*>(firstPage), lastPage - firstPage, MADV_DONTNEED);
+    releasedEnd = qsizetype(lastPage - start);
 }

@@ -1,38 +1,42 @@
 #pragma once
 
+#include "viewer/BlockBuilder.h"
 #include "widgets/TextFileCodec.h"
 
-#include <QString>
-
-#include <vector>
+#include <QByteArray>
 
 class QTextDocument;
 
-// Fills a text document shown by the editor with the rest of a long text, one part at a time,
-// so that the file is shown as soon as its first part is in. The document must hold exactly the
-// text's start (see firstPartEnd) and must not change otherwise until the loader is done.
+// Fills a text document with a file's text, one part at a time, so that the file is shown as
+// soon as its first part is in and the window answers between parts. It holds the file's bytes
+// and decodes each part as it adds it; the bytes of the parts added are given back to the
+// system, so that the bytes and the document never both hold the whole file. The document
+// must not change otherwise until the loader is done.
 class DocumentLoader {
 public:
-    static constexpr std::size_t LinesPerPart = 20000;
+    // A part of short lines in blocks of their own takes as long to add as four of grouped ones.
+    static constexpr qsizetype GroupedPartBytes = qsizetype(4) << 20;
+    static constexpr qsizetype PartBytes = qsizetype(1) << 20;
 
-    // The end of the first part: where the break after its last line stands.
-    static qsizetype firstPartEnd(const QString& text);
+    DocumentLoader(QTextDocument& document, QByteArray bytes, const DecodedText& format);
 
-    DocumentLoader(QTextDocument& document, QString text, std::vector<LineEnd> blockEnds,
-        std::vector<int> pieceBreaks, qsizetype loadedEnd);
-
-    bool isDone() const { return loadedEnd >= text.size(); }
-    // The position up to which the document holds the text.
-    qsizetype loaded() const { return loadedEnd; }
+    bool isDone() const { return done; }
+    double fractionDone() const { return bytes.isEmpty() ? 1.0 : double(nextByte) / double(bytes.size()); }
+    // Whether short lines share a block, joined by U+2028 (see BlockBuilder).
+    bool groupsLines() const { return groups; }
     void addNextPart();
-    void addUpTo(qsizetype position);
-    // Line ends as block states for the blocks from `firstBlock` on; only for mixed line ends.
-    static void markLineEnds(QTextDocument& document, const std::vector<LineEnd>& lineEnds, int firstBlock);
 
 private:
+    qsizetype partEnd() const;
+    void markBlocks(int firstBlock, const std::vector<BlockBuilder::EndedBlock>& ended);
+    void releaseBytesBefore(qsizetype end);
+
     QTextDocument& document;
-    QString text;
-    std::vector<LineEnd> lineEnds; // empty unless the file mixes its line ends
-    std::vector<int> pieceBreaks;
-    qsizetype loadedEnd;
+    QByteArray bytes;
+    DecodedText format;
+    bool groups;
+    BlockBuilder builder;
+    qsizetype nextByte = 0;
+    qsizetype releasedEnd = 0;
+    bool done = false;
 };

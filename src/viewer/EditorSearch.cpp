@@ -2,7 +2,6 @@
 
 #include "viewer/LinePieces.h"
 
-#include <QTextBlock>
 #include <QTextDocument>
 
 #include <algorithm>
@@ -12,52 +11,66 @@ EditorSearch::EditorSearch(QTextDocument& document)
 {
 }
 
-void EditorSearch::setLoadedText(const QString& text, std::vector<int> pieceBreaks)
+QTextBlock EditorSearch::lineStart(QTextBlock block) const
 {
-    flat = text;
-    mayHavePieces = !pieceBreaks.empty();
-    takeBreaks(std::move(pieceBreaks));
-    valid = true;
+    while (block.isValid() && LinePieces::continuesLine(block) && block.previous().isValid())
+        block = block.previous();
+    return block;
 }
 
-void EditorSearch::takeBreaks(std::vector<int> breaks)
+QTextBlock EditorSearch::lineEnd(QTextBlock block) const
 {
-    documentBreaks = std::move(breaks);
-    flatBreaks.clear();
-    flatBreaks.reserve(documentBreaks.size());
-    for (std::size_t k = 0; k < documentBreaks.size(); ++k)
-        flatBreaks.push_back(documentBreaks[k] - qsizetype(k));
+    while (block.next().isValid() && LinePieces::continuesLine(block.next()))
+        block = block.next();
+    return block;
 }
 
-const QString& EditorSearch::text()
+void EditorSearch::takeWindow(const QTextBlock& first, const QTextBlock& last)
 {
-    if (valid)
-        return flat;
-    valid = true;
-    if (!mayHavePieces) {
-        flat = document.toRawText();
-        return flat;
-    }
+    if (valid && first.blockNumber() == firstBlock && (!last.isValid() || last.blockNumber() == lastBlock))
+        return;
     flat.clear();
-    std::vector<int> breaks;
-    for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
+    documentBreaks.clear();
+    flatBreaks.clear();
+    windowStart = first.position();
+    QTextBlock block = first;
+    for (;;) {
         flat.append(block.text());
         const QTextBlock next = block.next();
-        if (!next.isValid())
+        if (!next.isValid() || block == last)
             break;
-        if (LinePieces::continuesLine(next))
-            breaks.push_back(block.position() + block.length() - 1);
-        else
+        if (LinePieces::continuesLine(next)) {
+            documentBreaks.push_back(block.position() + block.length() - 1);
+            flatBreaks.push_back(flat.size());
+        } else if (!last.isValid() && flat.size() >= WindowLength) {
+            break;
+        } else {
             flat.append(QChar(u'\u2029'));
+        }
+        block = next;
     }
-    takeBreaks(std::move(breaks));
-    return flat;
+    firstBlock = first.blockNumber();
+    lastBlock = block.blockNumber();
+    valid = true;
+}
+
+void EditorSearch::takeWindowEndingWith(const QTextBlock& last)
+{
+    if (valid && last.blockNumber() == lastBlock)
+        return;
+    QTextBlock first = last;
+    qsizetype length = last.length();
+    while (first.previous().isValid() && (LinePieces::continuesLine(first) || length < WindowLength)) {
+        first = first.previous();
+        length += first.length();
+    }
+    takeWindow(first, last);
 }
 
 qsizetype EditorSearch::toFlat(int position) const
 {
     const auto before = std::lower_bound(documentBreaks.begin(), documentBreaks.end(), position);
-    return position - (before - documentBreaks.begin());
+    return position - windowStart - (before - documentBreaks.begin());
 }
 
 // A position at a piece break is the end of one piece and the start of the next: an occurrence
@@ -66,7 +79,7 @@ int EditorSearch::toDocument(qsizetype position, bool isEnd) const
 {
     const auto count = isEnd ? std::lower_bound(flatBreaks.begin(), flatBreaks.end(), position) - flatBreaks.begin()
                              : std::upper_bound(flatBreaks.begin(), flatBreaks.end(), position) - flatBreaks.begin();
-    return int(position + count);
+    return windowStart + int(position + count);
 }
 
 bool EditorSearch::isWordCharacter(QChar c)
@@ -74,6 +87,7 @@ bool EditorSearch::isWordCharacter(QChar c)
     return c.isLetterOrNumber();
 }
 
+// The characters around a window are line ends, which are no word characters.
 bool EditorSearch::isWholeWordAt(qsizetype start, qsizetype length) const
 {
     const bool wordBefore = start > 0 && isWordCharacter(flat.at(start - 1));
@@ -130,29 +144,55 @@ qsizetype EditorSearch::lastIndexOf(QStringView needle, qsizetype from, Qt::Case
     return QStringView(flat).lastIndexOf(needle, from, cs);
 }
 
-std::optional<TextRange> EditorSearch::find(const QString& needle, int fromPosition, const SearchChoices& choices)
+std::optional<TextRange> EditorSearch::find(const QString& needle, int from, const SearchChoices& choices)
 {
-    text();
-    const qsizetype from = toFlat(fromPosition);
-    const qsizetype length = needle.size();
-    if (length == 0 || length > flat.size())
+    if (needle.isEmpty() || document.isEmpty())
         return std::nullopt;
+    return choices.upward ? findUpward(needle, from, choices) : findDownward(needle, from, choices);
+}
+
+std::optional<TextRange> EditorSearch::findDownward(const QString& needle, int from, const SearchChoices& choices)
+{
     const Qt::CaseSensitivity cs = choices.matchCase ? Qt::CaseSensitive : Qt::CaseInsensitive;
-    qsizetype at = choices.upward ? lastIndexOf(needle, from - length, cs) : indexOf(needle, from, cs);
-    while (at >= 0) {
-        if (!choices.wholeWords || isWholeWordAt(at, length))
-            return TextRange{toDocument(at, false), toDocument(at + length, true)};
-        at = choices.upward ? lastIndexOf(needle, at - 1, cs) : indexOf(needle, at + 1, cs);
+    const qsizetype length = needle.size();
+    for (QTextBlock first = lineStart(document.findBlock(from)); first.isValid();
+         first = document.findBlockByNumber(lastBlock + 1)) {
+        takeWindow(first);
+        qsizetype at = indexOf(needle, std::max<qsizetype>(0, toFlat(std::max(from, windowStart))), cs);
+        while (at >= 0) {
+            if (!choices.wholeWords || isWholeWordAt(at, length))
+                return TextRange{toDocument(at, false), toDocument(at + length, true)};
+            at = indexOf(needle, at + 1, cs);
+        }
+    }
+    return std::nullopt;
+}
+
+std::optional<TextRange> EditorSearch::findUpward(const QString& needle, int from, const SearchChoices& choices)
+{
+    const Qt::CaseSensitivity cs = choices.matchCase ? Qt::CaseSensitive : Qt::CaseInsensitive;
+    const qsizetype length = needle.size();
+    for (QTextBlock last = lineEnd(document.findBlock(from)); last.isValid();
+         last = firstBlock > 0 ? document.findBlockByNumber(firstBlock - 1) : QTextBlock()) {
+        takeWindowEndingWith(last);
+        qsizetype at = lastIndexOf(needle, std::min(toFlat(from), flat.size()) - length, cs);
+        while (at >= 0) {
+            if (!choices.wholeWords || isWholeWordAt(at, length))
+                return TextRange{toDocument(at, false), toDocument(at + length, true)};
+            at = lastIndexOf(needle, at - 1, cs);
+        }
     }
     return std::nullopt;
 }
 
 bool EditorSearch::isOccurrence(const QString& needle, int startPosition, int endPosition, const SearchChoices& choices)
 {
-    text();
+    if (needle.isEmpty() || startPosition < 0 || endPosition > document.characterCount())
+        return false;
+    takeWindow(lineStart(document.findBlock(startPosition)));
     const qsizetype start = toFlat(startPosition);
     const qsizetype end = toFlat(endPosition);
-    if (needle.isEmpty() || end - start != needle.size() || start < 0 || end > flat.size())
+    if (end - start != needle.size() || start < 0 || end > flat.size())
         return false;
     const Qt::CaseSensitivity cs = choices.matchCase ? Qt::CaseSensitive : Qt::CaseInsensitive;
     if (QStringView(flat).mid(start, end - start).compare(needle, cs) != 0)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QTextBlock>
 
 #include <optional>
 #include <vector>
@@ -20,16 +21,17 @@ struct TextRange {
     int end = 0;
 };
 
-// Finds text in a text document. It searches a flat copy of the document's text, without the
-// breaks between the pieces of a long line (see LinePieces); the copy is taken again only after
-// the text changed. Positions given and returned are the document's.
+// Finds text in a text document. It searches the document a window at a time: a flat copy of
+// about WindowLength characters of whole lines, without the breaks between the pieces of a long
+// line (see LinePieces), so that a search never holds a second copy of a large file. A text
+// never spans a line end, so nothing is found across two windows. The last window is kept until
+// the text changes. Positions given and returned are the document's.
 class EditorSearch {
 public:
+    static constexpr qsizetype WindowLength = qsizetype(1) << 20;
+
     explicit EditorSearch(QTextDocument& document);
 
-    // The text just loaded into the document, without its piece breaks (given as document
-    // positions), so that the first search needs no copy.
-    void setLoadedText(const QString& text, std::vector<int> pieceBreaks);
     void forgetText() { valid = false; }
 
     // From `from`: downward the occurrence starts at or after it, upward it ends at or before it.
@@ -41,21 +43,29 @@ public:
     static bool isWordCharacter(QChar c);
 
 private:
-    const QString& text();
+    std::optional<TextRange> findDownward(const QString& needle, int from, const SearchChoices& choices);
+    std::optional<TextRange> findUpward(const QString& needle, int from, const SearchChoices& choices);
+    // Takes the window of whole lines that starts with `first`, ending at `last` when valid, else
+    // at the first line end after WindowLength characters.
+    void takeWindow(const QTextBlock& first, const QTextBlock& last = QTextBlock());
+    void takeWindowEndingWith(const QTextBlock& last);
+    QTextBlock lineStart(QTextBlock block) const;
+    QTextBlock lineEnd(QTextBlock block) const;
     qsizetype indexOf(QStringView needle, qsizetype from, Qt::CaseSensitivity cs);
     // Every character outside the surrogates that folds as `first` does.
     const std::vector<QChar>& sameFolding(QChar first);
     qsizetype lastIndexOf(QStringView needle, qsizetype from, Qt::CaseSensitivity cs) const;
     bool isWholeWordAt(qsizetype start, qsizetype length) const;
-    void takeBreaks(std::vector<int> breaks);
     qsizetype toFlat(int position) const;
     int toDocument(qsizetype position, bool isEnd) const;
 
     QTextDocument& document;
-    QString flat;
-    std::vector<int> documentBreaks; // piece breaks, document positions
-    std::vector<qsizetype> flatBreaks; // the same, as positions in the flat copy
-    bool mayHavePieces = false;
+    QString flat; // the window
+    int windowStart = 0; // the document position of the window's first character
+    int firstBlock = -1; // the window's first and last block numbers
+    int lastBlock = -1;
+    std::vector<int> documentBreaks; // piece breaks in the window, document positions
+    std::vector<qsizetype> flatBreaks; // the same, as positions in the window
     bool valid = false;
     std::vector<QChar> firstVariants; // sameFolding's last answer, for the character it folds to
     char16_t firstFolded = 0;

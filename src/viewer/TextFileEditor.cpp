@@ -2,6 +2,7 @@
 
 #include "viewer/DocumentLoader.h"
 #include "viewer/LinePieces.h"
+#include "viewer/LoadWait.h"
 #include "viewer/TextFileBytes.h"
 #include "viewer/TextFileError.h"
 
@@ -15,12 +16,12 @@
 #include <QTimer>
 
 #include <algorithm>
-#include <limits>
 #include <vector>
 
 namespace {
 
 const QByteArray Utf8ByteOrderMark("\xEF\xBB\xBF", 3);
+constexpr char16_t LineSeparator = u'\u2028';
 
 struct WaitCursor {
     WaitCursor() { QGuiApplication::setOverrideCursor(Qt::WaitCursor); }
@@ -73,6 +74,8 @@ void TextFileEditor::replaceDocument(QTextDocument* fresh)
     finder = std::make_unique<EditorSearch>(*fresh);
     setDocument(fresh);
     ownDocument = fresh;
+    ++documentNumber;
+    pendingOccurrence.reset();
     delete previous;
     connect(fresh, &QTextDocument::contentsChange, this, &TextFileEditor::contentsChange);
     setFixedFont(Font);
@@ -84,33 +87,25 @@ void TextFileEditor::open()
         return;
     close();
     TextFileBytes::Read file = TextFileBytes::read(FileName);
-    DecodedText decoded = TextFileCodec::decode(file.bytes);
-    file.bytes = QByteArray();
-    LinePieces::Split pieces = LinePieces::split(decoded.text, decoded.lineEnds, decoded.mixedLineEnds);
-    // Filled before it has a layout and before the editor shows it: laid out and shown while it
-    // fills, a document takes half again as long. A long file is shown with its first part in.
+    const DecodedText examined = TextFileCodec::examine(file.bytes);
+    // The first part goes in before the document has a layout and before the editor shows it:
+    // laid out and shown while it fills, a document takes half again as long.
     auto* fresh = new QTextDocument(this);
     fresh->setDefaultFont(font());
-    const qsizetype firstEnd = DocumentLoader::firstPartEnd(pieces.text);
     fresh->setUndoRedoEnabled(false);
-    fresh->setPlainText(firstEnd == pieces.text.size() ? pieces.text : pieces.text.left(firstEnd));
-    if (decoded.mixedLineEnds)
-        DocumentLoader::markLineEnds(*fresh, pieces.blockEnds, 0);
-    LinePieces::markBreaks(*fresh, pieces.breaks, 0, firstEnd);
+    auto filling = std::make_unique<DocumentLoader>(*fresh, std::move(file.bytes), examined);
+    filling->addNextPart();
+    groupsLines = filling->groupsLines();
     replaceDocument(fresh);
-    // The whole text, which is what the document holds once it is loaded.
-    finder->setLoadedText(decoded.text, pieces.breaks);
-    if (firstEnd < pieces.text.size()) {
-        loader = std::make_unique<DocumentLoader>(*fresh, std::move(pieces.text),
-            std::move(pieces.blockEnds), std::move(pieces.breaks), firstEnd);
+    if (!filling->isDone()) {
+        loader = std::move(filling);
         setReadOnly(true);
+        setTextInteractionFlags(textInteractionFlags() | Qt::TextSelectableByKeyboard);
         loadTimer->start();
     } else {
         fresh->setUndoRedoEnabled(true);
     }
-    decoded.text.clear();
-    decoded.lineEnds.clear();
-    format = std::move(decoded);
+    format = examined;
     origin = std::move(file.origin);
     document()->setModified(false);
     IsOpen = true;
@@ -120,29 +115,37 @@ void TextFileEditor::addLoadedPart()
 {
     if (!loader)
         return;
+    const int searchedEnd = document()->characterCount() - 1;
     appending = true;
     loader->addNextPart();
     appending = false;
+    finder->forgetText();
     document()->setModified(false);
+    searchPendingOccurrence(searchedEnd);
     if (loader->isDone())
         endLoading();
 }
 
-void TextFileEditor::loadUpTo(qsizetype position)
+bool TextFileEditor::finishLoading()
 {
     if (!loader)
-        return;
-    appending = true;
-    loader->addUpTo(position);
-    appending = false;
-    document()->setModified(false);
-    if (loader->isDone())
-        endLoading();
-}
-
-void TextFileEditor::finishLoading()
-{
-    loadUpTo(std::numeric_limits<qsizetype>::max());
+        return true;
+    if (waitingForLoad)
+        return false;
+    waitingForLoad = true;
+    // The wait adds the parts itself, one between two turns of the event loop.
+    loadTimer->stop();
+    const unsigned waitingFor = documentNumber;
+    const bool finished = LoadWait::run(
+        this, [&] { return documentNumber != waitingFor || !loader; },
+        [&] {
+            addLoadedPart();
+            return loader ? loader->fractionDone() : 1.0;
+        });
+    waitingForLoad = false;
+    if (loader)
+        loadTimer->start();
+    return finished && documentNumber == waitingFor;
 }
 
 void TextFileEditor::endLoading()
@@ -153,13 +156,30 @@ void TextFileEditor::endLoading()
     setReadOnly(false);
 }
 
+// An occurrence that ends in the part just added starts less than its length before the part.
+void TextFileEditor::searchPendingOccurrence(int searchedEnd)
+{
+    if (!pendingOccurrence)
+        return;
+    const std::optional<TextRange> found = finder->find(pendingOccurrence->text,
+        std::max(0, searchedEnd - int(pendingOccurrence->text.size())), pendingOccurrence->choices);
+    if (!found && !loader->isDone())
+        return;
+    pendingOccurrence.reset();
+    const QTextCursor caret = textCursor();
+    if (found && caret.position() == 0 && !caret.hasSelection())
+        selectRange(*found);
+}
+
 void TextFileEditor::keyPressEvent(QKeyEvent* event)
 {
     const int key = event->key();
     const bool edits = !event->text().isEmpty() || key == Qt::Key_Backspace || key == Qt::Key_Delete
         || key == Qt::Key_Return || key == Qt::Key_Enter;
-    if (loader && edits)
-        finishLoading();
+    const bool toTheEnd = event->matches(QKeySequence::MoveToEndOfDocument)
+        || event->matches(QKeySequence::SelectEndOfDocument);
+    if (loader && (edits || toTheEnd) && !finishLoading())
+        return;
     // Insert switches between inserting and overwriting, as in the editors of the old platform.
     if (key == Qt::Key_Insert && event->modifiers() == Qt::NoModifier) {
         setOverwriteMode(!overwriteMode());
@@ -214,6 +234,8 @@ QMimeData* TextFileEditor::createMimeDataFromSelection() const
         const int to = std::min(end, block.position() + block.length() - 1) - block.position();
         text.append(QStringView(block.text()).mid(from, to - from));
     }
+    if (groupsLines)
+        text.replace(QChar(LineSeparator), QLatin1Char('\n'));
     auto* data = new QMimeData;
     data->setText(text);
     return data;
@@ -222,6 +244,7 @@ QMimeData* TextFileEditor::createMimeDataFromSelection() const
 void TextFileEditor::close()
 {
     loadTimer->stop();
+    groupsLines = false;
     loader.reset();
     setReadOnly(false);
     IsOpen = false;
@@ -269,10 +292,16 @@ std::optional<QByteArray> TextFileEditor::encodedText(const DecodedText& encodin
     out.reserve(qsizetype(document()->characterCount()) + document()->blockCount());
     if (encoding.hasByteOrderMark)
         out.append(Utf8ByteOrderMark);
+    const QString usualLineEnd = QString::fromLatin1(TextFileCodec::lineEndBytes(format.usualLineEnd));
     for (QTextBlock block = document()->begin(); block.isValid(); block = block.next()) {
         const QTextBlock next = block.next();
         const bool lineGoesOn = next.isValid() && LinePieces::continuesLine(next);
-        if (!TextFileCodec::appendLine(out, encoding, block.text(), lineGoesOn ? LineEnd::None : lineEndAfter(block)))
+        QString text = block.text();
+        // The lines a block holds end as the file's lines usually do; a block holds no other
+        // line end characters, as the document makes a new block of each.
+        if (groupsLines)
+            text.replace(QChar(LineSeparator), usualLineEnd);
+        if (!TextFileCodec::appendLine(out, encoding, text, lineGoesOn ? LineEnd::None : lineEndAfter(block)))
             return std::nullopt;
     }
     return out;
@@ -282,7 +311,10 @@ bool TextFileEditor::fitsItsEncoding() const
 {
     // The part still loading comes from the file, so it fits.
     for (QTextBlock block = document()->begin(); block.isValid(); block = block.next()) {
-        if (!TextFileCodec::canHold(format, block.text()))
+        QString text = block.text();
+        if (groupsLines)
+            text.remove(QChar(LineSeparator)); // line ends, which every encoding holds
+        if (!TextFileCodec::canHold(format, text))
             return false;
     }
     return true;
@@ -294,7 +326,8 @@ void TextFileEditor::saveTo(const std::string& path, SaveOptions options)
         return;
     if (!IsOpen)
         throw TextFileError("Cannot write file " + path + ": its text could not be read, so it is not written over");
-    finishLoading();
+    if (!finishLoading())
+        return;
     const WaitCursor waiting;
     DecodedText encoding = format;
     if (options.asUtf8)
@@ -323,21 +356,24 @@ void TextFileEditor::copySelection()
 
 void TextFileEditor::cutSelection()
 {
-    finishLoading();
+    if (!finishLoading())
+        return;
     if (hasSelection() && !isReadOnly())
         cut();
 }
 
 void TextFileEditor::pasteText()
 {
-    finishLoading();
+    if (!finishLoading())
+        return;
     if (canPaste() && !isReadOnly())
         paste();
 }
 
 void TextFileEditor::deleteSelection()
 {
-    finishLoading();
+    if (!finishLoading())
+        return;
     if (!hasSelection() || isReadOnly())
         return;
     QTextCursor caret = textCursor();
@@ -393,21 +429,36 @@ bool TextFileEditor::search(const QString& text, const SearchChoices& choices)
 {
     if (text.isEmpty())
         return true;
-    if (choices.wholeText && choices.upward)
-        finishLoading();
-    const std::optional<TextRange> found = finder->find(text, searchStart(choices), choices);
-    if (found) {
-        loadUpTo(found->end);
-        selectRange(*found);
+    if (choices.wholeText && choices.upward && !finishLoading())
+        return true;
+    const int from = searchStart(choices);
+    std::optional<TextRange> found = finder->find(text, from, choices);
+    // Downward, the part not loaded yet may hold it.
+    if (!found && loader && !choices.upward) {
+        if (!finishLoading())
+            return true;
+        found = finder->find(text, from, choices);
     }
+    if (found)
+        selectRange(*found);
     return found.has_value();
+}
+
+void TextFileEditor::selectFirstOccurrence(const QString& text, const SearchChoices& choices)
+{
+    if (text.isEmpty())
+        return;
+    const std::optional<TextRange> found = finder->find(text, searchStart(choices), choices);
+    if (found)
+        selectRange(*found);
+    else if (loader)
+        pendingOccurrence = PendingOccurrence{text, choices};
 }
 
 int TextFileEditor::replace(const QString& text, const QString& replacement, const SearchChoices& choices, bool replaceAll)
 {
-    if (text.isEmpty())
+    if (text.isEmpty() || !finishLoading())
         return 0;
-    finishLoading();
     QTextCursor caret = textCursor();
     const bool selectionIsOccurrence = caret.hasSelection()
         && finder->isOccurrence(text, caret.selectionStart(), caret.selectionEnd(), choices);

@@ -36,9 +36,11 @@ public:
     void setFileName(const std::string& path);
     bool isOpen() const { return IsOpen; }
     // A long file is shown once its first part is in; the rest follows while the window waits
-    // for input. Every command that needs the whole text finishes it first.
+    // for input, read-only but navigable by keyboard. Every command that needs the whole text
+    // waits for it first (see LoadWait) and is dropped when the user cancels the wait.
     bool isLoading() const { return loader != nullptr; }
-    void finishLoading();
+    // False when the user cancelled the wait, or the file was closed meanwhile.
+    bool finishLoading();
     // Reads the whole bound file; does nothing when it is open already. A read error leaves the
     // editor empty and closed.
     void open();
@@ -61,8 +63,12 @@ public:
     void deleteSelection();
     bool canUndo() const;
 
-    // True when found (the occurrence is then selected and shown); an empty text counts as found.
+    // True when found (the occurrence is then selected and shown); an empty text counts as found,
+    // and so does a search whose wait for the rest of the file was cancelled.
     bool search(const QString& text, const SearchChoices& choices);
+    // Selects the first occurrence of a file just opened; one beyond the part loaded yet is
+    // selected when the load gets there, unless the caret was moved meanwhile.
+    void selectFirstOccurrence(const QString& text, const SearchChoices& choices);
     // The number of replacements, or -1 when the text occurs nowhere in the searched range.
     int replace(const QString& text, const QString& replacement, const SearchChoices& choices, bool replaceAll);
 
@@ -91,7 +97,7 @@ private:
     void selectRange(const TextRange& range);
     int searchStart(const SearchChoices& choices) const;
     void addLoadedPart();
-    void loadUpTo(qsizetype position);
+    void searchPendingOccurrence(int searchedEnd);
     void endLoading();
     void insertLines(const QString& text);
 
@@ -105,4 +111,12 @@ private:
     std::unique_ptr<DocumentLoader> loader;
     QTimer* loadTimer = nullptr;
     bool appending = false; // the loader is adding text: no user change
+    bool waitingForLoad = false; // a command waits for the load; another one cannot
+    unsigned documentNumber = 0; // counts the documents shown, so that a wait sees a close
+    struct PendingOccurrence {
+        QString text;
+        SearchChoices choices;
+    };
+    std::optional<PendingOccurrence> pendingOccurrence; // the first occurrence, not loaded yet
+    bool groupsLines = false; // U+2028 in a block is a line end, not a character (see BlockBuilder)
 };

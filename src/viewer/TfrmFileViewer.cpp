@@ -203,7 +203,7 @@ bool TfrmFileViewer::openListedFile(const std::string& path, const QString& sear
     SearchChoices fromTheTop;
     fromTheTop.wholeText = true;
     fromTheTop.matchCase = !ignoreCase;
-    editor().search(searchText, fromTheTop);
+    editor().selectFirstOccurrence(searchText, fromTheTop);
     bringToFront(*this);
     // Also from the menu bar, which keeps the keyboard after a menu was left with Escape.
     editor().setFocus(Qt::OtherFocusReason);

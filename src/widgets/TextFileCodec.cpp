@@ -2,81 +2,118 @@
 
 #include <QStringDecoder>
 
+#include <cstdint>
+#include <cstring>
+
 namespace {
 
-constexpr char16_t BlockBreak = u'\u2029';
 const QByteArray Utf8ByteOrderMark("\xEF\xBB\xBF", 3);
 
-// A text document takes these characters for a break between blocks, so text holding them as
-// characters of a line could not be written back as it was read.
-bool holdsBlockBreakCharacter(const QString& text)
+// The line ends of a file, read from its bytes: CR LF, a lone CR and a lone LF are the same
+// bytes in UTF-8 and in Latin-1.
+void examineLineEnds(QByteArrayView bytes, DecodedText& result)
 {
-    for (const QChar c : text) {
-        const char16_t u = c.unicode();
-        if (u == BlockBreak || u == 0xFDD0 || u == 0xFDD1)
-            return true;
+    if (!bytes.contains('\r'))
+        return;
+    const char* data = bytes.data();
+    const qsizetype length = bytes.size();
+    bool first = true;
+    for (qsizetype i = 0; i < length; ++i) {
+        const char c = data[i];
+        if (c != '\n' && c != '\r')
+            continue;
+        LineEnd end = LineEnd::Lf;
+        if (c == '\r') {
+            end = i + 1 < length && data[i + 1] == '\n' ? LineEnd::CrLf : LineEnd::Cr;
+            if (end == LineEnd::CrLf)
+                ++i;
+        }
+        if (first) {
+            result.usualLineEnd = end;
+            first = false;
+        } else if (end != result.usualLineEnd) {
+            result.mixedLineEnds = true;
+            return;
+        }
     }
-    return false;
-}
-
-bool decodeUtf8(const QByteArray& bytes, QString& text)
-{
-    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless | QStringDecoder::Flag::ConvertInitialBom);
-    text = decoder.decode(bytes);
-    return !decoder.hasError() && !holdsBlockBreakCharacter(text);
 }
 
 } // namespace
 
-DecodedText TextFileCodec::decode(const QByteArray& bytes)
+bool TextFileCodec::isKeptUtf8(QByteArrayView bytes, bool* holdsLineSeparators)
+{
+    const auto* at = reinterpret_cast<const unsigned char*>(bytes.data());
+    const auto* const end = at + bytes.size();
+    bool separators = false;
+    while (at < end) {
+        // Eight ASCII bytes at a time: most text files are mostly ASCII.
+        std::uint64_t word = 0;
+        while (end - at >= 8 && (std::memcpy(&word, at, 8), (word & 0x8080808080808080u) == 0))
+            at += 8;
+        if (at == end)
+            break;
+        const unsigned lead = *at;
+        if (lead < 0x80) {
+            ++at;
+            continue;
+        }
+        int length = 0;
+        char32_t codePoint = 0;
+        char32_t smallest = 0;
+        if ((lead & 0xE0) == 0xC0) {
+            length = 2;
+            codePoint = lead & 0x1F;
+            smallest = 0x80;
+        } else if ((lead & 0xF0) == 0xE0) {
+            length = 3;
+            codePoint = lead & 0x0F;
+            smallest = 0x800;
+        } else if ((lead & 0xF8) == 0xF0) {
+            length = 4;
+            codePoint = lead & 0x07;
+            smallest = 0x10000;
+        } else {
+            return false;
+        }
+        if (end - at < length)
+            return false;
+        for (int k = 1; k < length; ++k) {
+            if ((at[k] & 0xC0) != 0x80)
+                return false;
+            codePoint = codePoint << 6 | (at[k] & 0x3F);
+        }
+        if (codePoint < smallest || codePoint > 0x10FFFF || (codePoint >= 0xD800 && codePoint <= 0xDFFF))
+            return false;
+        // A text document takes these for a break between blocks, so a line holding them could
+        // not be written back as it was read.
+        if (codePoint == 0x2029 || codePoint == 0xFDD0 || codePoint == 0xFDD1)
+            return false;
+        separators = separators || codePoint == 0x2028;
+        at += length;
+    }
+    if (holdsLineSeparators)
+        *holdsLineSeparators = separators;
+    return true;
+}
+
+DecodedText TextFileCodec::examine(QByteArrayView bytes)
 {
     DecodedText result;
-    QString text;
-    if (bytes.startsWith(Utf8ByteOrderMark) && decodeUtf8(bytes.mid(3), text)) {
-        result.hasByteOrderMark = true;
-    } else if (!decodeUtf8(bytes, text)) {
-        text = QString::fromLatin1(bytes);
+    if (isKeptUtf8(bytes, &result.holdsLineSeparators))
+        result.hasByteOrderMark = bytes.startsWith(Utf8ByteOrderMark);
+    else
         result.isLatin1 = true;
-    }
-    if (!text.contains(QLatin1Char('\r'))) {
-        // Only LF line ends, the usual case here: one pass of character replacement.
-        result.lineEnds.assign(std::size_t(text.count(QLatin1Char('\n'))), LineEnd::Lf);
-        text.replace(QLatin1Char('\n'), QChar(BlockBreak));
-        result.text = std::move(text);
-        return result;
-    }
-    // Line ends as a text document splits them: CR LF, a lone CR, a lone LF.
-    QString joined;
-    joined.reserve(text.size());
-    const qsizetype length = text.size();
-    const QChar* data = text.constData();
-    qsizetype runStart = 0;
-    for (qsizetype i = 0; i < length; ++i) {
-        const char16_t u = data[i].unicode();
-        if (u != u'\n' && u != u'\r')
-            continue;
-        joined.append(QStringView(data + runStart, i - runStart));
-        joined.append(QChar(BlockBreak));
-        if (u == u'\r' && i + 1 < length && data[i + 1].unicode() == u'\n') {
-            result.lineEnds.push_back(LineEnd::CrLf);
-            ++i;
-        } else {
-            result.lineEnds.push_back(u == u'\r' ? LineEnd::Cr : LineEnd::Lf);
-        }
-        runStart = i + 1;
-    }
-    joined.append(QStringView(data + runStart, length - runStart));
-    result.text = std::move(joined);
-    if (!result.lineEnds.empty()) {
-        result.usualLineEnd = result.lineEnds.front();
-        for (const LineEnd end : result.lineEnds) {
-            if (end != result.usualLineEnd) {
-                result.mixedLineEnds = true;
-                break;
-            }
-        }
-    }
+    examineLineEnds(bytes, result);
     return result;
+}
+
+QString TextFileCodec::decodePart(QByteArrayView part, const DecodedText& format)
+{
+    if (format.isLatin1)
+        return QString::fromLatin1(part);
+    // A U+FEFF that starts a part is a character of the text, not a mark to skip.
+    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless | QStringDecoder::Flag::ConvertInitialBom);
+    return decoder.decode(part);
 }
 
 QByteArray TextFileCodec::lineEndBytes(LineEnd end)

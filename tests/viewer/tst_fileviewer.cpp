@@ -143,6 +143,7 @@ private slots:
     void folderSwappedForALinkIsNotFollowed();
     void latin1FileWithWiderCharactersAsksForUtf8_data();
     void latin1FileWithWiderCharactersAsksForUtf8();
+    void latin1FileOfManyLinesIsSavedAsLatin1WithoutAsking();
     void saveAsStartsInTheFolderOfTheShownFile();
     void editCommandsFollowSelectionAndClipboard();
     void fontDialogChoiceIsKeptButNotItsStyle();
@@ -501,6 +502,19 @@ void FileViewerTest::latin1FileWithWiderCharactersAsksForUtf8()
     viewer.trigger("FileSave");
     QCOMPARE(viewer.boxes.shown.size(), std::size_t(1));
     QCOMPARE(take(path), "x" + onDisk);
+}
+
+// The lines that share a block of the document are line ends, which Latin-1 holds.
+void FileViewerTest::latin1FileOfManyLinesIsSavedAsLatin1WithoutAsking()
+{
+    Viewer viewer;
+    const std::string path = viewer.file("latin.txt", "caf\xE9\nna\xEFve\n\ndone");
+    QVERIFY(viewer.window->openListedFile(path, QString(), true));
+    viewer.typeAtStart(QString::fromUtf8("\xC3\xA9 "));
+    viewer.trigger("FileSave");
+    QCOMPARE(viewer.boxes.shown.size(), std::size_t(0));
+    QCOMPARE(take(path), QByteArray("\xE9 caf\xE9\nna\xEFve\n\ndone"));
+    QVERIFY(!viewer.editor().isModified());
 }
 
 void FileViewerTest::saveAsStartsInTheFolderOfTheShownFile()

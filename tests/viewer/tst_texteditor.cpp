@@ -10,8 +10,10 @@
 #include <QGuiApplication>
 #include <QFontDatabase>
 #include <QFontInfo>
+#include <QProgressDialog>
 #include <QTemporaryDir>
 #include <QTextBlock>
+#include <QTimer>
 #include <QtTest>
 
 #include <csignal>
@@ -39,7 +41,12 @@ private slots:
     void fileIsWrittenInPlaceWhereItMustBe();
     void killedSaveLeavesNoTemporary();
     void sameNameChangesNothing();
+    void longFileIsShownFirstAndCompletedWhenNeeded_data();
     void longFileIsShownFirstAndCompletedWhenNeeded();
+    void caretKeysMoveWhileTheFileLoads_data();
+    void caretKeysMoveWhileTheFileLoads();
+    void cancelledWaitDropsTheCommand();
+    void firstOccurrenceIsSelectedWhenItComesIn();
     void longLineIsEditedInPiecesAndWrittenWhole();
     void search_data();
     void search();
@@ -51,6 +58,36 @@ private slots:
 
 private:
     QTemporaryDir dir;
+    // A file of 500,001 lines, "line 0" to "line 499999" and "last", which loads in parts.
+    void writeLongFile(const QString& name) const
+    {
+        QByteArray bytes;
+        for (int line = 0; line < LongFileLines; ++line)
+            bytes.append("line ").append(QByteArray::number(line)).append('\n');
+        write(name, bytes.append("last"));
+    }
+    static constexpr int LongFileLines = 1000000;
+    // The text from `start` to `end` as Copy gives it: lines end with a line feed.
+    static QString copied(TextFileEditor& editor, int start, int end)
+    {
+        const QTextCursor kept = editor.textCursor();
+        QTextCursor range(editor.document());
+        range.setPosition(start);
+        range.setPosition(end, QTextCursor::KeepAnchor);
+        editor.setTextCursor(range);
+        QGuiApplication::clipboard()->clear();
+        editor.copySelection();
+        editor.setTextCursor(kept);
+        return QGuiApplication::clipboard()->text();
+    }
+    static QStringList shownLines(TextFileEditor& editor)
+    {
+        return copied(editor, 0, editor.document()->characterCount() - 1).split(QLatin1Char('\n'));
+    }
+    static int caretLine(TextFileEditor& editor)
+    {
+        return int(copied(editor, 0, editor.textCursor().position()).count(QLatin1Char('\n')));
+    }
     QString path(const QString& name) const { return dir.filePath(name); }
     std::string bytesPath(const QString& name) const { return QFile::encodeName(path(name)).toStdString(); }
     void write(const QString& name, const QByteArray& bytes) const
@@ -97,12 +134,19 @@ void TextFileEditorTest::unchangedFileIsWrittenBackByteForByte_data()
     QTest::newRow("UTF-8 accents") << QByteArray("caf\xC3\xA9 \xE2\x82\xAC\n") << QString::fromUtf8("café €");
     QTest::newRow("byte-order mark") << QByteArray("\xEF\xBB\xBFhead\r\nline\r\n") << "head";
     QTest::newRow("paragraph separator in UTF-8") << QByteArray("a\xE2\x80\xA9z\n") << QString::fromLatin1("a\xE2\x80\xA9z");
+    QTest::newRow("line separator in UTF-8, a character") << QByteArray("a\xE2\x80\xA8z\nb\n") << QString::fromUtf8("a\xE2\x80\xA8z");
+    QTest::newRow("a byte-order mark after the first") << QByteArray("\xEF\xBB\xBF\xEF\xBB\xBFx\n") << QString(QChar(0xFEFF)).append(u'x');
     QTest::newRow("overlong UTF-8") << QByteArray("\xC0\xAF\n") << QString::fromLatin1("\xC0\xAF");
     QTest::newRow("UTF-16 surrogate in UTF-8") << QByteArray("\xED\xA0\x80\n") << QString::fromLatin1("\xED\xA0\x80");
     QTest::newRow("beyond U+10FFFF") << QByteArray("\xF4\x90\x80\x80\n") << QString::fromLatin1("\xF4\x90\x80\x80");
     QTest::newRow("cut-off sequence at the end") << QByteArray("ab\xE2\x82") << QString::fromLatin1("ab\xE2\x82");
-    QTest::newRow("line of 40,000 characters, shown in pieces") << QByteArray(40000, 'x').append('\n') << QString(4096, u'x');
-    QTest::newRow("long line, mixed ends") << QByteArray(9000, 'y').append("\r\nz\n") << QString(4096, u'y');
+    QTest::newRow("line of 40,000 characters, shown in pieces") << QByteArray(40000, 'x').append('\n') << QString(40000, u'x');
+    QTest::newRow("long line, mixed ends") << QByteArray(9000, 'y').append("\r\nz\n") << QString(9000, u'y');
+    // The 4,096th character of the line is the second half of a pair.
+    QTest::newRow("long line of surrogate pairs") << QByteArray("a").append(QByteArray("\xF0\x9F\x98\x80").repeated(3000)).append('\n')
+                                                  << QString::fromUtf8(QByteArray("a").append(QByteArray("\xF0\x9F\x98\x80").repeated(3000)));
+    QTest::newRow("short lines, then a long one") << QByteArray("ab\r\n").repeated(1000).append(QByteArray(5000, 'w')).append("\r\n")
+                                                  << "ab";
 }
 
 void TextFileEditorTest::unchangedFileIsWrittenBackByteForByte()
@@ -115,7 +159,7 @@ void TextFileEditorTest::unchangedFileIsWrittenBackByteForByte()
     editor.open();
     QVERIFY(editor.isOpen());
     QVERIFY(!editor.isModified());
-    QCOMPARE(editor.document()->firstBlock().text(), shownFirstLine);
+    QCOMPARE(shownLines(editor).front(), shownFirstLine);
     editor.saveTo(bytesPath("out.txt"));
     QCOMPARE(read("out.txt"), bytes);
 }
@@ -400,50 +444,154 @@ void TextFileEditorTest::sameNameChangesNothing()
     editor.setFileName(bytesPath("a.txt"));
     editor.open();
     QVERIFY(editor.isModified());
-    QCOMPARE(editor.document()->firstBlock().text(), QStringLiteral("edited first"));
+    QCOMPARE(shownLines(editor).front(), QStringLiteral("edited first"));
     // Names differing in case are different files.
     editor.setFileName(bytesPath("A.txt"));
     QVERIFY(!editor.isOpen());
     editor.open();
-    QCOMPARE(editor.document()->firstBlock().text(), QStringLiteral("other"));
+    QCOMPARE(shownLines(editor).front(), QStringLiteral("other"));
+}
+
+void TextFileEditorTest::longFileIsShownFirstAndCompletedWhenNeeded_data()
+{
+    QTest::addColumn<bool>("mixedLineEnds");
+    QTest::addColumn<int>("lines"); // a few parts' worth
+    QTest::newRow("line feeds: lines grouped in blocks") << false << 800000;
+    QTest::newRow("mixed line ends: a block a line") << true << 200000;
 }
 
 void TextFileEditorTest::longFileIsShownFirstAndCompletedWhenNeeded()
 {
+    QFETCH(bool, mixedLineEnds);
+    QFETCH(int, lines);
     QByteArray bytes;
-    for (int line = 0; line < 70000; ++line)
-        bytes.append("line ").append(QByteArray::number(line)).append(line % 3 == 0 ? "\r\n" : "\n");
+    for (int line = 0; line < lines; ++line)
+        bytes.append("line ").append(QByteArray::number(line)).append(mixedLineEnds && line % 3 == 0 ? "\r\n" : "\n");
     bytes.append("last");
     write("long.txt", bytes);
     TextFileEditor editor;
     editor.setFileName(bytesPath("long.txt"));
     editor.open();
     QVERIFY(editor.isLoading());
-    QVERIFY(editor.document()->blockCount() < 70001);
     QVERIFY(!editor.isModified());
-    QVERIFY(editor.search("line 69999", SearchChoices{true, false, true, false}));
-    QCOMPARE(editor.textCursor().block().text(), QStringLiteral("line 69999"));
-    QCOMPARE(editor.textCursor().blockNumber(), 69999);
+    // A search waits for the part that holds its text.
+    const QString lastNumbered = QStringLiteral("line ") + QString::number(lines - 1);
+    QVERIFY(editor.search(lastNumbered, SearchChoices{true, false, true, false}));
+    QCOMPARE(editor.textCursor().selectedText(), lastNumbered);
+    QCOMPARE(caretLine(editor), lines - 1);
     QVERIFY(!editor.isModified());
     editor.saveTo(bytesPath("long copy.txt"));
     QCOMPARE(read("long copy.txt"), bytes);
-    // The rest comes in while the window waits; a typed key does not wait for it.
+    // The rest comes in while the window waits for input.
     editor.close();
     editor.open();
     QTRY_VERIFY(!editor.isLoading());
-    QCOMPARE(editor.document()->blockCount(), 70001);
+    QCOMPARE(shownLines(editor).size(), lines + 1);
+    // Upward from the end through every window of the search to the first line, and a text that
+    // is nowhere a whole word.
+    QVERIFY(editor.search("line 0", SearchChoices{true, true, true, true}));
+    QCOMPARE(caretLine(editor), 0);
+    QVERIFY(!editor.search("ine 1", SearchChoices{true, false, true, true}));
+    editor.saveTo(bytesPath("long copy.txt"));
+    QCOMPARE(read("long copy.txt"), bytes);
+    // A typed key waits for the rest, then types.
     editor.close();
     editor.open();
     QTest::keyClick(&editor, Qt::Key_A);
     QVERIFY(!editor.isLoading());
-    QCOMPARE(editor.document()->firstBlock().text(), QStringLiteral("aline 0"));
+    QCOMPARE(shownLines(editor).front(), QStringLiteral("aline 0"));
     QVERIFY(editor.isModified());
     // Insert switches to overwriting and back.
     QTest::keyClick(&editor, Qt::Key_Insert);
     QTest::keyClick(&editor, Qt::Key_B);
     QTest::keyClick(&editor, Qt::Key_Insert);
     QTest::keyClick(&editor, Qt::Key_C);
-    QCOMPARE(editor.document()->firstBlock().text(), QStringLiteral("abcine 0"));
+    QCOMPARE(shownLines(editor).front(), QStringLiteral("abcine 0"));
+}
+
+void TextFileEditorTest::caretKeysMoveWhileTheFileLoads_data()
+{
+    QTest::addColumn<int>("startLine");
+    QTest::addColumn<QKeyCombination>("key");
+    QTest::addColumn<int>("expectedLine"); // -1: further down than the start, in the part loaded
+    QTest::newRow("Down") << 0 << QKeyCombination(Qt::Key_Down) << 1;
+    QTest::newRow("PageDown") << 0 << QKeyCombination(Qt::Key_PageDown) << -1;
+    QTest::newRow("Up") << 3 << QKeyCombination(Qt::Key_Up) << 2;
+    QTest::newRow("Ctrl+Home") << 100 << QKeyCombination(Qt::ControlModifier, Qt::Key_Home) << 0;
+    QTest::newRow("Ctrl+End waits for the last line") << 0 << QKeyCombination(Qt::ControlModifier, Qt::Key_End) << LongFileLines;
+}
+
+void TextFileEditorTest::caretKeysMoveWhileTheFileLoads()
+{
+    QFETCH(int, startLine);
+    QFETCH(QKeyCombination, key);
+    QFETCH(int, expectedLine);
+    writeLongFile("keys.txt");
+    TextFileEditor editor;
+    editor.resize(400, 300);
+    editor.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&editor));
+    editor.setFileName(bytesPath("keys.txt"));
+    editor.open();
+    QVERIFY(editor.isLoading());
+    QVERIFY(editor.search(QStringLiteral("line %1").arg(startLine), SearchChoices{true, false, true, false}));
+    QTextCursor caret = editor.textCursor();
+    caret.setPosition(caret.selectionStart());
+    editor.setTextCursor(caret);
+    QVERIFY(editor.isLoading());
+    QCOMPARE(caretLine(editor), startLine);
+    QTest::keyClick(&editor, key.key(), key.keyboardModifiers());
+    const int line = caretLine(editor);
+    if (expectedLine < 0) {
+        QVERIFY2(line > startLine + 1, qPrintable(QString::number(line)));
+        QVERIFY(editor.isLoading());
+    } else {
+        QCOMPARE(line, expectedLine);
+    }
+    QVERIFY(!editor.isModified());
+}
+
+void TextFileEditorTest::cancelledWaitDropsTheCommand()
+{
+    writeLongFile("cancel.txt");
+    TextFileEditor editor;
+    editor.setFileName(bytesPath("cancel.txt"));
+    editor.open();
+    QVERIFY(editor.isLoading());
+    // Cancel is pressed as soon as the wait has begun.
+    QTimer::singleShot(0, &editor, [&editor] {
+        if (auto* progress = editor.findChild<QProgressDialog*>())
+            progress->cancel();
+    });
+    QTest::keyClick(&editor, Qt::Key_A);
+    QVERIFY(editor.isLoading());
+    QVERIFY(!editor.isModified());
+    // The load goes on, and the next key types.
+    QTest::keyClick(&editor, Qt::Key_A);
+    QVERIFY(!editor.isLoading());
+    QCOMPARE(shownLines(editor).front(), QStringLiteral("aline 0"));
+}
+
+void TextFileEditorTest::firstOccurrenceIsSelectedWhenItComesIn()
+{
+    writeLongFile("first.txt");
+    TextFileEditor editor;
+    editor.setFileName(bytesPath("first.txt"));
+    editor.open();
+    editor.selectFirstOccurrence("LINE 999999", SearchChoices{true, false, false, false});
+    QVERIFY(editor.isLoading());
+    QVERIFY(!editor.hasSelection());
+    QTRY_VERIFY(!editor.isLoading());
+    QCOMPARE(editor.textCursor().selectedText(), QStringLiteral("line 999999"));
+    QCOMPARE(caretLine(editor), 999999);
+    // A caret the user moved meanwhile stays where it was put.
+    editor.close();
+    editor.open();
+    editor.selectFirstOccurrence("line 999999", SearchChoices{true, false, true, false});
+    QTest::keyClick(&editor, Qt::Key_Down);
+    QTRY_VERIFY(!editor.isLoading());
+    QCOMPARE(caretLine(editor), 1);
+    QVERIFY(!editor.hasSelection());
 }
 
 void TextFileEditorTest::longLineIsEditedInPiecesAndWrittenWhole()
@@ -456,7 +604,9 @@ void TextFileEditorTest::longLineIsEditedInPiecesAndWrittenWhole()
     TextFileEditor editor;
     editor.setFileName(bytesPath("wide.txt"));
     editor.open();
-    QCOMPARE(editor.document()->blockCount(), 5);
+    // Two pieces of 4,096, and the rest of the line in one block with the short lines after it.
+    QCOMPARE(editor.document()->blockCount(), 3);
+    QCOMPARE(shownLines(editor), QStringList({QString::fromLatin1(line), "end", ""}));
     QVERIFY(editor.search("needle", SearchChoices{true, false, false, false}));
     editor.copySelection();
     QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("NEEDLE"));
