@@ -13,6 +13,7 @@
 #include "widgets/MessageBoxes.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QElapsedTimer>
 #include <QListView>
 #include <QPushButton>
@@ -92,6 +93,11 @@ int main(int argc, char* argv[])
     QTemporaryDir settings;
     IniFile ini(settings.filePath(QStringLiteral("rummagew.INI")).toStdString());
     ini.writeBool("Options", "RemoveConfirm", false);
+    // The files to delete lie in the folder the window shows, as after a search of it: the
+    // window watches that folder while its files go.
+    QTemporaryDir tree;
+    const std::string root = tree.path().toStdString();
+    ini.writeString("StartLocation", "Directory", root);
     AnswerAll boxes;
     TfrmRummageW window(ini.fileName(), boxes);
     window.show();
@@ -141,15 +147,16 @@ int main(int argc, char* argv[])
     print(("Remove from list, all " + std::to_string(names) + " names selected").c_str(),
         measure(runs, [&] { fill(namesDirectory, names); list->selectAll(); }, [&] { remove->click(); }), runs);
 
-    QTemporaryDir tree;
-    const std::string root = tree.path().toStdString();
     const auto makeFiles = [&] {
         for (int i = 0; i < files; ++i) {
             char name[32];
             std::snprintf(name, sizeof name, "/file%06d.txt", i);
             std::ofstream(root + name) << "needle\n";
         }
-        fill(root, files);
+        // Found by a search, since Delete deletes only below the start directory of the search
+        // that listed a file.
+        window.findChild<QComboBox*>(QStringLiteral("cmbText"))->setEditText(QStringLiteral("needle"));
+        window.findChild<QPushButton*>(QStringLiteral("btnStartSearch"))->click();
         list->selectAll();
     };
     print(("Delete with All, " + std::to_string(files) + " files").c_str(),

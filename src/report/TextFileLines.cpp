@@ -1,10 +1,13 @@
 #include "report/TextFileLines.h"
 
 #include "engine/Ascii.h"
+#include "engine/ListedPath.h"
 #include "engine/RegularFile.h"
 #include "engine/Utf8.h"
 
 #include <string_view>
+
+#include <unistd.h>
 
 namespace {
 
@@ -23,7 +26,11 @@ void appendLatin1(std::string& out, unsigned char byte)
 void TextFileLines::Open()
 {
     Close();
-    auto read = readRegularFile(fileName);
+    const int descriptor = ListedPath(startDirectory, fileName).openForReading();
+    if (descriptor < 0)
+        return;
+    auto read = readOpenRegularFile(descriptor);
+    ::close(descriptor);
     if (!read)
         return;
     text = std::move(*read);
