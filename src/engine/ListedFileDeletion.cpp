@@ -32,10 +32,9 @@ int refusalFor(mode_t mode)
 
 } // namespace
 
-ListedFileDeletion deleteListedFile(const std::string& startDirectory, const std::string& path)
+ListedFileDeletion deleteListedFile(ListedPath& listed, const std::string& path)
 {
-    const ListedPath listed(startDirectory, path);
-    if (!listed.isOpen())
+    if (!listed.open(path))
         return failed(listed.error());
     const std::string& name = listed.name();
     if (name.empty() || name == "." || name == "..")

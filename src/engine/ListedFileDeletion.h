@@ -3,6 +3,8 @@
 #include <string>
 #include <system_error>
 
+class ListedPath;
+
 // What became of one listed file that the user asked to delete.
 struct ListedFileDeletion {
     enum class Outcome { Deleted, Refused, Failed };
@@ -13,8 +15,8 @@ struct ListedFileDeletion {
 };
 
 // Deletes the file a search listed, named by the bytes the walk read, below the start directory
-// of that search (see ListedPath: no link below the start is followed). Only a regular file
+// of that search that listed holds (no link below the start is followed). Only a regular file
 // that has a write permission bit is deleted: a name that has since become a directory, a
 // symbolic link or anything else, and a file marked read-only, are refused, also for root,
 // whom the system would let delete them; the name itself is never followed.
-ListedFileDeletion deleteListedFile(const std::string& startDirectory, const std::string& path);
+ListedFileDeletion deleteListedFile(ListedPath& listed, const std::string& path);

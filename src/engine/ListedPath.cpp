@@ -10,7 +10,7 @@ namespace {
 
 constexpr int FolderFlags = O_RDONLY | O_DIRECTORY | O_CLOEXEC;
 
-// The part of path below start, empty when path does not lie below it.
+// The part of path below start; empty when path does not lie below it.
 std::string_view below(std::string_view start, std::string_view path)
 {
     if (start.empty() || path.size() <= start.size() || path.substr(0, start.size()) != start)
@@ -24,50 +24,69 @@ std::string_view below(std::string_view start, std::string_view path)
 
 } // namespace
 
-ListedPath::ListedPath(const std::string& startDirectory, const std::string& path)
+ListedPath::ListedPath(std::string startDirectory)
+    : start(std::move(startDirectory))
 {
-    std::string_view rest = below(startDirectory, path);
-    if (rest.empty()) {
-        fail(EINVAL);
-        return;
-    }
-    folder = ::open(startDirectory.c_str(), FolderFlags);
-    if (folder < 0) {
-        fail(errno);
-        return;
-    }
-    for (auto slash = rest.find('/'); slash != std::string_view::npos; slash = rest.find('/')) {
-        const std::string segment(rest.substr(0, slash));
-        rest.remove_prefix(slash + 1);
-        // The walk spells every path plainly: "", "." or ".." would climb out or stand still.
-        if (segment.empty() || segment == "." || segment == "..") {
-            fail(EINVAL);
-            return;
-        }
-        const int next = ::openat(folder, segment.c_str(), FolderFlags | O_NOFOLLOW);
-        const int code = errno;
-        ::close(folder);
-        folder = next;
-        if (folder < 0) {
-            fail(code);
-            return;
-        }
-    }
-    fileName = std::string(rest);
 }
 
 ListedPath::~ListedPath()
 {
-    if (folder >= 0)
-        ::close(folder);
+    closeFolder();
 }
 
-void ListedPath::fail(int code)
+void ListedPath::closeFolder()
 {
     if (folder >= 0)
         ::close(folder);
     folder = -1;
+    openFolderPath.clear();
+}
+
+bool ListedPath::fail(int code)
+{
+    closeFolder();
     failure = std::error_code(code, std::generic_category());
+    return false;
+}
+
+bool ListedPath::open(const std::string& path)
+{
+    const std::string_view rest = below(start, path);
+    if (rest.empty())
+        return fail(EINVAL);
+    const auto slash = path.rfind('/');
+    const std::string_view folderPath = std::string_view(path).substr(0, slash);
+    fileName = path.substr(slash + 1);
+    failure.clear();
+    if (folder >= 0 && folderPath == openFolderPath)
+        return true;
+    closeFolder();
+    if (!openBelowStart(rest.substr(0, rest.size() - fileName.size())))
+        return false;
+    openFolderPath = folderPath;
+    return true;
+}
+
+// Each name of the relative folder path (ending in "/" or empty) in turn, none through a link.
+bool ListedPath::openBelowStart(std::string_view rest)
+{
+    folder = ::open(start.c_str(), FolderFlags);
+    if (folder < 0)
+        return fail(errno);
+    for (auto slash = rest.find('/'); slash != std::string_view::npos; slash = rest.find('/')) {
+        const std::string segment(rest.substr(0, slash));
+        rest.remove_prefix(slash + 1);
+        // The walk spells every path plainly: "", "." or ".." would climb out or stand still.
+        if (segment.empty() || segment == "." || segment == "..")
+            return fail(EINVAL);
+        const int next = ::openat(folder, segment.c_str(), FolderFlags | O_NOFOLLOW);
+        const int code = errno;
+        ::close(folder);
+        folder = next;
+        if (folder < 0)
+            return fail(code);
+    }
+    return true;
 }
 
 int ListedPath::openForReading() const

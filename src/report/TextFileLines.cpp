@@ -26,7 +26,8 @@ void appendLatin1(std::string& out, unsigned char byte)
 void TextFileLines::Open()
 {
     Close();
-    const int descriptor = ListedPath(startDirectory, fileName).openForReading();
+    ListedPath listed(startDirectory);
+    const int descriptor = listed.open(fileName) ? listed.openForReading() : -1;
     if (descriptor < 0)
         return;
     auto read = readOpenRegularFile(descriptor);

@@ -1,6 +1,7 @@
 #include "search/ResultListCommands.h"
 
 #include "engine/ListedFileDeletion.h"
+#include "engine/ListedPath.h"
 #include "print/TfrmPrintDialog.h"
 #include "search/ListRemoval.h"
 #include "search/ResultListModel.h"
@@ -130,6 +131,7 @@ bool ResultListCommands::btnDeleteFileClick(const std::string& startDirectory)
     if (!hasFoundFiles() || isDeleting())
         return false;
     ListRemoval removal(*ui.ListBox1, results);
+    ListedPath listed(startDirectory);
     bool yesToAll = false;
     bool paintNow = false;
     bool reselect = true;
@@ -174,7 +176,7 @@ bool ResultListCommands::btnDeleteFileClick(const std::string& startDirectory)
             continue;
         }
         const std::string& path = removal.path(row);
-        const ListedFileDeletion deletion = deleteListedFile(startDirectory, path);
+        const ListedFileDeletion deletion = deleteListedFile(listed, path);
         if (deletion.deleted()) {
             removal.remove(row);
             continue;

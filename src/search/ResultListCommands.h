@@ -62,7 +62,7 @@ private:
     void showDeletingAll(bool on);
 
     enum class Deleting { No, All, Stopped };
-    static constexpr qint64 ListShownMilliseconds = 100;
+    static constexpr qint64 ListShownMilliseconds = 250;
 
     QWidget& window;
     Ui::TfrmRummageW& ui;

@@ -1,5 +1,6 @@
 #include "engine/ListedFileDeletion.h"
 
+#include "engine/ListedPath.h"
 #include "support/TemporaryDirectory.h"
 #include "support/WriteProtectedDirectory.h"
 
@@ -37,7 +38,8 @@ protected:
     // Deletes as a search of the scratch directory listed the name.
     ListedFileDeletion deleteListed(const std::string& listed) const
     {
-        return deleteListedFile(scratch.path().string(), listed);
+        ListedPath start(scratch.path().string());
+        return deleteListedFile(start, listed);
     }
 
     TemporaryDirectory scratch{"listed-delete"};
@@ -198,7 +200,8 @@ TEST_F(DeleteListedFile, FollowsALinkToTheStartDirectory)
     makeFile("real/a.txt");
     fs::create_directory_symlink(path("real"), path("linked"));
 
-    EXPECT_TRUE(deleteListedFile(path("linked"), path("linked/a.txt")).deleted());
+    ListedPath start(path("linked"));
+    EXPECT_TRUE(deleteListedFile(start, path("linked/a.txt")).deleted());
     EXPECT_TRUE(names(path("real")).empty());
 }
 
@@ -216,8 +219,9 @@ TEST_P(DeleteBelowASwappedFolder, DeletesNothingOutside)
     fs::rename(path(swapped), path("moved"));
     fs::create_directory_symlink(swapped == "tree/top" ? path("outside") : path("outside/sub"), path(swapped));
 
+    ListedPath start(path("tree"));
     for (const char* file : {"a.txt", "b.txt"}) {
-        const ListedFileDeletion result = deleteListedFile(path("tree"), path("tree/top/sub/") + file);
+        const ListedFileDeletion result = deleteListedFile(start, path("tree/top/sub/") + file);
         EXPECT_EQ(result.outcome, ListedFileDeletion::Outcome::Failed);
         EXPECT_EQ(result.error, std::errc::not_a_directory);
     }
@@ -230,6 +234,25 @@ TEST_P(DeleteBelowASwappedFolder, DeletesNothingOutside)
 INSTANTIATE_TEST_SUITE_P(Folders, DeleteBelowASwappedFolder, ::testing::Values("tree/top/sub", "tree/top"),
     [](const auto& info) { return info.index == 0 ? std::string("TheFolder") : std::string("TheFolderAbove"); });
 
+// The folder opened for the first file serves the next ones of that folder: swapped for a link
+// in between, the files the search found still go, and none outside.
+TEST_F(DeleteListedFile, KeepsToTheFolderItOpenedWhenItIsSwappedMeanwhile)
+{
+    for (const char* folder : {"tree", "tree/sub", "outside"})
+        fs::create_directory(path(folder));
+    for (const char* file : {"tree/sub/a.txt", "tree/sub/b.txt", "outside/a.txt", "outside/b.txt"})
+        makeFile(file);
+    ListedPath start(path("tree"));
+
+    EXPECT_TRUE(deleteListedFile(start, path("tree/sub/a.txt")).deleted());
+    fs::rename(path("tree/sub"), path("moved"));
+    fs::create_directory_symlink(path("outside"), path("tree/sub"));
+    EXPECT_TRUE(deleteListedFile(start, path("tree/sub/b.txt")).deleted());
+
+    EXPECT_TRUE(names(path("moved")).empty());
+    EXPECT_EQ(names(path("outside")), (std::set<std::string>{"a.txt", "b.txt"}));
+}
+
 class DeleteOutsideTheStartDirectory : public DeleteListedFile, public ::testing::WithParamInterface<std::string> {};
 
 // Only a path the walk could have spelt below the start directory names a file to delete.
@@ -240,7 +263,8 @@ TEST_P(DeleteOutsideTheStartDirectory, DeletesNothing)
     makeFile("tree2/a.txt");
     makeFile("a.txt");
 
-    const ListedFileDeletion result = deleteListedFile(path("tree"), path(GetParam()));
+    ListedPath start(path("tree"));
+    const ListedFileDeletion result = deleteListedFile(start, path(GetParam()));
 
     EXPECT_EQ(result.outcome, ListedFileDeletion::Outcome::Failed);
     EXPECT_EQ(result.error, std::errc::invalid_argument);
