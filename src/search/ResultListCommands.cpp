@@ -3,6 +3,7 @@
 #include "engine/ListedFileDeletion.h"
 #include "engine/ListedPath.h"
 #include "print/TfrmPrintDialog.h"
+#include "search/EscapeKeyWatch.h"
 #include "search/ListRemoval.h"
 #include "search/ResultListModel.h"
 #include "search/ViewerWindow.h"
@@ -11,7 +12,6 @@
 #include "widgets/PathText.h"
 
 #include <QElapsedTimer>
-#include <QShortcut>
 
 #include <utility>
 
@@ -208,9 +208,7 @@ void ResultListCommands::showDeletingAll(bool on)
 {
     deleting = on ? Deleting::All : Deleting::No;
     // Made only for the while, so that Esc means nothing else to the window at other times.
-    stopKey.reset(on ? new QShortcut(QKeySequence(Qt::Key_Escape), &window) : nullptr);
-    if (stopKey)
-        QObject::connect(stopKey.get(), &QShortcut::activated, [this] { stopDeleting(); });
+    stopKey.reset(on ? new EscapeKeyWatch(window, [this] { stopDeleting(); }) : nullptr);
     ui.ListBox1->setEnabled(!on);
     for (QWidget* button : {ui.btnEdit, ui.btnRemove, ui.btnDeleteFile, ui.btnPrint})
         button->setEnabled(!on);

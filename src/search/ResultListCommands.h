@@ -10,8 +10,8 @@
 #include <string>
 
 struct PrintDialogSource;
+class EscapeKeyWatch;
 class PrintTarget;
-class QShortcut;
 class QString;
 class QWidget;
 class ResultListModel;
@@ -69,6 +69,6 @@ private:
     ResultListModel& results;
     MessageBoxes& boxes;
     ListCommandSeparators separators;
-    std::unique_ptr<QShortcut> stopKey; // Esc, while the files go after All
+    std::unique_ptr<EscapeKeyWatch> stopKey; // Esc, while the files go after All
     Deleting deleting = Deleting::No;
 };
