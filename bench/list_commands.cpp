@@ -1,7 +1,8 @@
 // Times the result list's commands on a large list: Remove from list of every other name, a
 // Shift+click selecting half the list and Remove from list of that block, Ctrl+A, Remove from
-// list of every name, and Delete with All of real files. The list is filled
-// directly, as a search merges its found files, before each timed run.
+// list of every name, and Delete with All of real files. The list of names is filled directly,
+// as a search merges its found files, before each timed run; the files to delete are found by
+// a search of the window's start directory.
 //
 //   QT_QPA_PLATFORM=offscreen list_commands [--runs N] [--names N] [--files N]
 //
@@ -80,7 +81,7 @@ int main(int argc, char* argv[])
     QApplication application(argc, argv);
     int runs = 5;
     int names = 100000;
-    int files = 10000;
+    int files = 100000;
     for (int i = 1; i + 1 < argc; i += 2) {
         if (std::strcmp(argv[i], "--runs") == 0)
             runs = std::max(1, std::atoi(argv[i + 1]));
