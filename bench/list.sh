@@ -5,7 +5,7 @@
 #
 #   bench/list.sh [BUILD_DIR]        (default: build)
 #
-# Environment: NAMES (default 100000), FILES (default 10000), RUNS (default 5).
+# Environment: NAMES (default 100000), FILES (default 100000), RUNS (default 5).
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 build=${1:-build}
@@ -14,4 +14,4 @@ export QT_QPA_PLATFORM=offscreen
 source "$here/common.sh"
 build_if_missing "$driver" list_commands
 machine_line
-"$driver" --runs "${RUNS:-5}" --names "${NAMES:-100000}" --files "${FILES:-10000}" 2>/dev/null
+"$driver" --runs "${RUNS:-5}" --names "${NAMES:-100000}" --files "${FILES:-100000}" 2>/dev/null

@@ -1,7 +1,8 @@
 // Times the result list's commands on a large list: Remove from list of every other name, a
 // Shift+click selecting half the list and Remove from list of that block, Ctrl+A, Remove from
-// list of every name, and Delete with All of real files. The list is filled
-// directly, as a search merges its found files, before each timed run.
+// list of every name, and Delete with All of real files. The list of names is filled directly,
+// as a search merges its found files, before each timed run; the files to delete are found by
+// a search of the window's start directory.
 //
 //   QT_QPA_PLATFORM=offscreen list_commands [--runs N] [--names N] [--files N]
 //
@@ -13,6 +14,7 @@
 #include "widgets/MessageBoxes.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QElapsedTimer>
 #include <QListView>
 #include <QPushButton>
@@ -79,7 +81,7 @@ int main(int argc, char* argv[])
     QApplication application(argc, argv);
     int runs = 5;
     int names = 100000;
-    int files = 10000;
+    int files = 100000;
     for (int i = 1; i + 1 < argc; i += 2) {
         if (std::strcmp(argv[i], "--runs") == 0)
             runs = std::max(1, std::atoi(argv[i + 1]));
@@ -92,6 +94,11 @@ int main(int argc, char* argv[])
     QTemporaryDir settings;
     IniFile ini(settings.filePath(QStringLiteral("rummagew.INI")).toStdString());
     ini.writeBool("Options", "RemoveConfirm", false);
+    // The files to delete lie in the folder the window shows, as after a search of it: the
+    // window watches that folder while its files go.
+    QTemporaryDir tree;
+    const std::string root = tree.path().toStdString();
+    ini.writeString("StartLocation", "Directory", root);
     AnswerAll boxes;
     TfrmRummageW window(ini.fileName(), boxes);
     window.show();
@@ -141,15 +148,16 @@ int main(int argc, char* argv[])
     print(("Remove from list, all " + std::to_string(names) + " names selected").c_str(),
         measure(runs, [&] { fill(namesDirectory, names); list->selectAll(); }, [&] { remove->click(); }), runs);
 
-    QTemporaryDir tree;
-    const std::string root = tree.path().toStdString();
     const auto makeFiles = [&] {
         for (int i = 0; i < files; ++i) {
             char name[32];
             std::snprintf(name, sizeof name, "/file%06d.txt", i);
             std::ofstream(root + name) << "needle\n";
         }
-        fill(root, files);
+        // Found by a search, since Delete deletes only below the start directory of the search
+        // that listed a file.
+        window.findChild<QComboBox*>(QStringLiteral("cmbText"))->setEditText(QStringLiteral("needle"));
+        window.findChild<QPushButton*>(QStringLiteral("btnStartSearch"))->click();
         list->selectAll();
     };
     print(("Delete with All, " + std::to_string(files) + " files").c_str(),

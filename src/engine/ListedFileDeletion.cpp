@@ -1,6 +1,6 @@
 #include "engine/ListedFileDeletion.h"
 
-#include "walk/PathUtils.h"
+#include "engine/ListedPath.h"
 
 #include <cerrno>
 
@@ -10,54 +10,50 @@
 
 namespace {
 
-// A directory opened for reading and for looking names up in it, closed on every path out.
-// Descriptor is -1 when the directory could not be opened; errno then says why.
-class DirectoryHandle {
-public:
-    explicit DirectoryHandle(const std::string& path)
-        : Descriptor(::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC))
-    {
-    }
-    ~DirectoryHandle()
-    {
-        if (Descriptor >= 0)
-            ::close(Descriptor);
-    }
-    DirectoryHandle(const DirectoryHandle&) = delete;
-    DirectoryHandle& operator=(const DirectoryHandle&) = delete;
-
-    int Descriptor;
-};
-
-ListedFileDeletion failed(int code)
+ListedFileDeletion failed(std::error_code error)
 {
-    return {ListedFileDeletion::Outcome::Failed, std::error_code(code, std::generic_category())};
+    return {ListedFileDeletion::Outcome::Failed, error};
 }
 
-ListedFileDeletion refused()
+ListedFileDeletion refused(int code)
 {
-    return {ListedFileDeletion::Outcome::NotARegularFile, {}};
+    return {ListedFileDeletion::Outcome::Refused, std::error_code(code, std::generic_category())};
+}
+
+// The system's own word for why the name is not deleted.
+int refusalFor(mode_t mode)
+{
+    if (S_ISDIR(mode))
+        return EISDIR;
+    if (S_ISLNK(mode))
+        return ELOOP; // what an open that must not follow the link says
+    return ENOTSUP;
 }
 
 } // namespace
 
-ListedFileDeletion deleteListedFile(const std::string& path)
+ListedFileDeletion deleteListedFile(ListedPath& listed, const std::string& path)
 {
-    const std::string name(nameOf(path));
+    if (!listed.open(path))
+        return failed(listed.error());
+    const std::string& name = listed.name();
     if (name.empty() || name == "." || name == "..")
-        return refused();
-
-    const DirectoryHandle parent{std::string(directoryOf(path))};
-    if (parent.Descriptor < 0)
-        return failed(errno);
+        return refused(EISDIR);
     struct stat status {};
-    if (::fstatat(parent.Descriptor, name.c_str(), &status, AT_SYMLINK_NOFOLLOW) != 0)
-        return failed(errno);
+    if (::fstatat(listed.directory(), name.c_str(), &status, AT_SYMLINK_NOFOLLOW) != 0)
+        return failed(std::error_code(errno, std::generic_category()));
     if (!S_ISREG(status.st_mode))
-        return refused();
+        return refused(refusalFor(status.st_mode));
+    // A file the user marked read-only is kept as the design promises, though the folder's
+    // rights would let it go; the mode bits decide also for root.
+    constexpr mode_t AnyWriteBit = S_IWUSR | S_IWGRP | S_IWOTH;
+    if ((status.st_mode & AnyWriteBit) == 0)
+        return refused(EACCES);
+    if (::faccessat(listed.directory(), name.c_str(), W_OK, AT_EACCESS) != 0)
+        return refused(errno);
     // Should the name be swapped between the look and the unlink, unlinkat still never follows
     // it and never removes a directory (flags 0).
-    if (::unlinkat(parent.Descriptor, name.c_str(), 0) != 0)
-        return failed(errno);
+    if (::unlinkat(listed.directory(), name.c_str(), 0) != 0)
+        return failed(std::error_code(errno, std::generic_category()));
     return {ListedFileDeletion::Outcome::Deleted, {}};
 }

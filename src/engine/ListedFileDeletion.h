@@ -3,17 +3,20 @@
 #include <string>
 #include <system_error>
 
+class ListedPath;
+
 // What became of one listed file that the user asked to delete.
 struct ListedFileDeletion {
-    enum class Outcome { Deleted, NotARegularFile, Failed };
+    enum class Outcome { Deleted, Refused, Failed };
     Outcome outcome = Outcome::Failed;
-    std::error_code error; // why a deletion failed; empty when it was refused or done
+    std::error_code error; // why the file is still there; empty when it was deleted
 
     bool deleted() const { return outcome == Outcome::Deleted; }
 };
 
-// Deletes the file a search listed, named by the bytes the walk read. Only a regular file is
-// deleted: a name that has since become a directory, a symbolic link or anything else is left
-// alone, and the name itself is never followed. The directory part is taken as it stands, as
-// the search took its start directory.
-ListedFileDeletion deleteListedFile(const std::string& path);
+// Deletes the file a search listed, named by the bytes the walk read, below the start directory
+// of that search that listed holds (no link below the start is followed). Only a regular file
+// that has a write permission bit is deleted: a name that has since become a directory, a
+// symbolic link or anything else, and a file marked read-only, are refused, also for root,
+// whom the system would let delete them; the name itself is never followed.
+ListedFileDeletion deleteListedFile(ListedPath& listed, const std::string& path);

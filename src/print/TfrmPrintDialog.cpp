@@ -67,6 +67,7 @@ TfrmPrintDialog::TfrmPrintDialog(PrintDialogSource source, PrintTarget& target, 
     , boxes(boxes)
 {
     ui->setupUi(this);
+    FileLoader.SetStartDirectory(this->source.Search.StartDirectory);
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint
         | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);

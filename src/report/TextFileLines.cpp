@@ -1,10 +1,13 @@
 #include "report/TextFileLines.h"
 
 #include "engine/Ascii.h"
+#include "engine/ListedPath.h"
 #include "engine/RegularFile.h"
 #include "engine/Utf8.h"
 
 #include <string_view>
+
+#include <unistd.h>
 
 namespace {
 
@@ -23,7 +26,12 @@ void appendLatin1(std::string& out, unsigned char byte)
 void TextFileLines::Open()
 {
     Close();
-    auto read = readRegularFile(fileName);
+    ListedPath listed(startDirectory);
+    const int descriptor = listed.open(fileName) ? listed.openForReading() : -1;
+    if (descriptor < 0)
+        return;
+    auto read = readOpenRegularFile(descriptor);
+    ::close(descriptor);
     if (!read)
         return;
     text = std::move(*read);

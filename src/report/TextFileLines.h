@@ -12,6 +12,9 @@ class TextFileLines {
 public:
     static constexpr std::size_t TabWidth = 8;
 
+    // The start directory of the search that listed the files: a file is read only below it,
+    // never through a link (see ListedPath).
+    void SetStartDirectory(std::string directory) { startDirectory = std::move(directory); }
     void SetFileName(std::string name) { fileName = std::move(name); }
     // Afterwards IsOpen tells whether the file could be read as a regular file.
     void Open();
@@ -23,6 +26,7 @@ public:
     std::string Line(std::size_t i) const;
 
 private:
+    std::string startDirectory;
     std::string fileName;
     std::string text;
     std::vector<std::size_t> lineStarts;

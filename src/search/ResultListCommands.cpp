@@ -1,12 +1,19 @@
 #include "search/ResultListCommands.h"
 
 #include "engine/ListedFileDeletion.h"
+#include "engine/ListedPath.h"
 #include "print/TfrmPrintDialog.h"
+#include "search/EscapeKeyWatch.h"
 #include "search/ListRemoval.h"
 #include "search/ResultListModel.h"
 #include "search/ViewerWindow.h"
 #include "ui_TfrmRummageW.h"
+#include "widgets/EventPump.h"
 #include "widgets/PathText.h"
+
+#include <QElapsedTimer>
+
+#include <utility>
 
 ResultListCommands::ResultListCommands(QWidget& window, Ui::TfrmRummageW& ui, ResultListModel& results,
     MessageBoxes& messageBoxes, ListCommandSeparators separators)
@@ -17,6 +24,8 @@ ResultListCommands::ResultListCommands(QWidget& window, Ui::TfrmRummageW& ui, Re
     , separators(separators)
 {
 }
+
+ResultListCommands::~ResultListCommands() = default;
 
 void ResultListCommands::UpdateListControls(bool AddNone)
 {
@@ -72,7 +81,7 @@ bool ResultListCommands::hasFoundFiles() const
 
 void ResultListCommands::FilePrint1Click(PrintDialogSource source, PrintTarget& target)
 {
-    if (!hasFoundFiles())
+    if (!hasFoundFiles() || isDeleting())
         return;
     std::vector<int> selectedRows;
     for (const QModelIndex& index : ui.ListBox1->selectionModel()->selectedRows())
@@ -87,7 +96,7 @@ void ResultListCommands::FilePrint1Click(PrintDialogSource source, PrintTarget& 
 void ResultListCommands::Edit(ViewerWindow& viewer, const QString& searchText, bool ignoreCase)
 {
     const QModelIndex focused = ui.ListBox1->currentIndex();
-    if (!focused.isValid())
+    if (!focused.isValid() || isDeleting())
         return;
     const std::string& path = results.entry(focused.row());
     if (path == ResultListModel::Placeholder)
@@ -97,7 +106,7 @@ void ResultListCommands::Edit(ViewerWindow& viewer, const QString& searchText, b
 
 void ResultListCommands::btnRemoveClick(bool confirm)
 {
-    if (!hasFoundFiles())
+    if (!hasFoundFiles() || isDeleting())
         return;
     ListRemoval removal(*ui.ListBox1, results);
     if (confirm) {
@@ -117,18 +126,38 @@ void ResultListCommands::btnRemoveClick(bool confirm)
     UpdateListControls(true);
 }
 
-bool ResultListCommands::btnDeleteFileClick()
+bool ResultListCommands::btnDeleteFileClick(const std::string& startDirectory)
 {
-    if (!hasFoundFiles())
+    if (!hasFoundFiles() || isDeleting())
         return false;
     ListRemoval removal(*ui.ListBox1, results);
+    ListedPath listed(startDirectory);
     bool yesToAll = false;
+    bool paintNow = false;
     bool reselect = true;
+    // After All the files go without a question, each in the time of a system call: the window
+    // is kept live between them, and the list shows what has gone a few times a second, as
+    // showing it costs the list's length.
+    QElapsedTimer sinceListShown;
+    EventPump pump([&] {
+        if (sinceListShown.isValid() && sinceListShown.elapsed() < ListShownMilliseconds)
+            return;
+        removal.apply();
+        sinceListShown.start();
+    });
     for (int row = 0; row < removal.rowCount(); ++row) {
         if (!removal.isSelected(row))
             continue;
         MessageButton answer = MessageButton::Yes;
-        if (!yesToAll) {
+        if (yesToAll) {
+            // The first time at once, so that the question's place is painted over.
+            if (std::exchange(paintNow, false))
+                pump.pumpNow();
+            else
+                pump.pumpIfDue();
+            if (deleting == Deleting::Stopped)
+                break;
+        } else {
             // The list shows what has gone before the next question is asked.
             removal.apply();
             answer = askToDelete(removal.path(row),
@@ -138,6 +167,8 @@ bool ResultListCommands::btnDeleteFileClick()
             if (answer == MessageButton::All) {
                 yesToAll = true;
                 answer = MessageButton::Yes;
+                showDeletingAll(true);
+                paintNow = true;
             }
         }
         if (answer != MessageButton::Yes) {
@@ -145,20 +176,48 @@ bool ResultListCommands::btnDeleteFileClick()
             continue;
         }
         const std::string& path = removal.path(row);
-        if (deleteListedFile(path).deleted()) {
+        const ListedFileDeletion deletion = deleteListedFile(listed, path);
+        if (deletion.deleted()) {
             removal.remove(row);
             continue;
         }
         boxes.showError(&window, QStringLiteral("Could not delete file: ") + pathToText(path)
-                + QStringLiteral("!\nMake sure it is not marked read-only."));
+                + QStringLiteral("!\nMake sure it is not marked read-only.\n")
+                + QString::fromLocal8Bit(deletion.error.message()));
         reselect = false;
     }
+    if (deleting != Deleting::No)
+        showDeletingAll(false);
     removal.apply();
     if (reselect)
         removal.focusAt(removal.focusedRow());
     if (removal.removedAny())
         UpdateListControls(true);
     return removal.removedAny();
+}
+
+void ResultListCommands::stopDeleting()
+{
+    if (deleting == Deleting::All)
+        deleting = Deleting::Stopped;
+}
+
+// While the files go after All, the list and its commands are off, Esc stops, and the window
+// turns off whatever could start other work.
+void ResultListCommands::showDeletingAll(bool on)
+{
+    deleting = on ? Deleting::All : Deleting::No;
+    // Made only for the while, so that Esc means nothing else to the window at other times.
+    stopKey.reset(on ? new EscapeKeyWatch(window, [this] { stopDeleting(); }) : nullptr);
+    ui.ListBox1->setEnabled(!on);
+    for (QWidget* button : {ui.btnEdit, ui.btnRemove, ui.btnDeleteFile, ui.btnPrint})
+        button->setEnabled(!on);
+    for (QAction* item : {ui.FileOpen, ui.FileRemove, ui.FileDelete, ui.FilePrint1})
+        item->setEnabled(!on);
+    if (!on)
+        UpdateEditCommand();
+    if (whileDeletingAll)
+        whileDeletingAll(on);
 }
 
 MessageButton ResultListCommands::askToDelete(const std::string& path, bool lastQuestion)

@@ -3,9 +3,14 @@
 #include "search/MainWindowLook.h"
 #include "widgets/MessageBoxes.h"
 
+#include <QtGlobal>
+
+#include <functional>
+#include <memory>
 #include <string>
 
 struct PrintDialogSource;
+class EscapeKeyWatch;
 class PrintTarget;
 class QString;
 class QWidget;
@@ -22,6 +27,7 @@ class ResultListCommands {
 public:
     ResultListCommands(QWidget& window, Ui::TfrmRummageW& ui, ResultListModel& results,
         MessageBoxes& messageBoxes, ListCommandSeparators separators);
+    ~ResultListCommands();
 
     // An empty list gets the placeholder when AddNone; the commands show only beside found files.
     void UpdateListControls(bool AddNone);
@@ -39,17 +45,30 @@ public:
     // Remove from list: takes the selected names out of the list, asking first when confirm is
     // on. No file is touched.
     void btnRemoveClick(bool confirm);
-    // Delete: asks for each selected file and deletes it from disk for good. True when a file
-    // was deleted.
-    bool btnDeleteFileClick();
+    // Delete: asks for each selected file and deletes it from disk for good, only below the
+    // start directory of the search that listed it. After All it lets events run between files
+    // until stopDeleting() (Esc, or the window closing). True when a file was deleted.
+    bool btnDeleteFileClick(const std::string& startDirectory);
+    bool isDeleting() const { return deleting != Deleting::No; }
+    // From an event handler while the files go after All: the next file stays.
+    void stopDeleting();
+    // Told when the files begin to go after All (true) and when that has ended (false), so that
+    // the window turns off and on again what could start other work meanwhile.
+    std::function<void(bool deletingAll)> whileDeletingAll;
 
 private:
     bool hasOneSelected() const;
     MessageButton askToDelete(const std::string& path, bool lastQuestion);
+    void showDeletingAll(bool on);
+
+    enum class Deleting { No, All, Stopped };
+    static constexpr qint64 ListShownMilliseconds = 250;
 
     QWidget& window;
     Ui::TfrmRummageW& ui;
     ResultListModel& results;
     MessageBoxes& boxes;
     ListCommandSeparators separators;
+    std::unique_ptr<EscapeKeyWatch> stopKey; // Esc, while the files go after All
+    Deleting deleting = Deleting::No;
 };

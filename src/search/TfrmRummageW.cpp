@@ -48,6 +48,7 @@ TfrmRummageW::TfrmRummageW(std::string iniFileName, MessageBoxes& messageBoxes, 
     results = new ResultListModel(this);
     ui->ListBox1->setModel(results);
     listCommands = std::make_unique<ResultListCommands>(*this, *ui, *results, boxes, addMenuSeparators(*ui));
+    listCommands->whileDeletingAll = [this](bool deleting) { showDeletingAll(deleting); };
     hints = new HintSwitch(this);
 
     FileIterator1.SetUseFileList(false);
@@ -231,6 +232,8 @@ bool TfrmRummageW::FormCloseQuery()
     // Also while the run sets up, before Searching: the run then ends at its first question.
     if (mayClose && runUnderWay)
         search->cancel();
+    if (mayClose)
+        listCommands->stopDeleting();
     return mayClose;
 }
 
@@ -324,11 +327,21 @@ void TfrmRummageW::btnRemoveClick()
 
 void TfrmRummageW::btnDeleteFileClick()
 {
-    if (Searching)
+    if (Searching || listCommands->isDeleting())
         return;
     // The file list shows the chosen directory as it is, without the files just deleted.
-    if (listCommands->btnDeleteFileClick())
+    if (listCommands->btnDeleteFileClick(search->startDirectory()))
         location->setFileMasks(selectedMaskText());
+}
+
+// Find and the search inputs are off while Delete lets events run between files.
+void TfrmRummageW::showDeletingAll(bool deleting)
+{
+    if (deleting)
+        ui->btnStartSearch->setEnabled(false);
+    setSearchInputsEnabled(!deleting);
+    if (!deleting)
+        cmbTextChange();
 }
 
 void TfrmRummageW::UpdateListControls(bool AddNone)

@@ -93,6 +93,7 @@ private:
     void ListBox1DblClick();
     void btnRemoveClick();
     void btnDeleteFileClick();
+    void showDeletingAll(bool deleting);
     void FileMask1Change();
     void DirectoryListBox1Change();
     void FileIterator1ProcessDir(const std::string& DirName);

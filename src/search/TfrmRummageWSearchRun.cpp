@@ -21,8 +21,9 @@ void TfrmRummageW::btnStartSearchClick()
         ui->btnStartSearch->setEnabled(false);
         return;
     }
-    // A click delivered while the run sets itself up starts no second run.
-    if (runUnderWay || viewer->isViewerVisible())
+    // A click delivered while the run sets itself up starts no second run, nor one while Delete
+    // goes through the list.
+    if (runUnderWay || listCommands->isDeleting() || viewer->isViewerVisible())
         return;
     runUnderWay = true;
     showSearching();

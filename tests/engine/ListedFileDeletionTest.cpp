@@ -1,5 +1,6 @@
 #include "engine/ListedFileDeletion.h"
 
+#include "engine/ListedPath.h"
 #include "support/TemporaryDirectory.h"
 #include "support/WriteProtectedDirectory.h"
 
@@ -34,6 +35,12 @@ protected:
         return found;
     }
     std::set<std::string> names() const { return names(scratch.path()); }
+    // Deletes as a search of the scratch directory listed the name.
+    ListedFileDeletion deleteListed(const std::string& listed) const
+    {
+        ListedPath start(scratch.path().string());
+        return deleteListedFile(start, listed);
+    }
 
     TemporaryDirectory scratch{"listed-delete"};
 };
@@ -60,7 +67,7 @@ TEST_P(DeleteOneOfLookAlikes, DeletesThatNameAndNoOther)
     for (const std::string& name : LookAlikes)
         makeFile(name);
 
-    const ListedFileDeletion result = deleteListedFile(path(GetParam()));
+    const ListedFileDeletion result = deleteListed(path(GetParam()));
 
     EXPECT_TRUE(result.deleted());
     EXPECT_FALSE(result.error);
@@ -73,6 +80,19 @@ INSTANTIATE_TEST_SUITE_P(Names, DeleteOneOfLookAlikes, ::testing::ValuesIn(LookA
     [](const auto& info) { return "Name" + std::to_string(info.index); });
 
 enum class Swapped { Directory, LinkToFile, LinkToDirectory, DanglingLink, Fifo };
+
+// The system's reason given with each refusal.
+std::errc reasonFor(Swapped swapped)
+{
+    switch (swapped) {
+    case Swapped::Directory:
+        return std::errc::is_a_directory;
+    case Swapped::Fifo:
+        return std::errc::not_supported;
+    default:
+        return std::errc::too_many_symbolic_link_levels;
+    }
+}
 
 std::string swappedName(Swapped swapped)
 {
@@ -110,10 +130,10 @@ TEST_P(DeleteWhatTheNameBecame, RefusesAndLeavesEverythingInPlace)
     }
     const auto before = fs::symlink_status(listed).type();
 
-    const ListedFileDeletion result = deleteListedFile(listed);
+    const ListedFileDeletion result = deleteListed(listed);
 
-    EXPECT_EQ(result.outcome, ListedFileDeletion::Outcome::NotARegularFile);
-    EXPECT_FALSE(result.deleted());
+    EXPECT_EQ(result.outcome, ListedFileDeletion::Outcome::Refused);
+    EXPECT_EQ(result.error, reasonFor(GetParam()));
     EXPECT_EQ(fs::symlink_status(listed).type(), before);
     EXPECT_EQ(names(path("elsewhere")), std::set<std::string>{"kept.txt"});
     if (GetParam() == Swapped::Directory) {
@@ -134,49 +154,133 @@ TEST_F(DeleteListedFile, FailsWithTheReasonInAReadOnlyDirectory)
     if (!locked.holds())
         GTEST_SKIP() << "the directory cannot be write-protected here";
 
-    const ListedFileDeletion result = deleteListedFile(path("locked/a.txt"));
+    const ListedFileDeletion result = deleteListed(path("locked/a.txt"));
 
     EXPECT_EQ(result.outcome, ListedFileDeletion::Outcome::Failed);
-    EXPECT_TRUE(result.error);
+    // Root meets an immutable directory instead of the mode bits.
+    EXPECT_TRUE(result.error == std::errc::permission_denied || result.error == std::errc::operation_not_permitted)
+        << result.error.message();
     EXPECT_EQ(names(path("locked")), std::set<std::string>{"a.txt"});
 }
 
 TEST_F(DeleteListedFile, FailsForANameThatIsGone)
 {
-    const ListedFileDeletion result = deleteListedFile(path("gone.txt"));
+    const ListedFileDeletion result = deleteListed(path("gone.txt"));
 
     EXPECT_EQ(result.outcome, ListedFileDeletion::Outcome::Failed);
     EXPECT_EQ(result.error, std::errc::no_such_file_or_directory);
 }
 
-// On Linux the right to delete is the directory's: a file without write permission goes, as
-// it does with rm after its question, since the program has asked already.
-TEST_F(DeleteListedFile, DeletesAReadOnlyFileInAWritableDirectory)
+class DeleteAReadOnlyFile : public DeleteListedFile, public ::testing::WithParamInterface<fs::perms> {};
+
+// The folder's rights would let the file go, root's anything: a file without write permission
+// is kept all the same, as the design protects a read-only file.
+TEST_P(DeleteAReadOnlyFile, RefusesItAlsoAsRoot)
 {
     makeFile("readonly.txt");
-    fs::permissions(path("readonly.txt"), fs::perms::owner_read);
+    fs::permissions(path("readonly.txt"), GetParam());
 
-    EXPECT_TRUE(deleteListedFile(path("readonly.txt")).deleted());
-    EXPECT_TRUE(names().empty());
+    const ListedFileDeletion result = deleteListed(path("readonly.txt"));
+
+    EXPECT_EQ(result.outcome, ListedFileDeletion::Outcome::Refused);
+    EXPECT_EQ(result.error, std::errc::permission_denied);
+    EXPECT_EQ(names(), std::set<std::string>{"readonly.txt"});
 }
 
-// The start directory of a search may lie under a link (a linked home, say); only the last
-// name is never followed.
-TEST_F(DeleteListedFile, FollowsALinkedDirectoryPart)
+INSTANTIATE_TEST_SUITE_P(Modes, DeleteAReadOnlyFile,
+    ::testing::Values(fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read,
+        fs::perms::owner_read, fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read),
+    [](const auto& info) { return "Mode" + std::to_string(static_cast<int>(info.param)); });
+
+// The start directory of a search may lie under a link (a linked home, say): it is taken as
+// the search took it.
+TEST_F(DeleteListedFile, FollowsALinkToTheStartDirectory)
 {
     fs::create_directory(path("real"));
     makeFile("real/a.txt");
     fs::create_directory_symlink(path("real"), path("linked"));
 
-    EXPECT_TRUE(deleteListedFile(path("linked/a.txt")).deleted());
+    ListedPath start(path("linked"));
+    EXPECT_TRUE(deleteListedFile(start, path("linked/a.txt")).deleted());
     EXPECT_TRUE(names(path("real")).empty());
 }
+
+// After the search of tree listed tree/top/sub/a.txt and b.txt, a folder on the way is swapped
+// for a link to a folder outside that holds files of the same names.
+class DeleteBelowASwappedFolder : public DeleteListedFile, public ::testing::WithParamInterface<std::string> {};
+
+TEST_P(DeleteBelowASwappedFolder, DeletesNothingOutside)
+{
+    for (const char* folder : {"tree", "tree/top", "tree/top/sub", "outside", "outside/sub"})
+        fs::create_directory(path(folder));
+    for (const char* file : {"tree/top/sub/a.txt", "tree/top/sub/b.txt", "outside/sub/a.txt", "outside/sub/b.txt"})
+        makeFile(file);
+    const std::string swapped = GetParam();
+    fs::rename(path(swapped), path("moved"));
+    fs::create_directory_symlink(swapped == "tree/top" ? path("outside") : path("outside/sub"), path(swapped));
+
+    ListedPath start(path("tree"));
+    for (const char* file : {"a.txt", "b.txt"}) {
+        const ListedFileDeletion result = deleteListedFile(start, path("tree/top/sub/") + file);
+        EXPECT_EQ(result.outcome, ListedFileDeletion::Outcome::Failed);
+        EXPECT_EQ(result.error, std::errc::not_a_directory);
+    }
+
+    EXPECT_EQ(names(path("outside/sub")), (std::set<std::string>{"a.txt", "b.txt"}));
+    const std::string listedFolder = swapped == "tree/top" ? path("moved/sub") : path("moved");
+    EXPECT_EQ(names(listedFolder), (std::set<std::string>{"a.txt", "b.txt"}));
+}
+
+INSTANTIATE_TEST_SUITE_P(Folders, DeleteBelowASwappedFolder, ::testing::Values("tree/top/sub", "tree/top"),
+    [](const auto& info) { return info.index == 0 ? std::string("TheFolder") : std::string("TheFolderAbove"); });
+
+// The folder opened for the first file serves the next ones of that folder: swapped for a link
+// in between, the files the search found still go, and none outside.
+TEST_F(DeleteListedFile, KeepsToTheFolderItOpenedWhenItIsSwappedMeanwhile)
+{
+    for (const char* folder : {"tree", "tree/sub", "outside"})
+        fs::create_directory(path(folder));
+    for (const char* file : {"tree/sub/a.txt", "tree/sub/b.txt", "outside/a.txt", "outside/b.txt"})
+        makeFile(file);
+    ListedPath start(path("tree"));
+
+    EXPECT_TRUE(deleteListedFile(start, path("tree/sub/a.txt")).deleted());
+    fs::rename(path("tree/sub"), path("moved"));
+    fs::create_directory_symlink(path("outside"), path("tree/sub"));
+    EXPECT_TRUE(deleteListedFile(start, path("tree/sub/b.txt")).deleted());
+
+    EXPECT_TRUE(names(path("moved")).empty());
+    EXPECT_EQ(names(path("outside")), (std::set<std::string>{"a.txt", "b.txt"}));
+}
+
+class DeleteOutsideTheStartDirectory : public DeleteListedFile, public ::testing::WithParamInterface<std::string> {};
+
+// Only a path the walk could have spelt below the start directory names a file to delete.
+TEST_P(DeleteOutsideTheStartDirectory, DeletesNothing)
+{
+    fs::create_directory(path("tree"));
+    fs::create_directory(path("tree2"));
+    makeFile("tree2/a.txt");
+    makeFile("a.txt");
+
+    ListedPath start(path("tree"));
+    const ListedFileDeletion result = deleteListedFile(start, path(GetParam()));
+
+    EXPECT_EQ(result.outcome, ListedFileDeletion::Outcome::Failed);
+    EXPECT_EQ(result.error, std::errc::invalid_argument);
+    EXPECT_EQ(names(), (std::set<std::string>{"a.txt", "tree", "tree2"}));
+    EXPECT_EQ(names(path("tree2")), std::set<std::string>{"a.txt"});
+}
+
+INSTANTIATE_TEST_SUITE_P(Paths, DeleteOutsideTheStartDirectory,
+    ::testing::Values("a.txt", "tree2/a.txt", "tree/../a.txt", "tree/./../tree2/a.txt"),
+    [](const auto& info) { return "Path" + std::to_string(info.index); });
 
 TEST_F(DeleteListedFile, RefusesANameEndingInASlash)
 {
     fs::create_directory(path("dir"));
 
-    EXPECT_EQ(deleteListedFile(path("dir") + "/").outcome, ListedFileDeletion::Outcome::NotARegularFile);
+    EXPECT_EQ(deleteListed(path("dir") + "/").outcome, ListedFileDeletion::Outcome::Refused);
     EXPECT_TRUE(fs::is_directory(path("dir")));
 }
 

@@ -28,6 +28,8 @@ private slots:
     void listOfSelectedFilesWithoutHeadingsOrFooters();
     void contentsOfThreeFilesAreThreeJobs();
     void missingFirstFileIsReportedAndTheOthersPrinted();
+    void contentsBelowASwappedFolderPrintNothingOutside_data();
+    void contentsBelowASwappedFolderPrintNothingOutside();
     void cancelStopsThePrintAndCloseIsRefusedMeanwhile();
     void setupChangesTheNextPrint();
     void pdfJobsNeverOverwriteAFile();
@@ -174,6 +176,37 @@ void PrintJobsTest::missingFirstFileIsReportedAndTheOthersPrinted()
     QCOMPARE(session.target->pdfFiles().size(), 2);
     QVERIFY(pdfPages(session.target->pdfFiles()[0]).value(0).contains(QStringLiteral("bee")));
     QVERIFY(pdfPages(session.target->pdfFiles()[1]).value(0).contains(QStringLiteral("sea")));
+}
+
+void PrintJobsTest::contentsBelowASwappedFolderPrintNothingOutside_data()
+{
+    QTest::addColumn<QString>("swapped");
+    QTest::addColumn<QString>("linkTarget");
+    QTest::newRow("the folder") << QStringLiteral("top/sub") << QStringLiteral("sub");
+    QTest::newRow("the folder above") << QStringLiteral("top") << QStringLiteral(".");
+}
+
+// The search listed top/sub/a.txt; then a folder on its way became a link to a folder outside
+// the search that holds a file of the same name.
+void PrintJobsTest::contentsBelowASwappedFolderPrintNothingOutside()
+{
+    QFETCH(QString, swapped);
+    QFETCH(QString, linkTarget);
+    PrintSession session;
+    QTemporaryDir outside;
+    writeTestFile(outside.filePath(QStringLiteral("sub")), QStringLiteral("a.txt"), "outside text\n");
+    const QString listed = session.writeFile(QStringLiteral("top/sub/a.txt"), "listed text\n");
+    QDir home(session.directory.path());
+    QVERIFY(home.rename(swapped, QStringLiteral("moved")));
+    QVERIFY(QFile::link(outside.filePath(linkTarget), session.directory.filePath(swapped)));
+    session.results = {listed.toStdString()};
+    session.open({0});
+    session.choose(2);
+    session.print();
+
+    QCOMPARE(session.boxes.texts(), QStringList{QStringLiteral("Couldn't open file: ") + listed});
+    for (const QString& pdf : session.target->pdfFiles())
+        QVERIFY(!pdfPages(pdf).join(QString()).contains(QStringLiteral("outside text")));
 }
 
 void PrintJobsTest::cancelStopsThePrintAndCloseIsRefusedMeanwhile()

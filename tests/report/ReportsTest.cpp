@@ -105,6 +105,8 @@ protected:
         return path;
     }
 
+    Contents() { loader.SetStartDirectory(directory.path().string()); }
+
     TemporaryDirectory directory{"rummage-contents"};
     FakeCanvas canvas{10 * 10 + 200, 100000};
     TextFileLines loader;

@@ -10,11 +10,16 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QtTest>
 
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <vector>
+
+#include <unistd.h>
 
 namespace {
 
@@ -78,6 +83,11 @@ struct Session : WindowSession {
     void remove() const { control<QPushButton>("btnRemove")->click(); }
     void removeByMenu() const { control<QAction>("FileRemove")->trigger(); }
     void deleteFiles() const { control<QPushButton>("btnDeleteFile")->click(); }
+    QString refusal(const QString& name, const QString& reason) const
+    {
+        return QStringLiteral("Could not delete file: ") + path(name)
+            + QStringLiteral("!\nMake sure it is not marked read-only.\n") + reason;
+    }
     QString question(const QString& name) const
     {
         return QStringLiteral("Are you sure you want to delete this file permanently?\n\nFile: ") + path(name)
@@ -105,7 +115,12 @@ private slots:
     void deleteAsksPerFileWithTheDesignedButtons_data();
     void deleteAsksPerFileWithTheDesignedButtons();
     void deleteFailureKeepsTheItemSelected();
-    void deleteRefusesANameThatBecameADirectory();
+    void deleteRefusalAddsTheSystemsReason_data();
+    void deleteRefusalAddsTheSystemsReason();
+    void deleteBelowASwappedFolderDeletesNothingOutside_data();
+    void deleteBelowASwappedFolderDeletesNothingOutside();
+    void deleteAfterAllStopsAtEscOrClose_data();
+    void deleteAfterAllStopsAtEscOrClose();
     void deleteNamesFilesByTheirBytes();
     void deletingEverythingLeavesThePlaceholder();
     void listKeepsTheUsualSelectionKeys();
@@ -247,31 +262,126 @@ void ListCommandsTest::deleteFailureKeepsTheItemSelected()
     const WriteProtectedDirectory locked(session.tree.path().toStdString());
     if (!locked.holds())
         QSKIP("the directory cannot be write-protected here");
+    // Root meets an immutable directory rather than its mode bits.
+    const QString reason = QString::fromLocal8Bit(std::strerror(::geteuid() == 0 ? EPERM : EACCES));
     session.select({0, 1}, 0);
     session.boxes.answerWith({MessageButton::All});
     session.deleteFiles();
     QCOMPARE(session.boxes.texts(),
-        (QStringList{session.question("a.txt"),
-            QStringLiteral("Could not delete file: ") + session.path("a.txt") + QStringLiteral("!\nMake sure it is not marked read-only."),
-            QStringLiteral("Could not delete file: ") + session.path("b.txt") + QStringLiteral("!\nMake sure it is not marked read-only.")}));
+        (QStringList{session.question("a.txt"), session.refusal("a.txt", reason), session.refusal("b.txt", reason)}));
     QCOMPARE(session.boxes.shown[1].kind, MessageKind::Error);
     QCOMPARE(session.boxes.shown[1].buttons, Buttons{MessageButton::Ok});
     QCOMPARE(session.listedNames(), names("abcde"));
     QCOMPARE(session.selectedRows(), (std::vector<int>{0, 1}));
 }
 
-void ListCommandsTest::deleteRefusesANameThatBecameADirectory()
+void ListCommandsTest::deleteRefusalAddsTheSystemsReason_data()
 {
+    QTest::addColumn<QString>("became");
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("a directory") << QStringLiteral("directory") << QStringLiteral("Is a directory");
+    QTest::newRow("a link") << QStringLiteral("link") << QStringLiteral("Too many levels of symbolic links");
+    QTest::newRow("a read-only file") << QStringLiteral("read-only") << QStringLiteral("Permission denied");
+}
+
+// Also as root, whom the system would let delete a read-only file.
+void ListCommandsTest::deleteRefusalAddsTheSystemsReason()
+{
+    QFETCH(QString, became);
+    QFETCH(QString, reason);
     Session session(2);
-    QFile::remove(session.path("a.txt"));
-    QDir().mkpath(session.path("a.txt/inside"));
+    if (became == QLatin1String("read-only")) {
+        QVERIFY(QFile::setPermissions(session.path("a.txt"), QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther));
+    } else {
+        QVERIFY(QFile::remove(session.path("a.txt")));
+        if (became == QLatin1String("directory"))
+            QVERIFY(QDir().mkpath(session.path("a.txt/inside")));
+        else
+            QVERIFY(QFile::link(session.path("b.txt"), session.path("a.txt")));
+    }
     session.select({0}, 0);
     session.deleteFiles();
-    QCOMPARE(session.boxes.texts().last(),
-        QStringLiteral("Could not delete file: ") + session.path("a.txt") + QStringLiteral("!\nMake sure it is not marked read-only."));
-    QVERIFY(QFileInfo(session.path("a.txt/inside")).isDir());
+    QCOMPARE(session.boxes.texts().last(), session.refusal("a.txt", reason));
+    QCOMPARE(session.filesOnDisk(), names("ab"));
+    QVERIFY(QFileInfo::exists(session.path("b.txt")));
     QCOMPARE(session.listedNames(), names("ab"));
     QCOMPARE(session.selectedRows(), std::vector<int>{0});
+}
+
+void ListCommandsTest::deleteBelowASwappedFolderDeletesNothingOutside_data()
+{
+    QTest::addColumn<QString>("swapped");
+    QTest::addColumn<QString>("linkTarget");
+    QTest::newRow("the folder") << QStringLiteral("top/sub") << QStringLiteral("sub");
+    QTest::newRow("the folder above") << QStringLiteral("top") << QStringLiteral(".");
+}
+
+// The search listed top/sub/a.txt and b.txt; then a folder on their way became a link to a
+// folder outside the search that holds files of the same names.
+void ListCommandsTest::deleteBelowASwappedFolderDeletesNothingOutside()
+{
+    QFETCH(QString, swapped);
+    QFETCH(QString, linkTarget);
+    Session session(0);
+    QTemporaryDir outside;
+    for (const QString& name : {QStringLiteral("top/sub/a.txt"), QStringLiteral("top/sub/b.txt")}) {
+        writeTestFile(session.tree.path(), name, "needle\n");
+        writeTestFile(outside.path(), name.mid(4), "needle\n");
+    }
+    session.find();
+    QCOMPARE(session.listedNames(), names("ab"));
+    QVERIFY(QDir(session.tree.path()).rename(swapped, QStringLiteral("moved")));
+    QVERIFY(QFile::link(outside.filePath(linkTarget), session.path(swapped)));
+    session.list()->selectAll();
+    session.boxes.answerWith({MessageButton::All});
+    session.deleteFiles();
+
+    const QString reason = QStringLiteral("Not a directory");
+    QCOMPARE(session.boxes.texts(), (QStringList{session.question("top/sub/a.txt"),
+        session.refusal("top/sub/a.txt", reason), session.refusal("top/sub/b.txt", reason)}));
+    QCOMPARE(QDir(outside.filePath(QStringLiteral("sub"))).entryList(QDir::Files), names("ab"));
+    const QString moved = session.path(swapped == QLatin1String("top") ? QStringLiteral("moved/sub") : QStringLiteral("moved"));
+    QCOMPARE(QDir(moved).entryList(QDir::Files), names("ab"));
+    QCOMPARE(session.listedNames(), names("ab"));
+}
+
+void ListCommandsTest::deleteAfterAllStopsAtEscOrClose_data()
+{
+    QTest::addColumn<bool>("byClosing");
+    QTest::newRow("Esc") << false;
+    QTest::newRow("closing the window") << true;
+}
+
+// After All the window runs its events between files: the list shows what has gone, Find is
+// off, and Esc or closing the window keeps the files not yet deleted.
+void ListCommandsTest::deleteAfterAllStopsAtEscOrClose()
+{
+    QFETCH(bool, byClosing);
+    Session session;
+    session.window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(session.window.get()));
+    session.list()->selectAll();
+    session.boxes.answerWith({MessageButton::All});
+    QStringList listedMeanwhile;
+    bool findWasOff = false;
+    QTimer::singleShot(0, session.window.get(), [&] {
+        listedMeanwhile = session.listedNames();
+        findWasOff = !session.control<QPushButton>("btnStartSearch")->isEnabled();
+        if (byClosing)
+            session.window->close();
+        else
+            QTest::keyClick(session.window.get(), Qt::Key_Escape);
+    });
+    session.deleteFiles();
+
+    QCOMPARE(listedMeanwhile, names("bcde"));
+    QVERIFY(findWasOff);
+    QCOMPARE(session.boxes.shown.size(), std::size_t(1));
+    QCOMPARE(session.filesOnDisk(), names("bcde"));
+    QCOMPARE(session.listedNames(), names("bcde"));
+    QCOMPARE(session.selectedRows(), (std::vector<int>{0, 1, 2, 3}));
+    QVERIFY(session.control<QPushButton>("btnStartSearch")->isEnabled());
+    QVERIFY(session.control<QPushButton>("btnDeleteFile")->isEnabled());
 }
 
 void ListCommandsTest::deleteNamesFilesByTheirBytes()
