@@ -94,6 +94,11 @@ protected:
             std::filesystem::create_directories(deep);
             std::ofstream(deep / "hit.txt") << "a cat";
         }
+        // nobody may not reach the build tree (a clone under /root, say): it runs a copy.
+        std::filesystem::copy_file(RUMMAGE_PATH, program());
+        std::filesystem::permissions(program(), std::filesystem::perms::owner_all
+                | std::filesystem::perms::group_read | std::filesystem::perms::group_exec
+                | std::filesystem::perms::others_read | std::filesystem::perms::others_exec);
     }
     static void TearDownTestSuite()
     {
@@ -101,6 +106,7 @@ protected:
         scratch = nullptr;
     }
     static std::filesystem::path tree() { return scratch->path() / "tree"; }
+    static std::filesystem::path program() { return scratch->path() / "rummage"; }
 
     // The program under the limit, as nobody when the tests run as root (root is exempt from
     // the limit on processes).
@@ -108,7 +114,7 @@ protected:
     {
         const std::string outputFile = (scratch->path() / "stdout").string();
         const std::string messagesFile = (scratch->path() / "stderr").string();
-        std::vector<std::string> arguments{RUMMAGE_PATH, "-j", threads, "cat", tree().string()};
+        std::vector<std::string> arguments{program().string(), "-j", threads, "cat", tree().string()};
         std::vector<char*> argv;
         for (std::string& argument : arguments)
             argv.push_back(argument.data());
