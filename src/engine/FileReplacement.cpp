@@ -197,7 +197,7 @@ void FileReplacement::write(std::string_view bytes)
     }
 }
 
-void FileReplacement::commit()
+void FileReplacement::syncContent()
 {
     if (descriptor_ < 0)
         fail(EBADF, "write file");
@@ -206,6 +206,11 @@ void FileReplacement::commit()
         close();
         fail(error, "write file");
     }
+}
+
+void FileReplacement::commit()
+{
+    syncContent();
     if (namedTemporary_.empty()) {
         // The unnamed file gets a name of its own only for the moment between link and rename.
         const std::string self = "/proc/self/fd/" + std::to_string(descriptor_);
@@ -235,13 +240,7 @@ void FileReplacement::commit()
 
 bool FileReplacement::commitAsNew(const std::string& newName)
 {
-    if (descriptor_ < 0)
-        fail(EBADF, "write file");
-    if (::fsync(descriptor_) != 0) {
-        const int error = errno;
-        close();
-        fail(error, "write file");
-    }
+    syncContent();
     // A link, unlike a rename, never replaces a file that has the name already.
     const int linked = namedTemporary_.empty()
         ? ::linkat(AT_FDCWD, ("/proc/self/fd/" + std::to_string(descriptor_)).c_str(), directory_, newName.c_str(),

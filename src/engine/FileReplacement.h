@@ -47,6 +47,8 @@ private:
     void openUnnamed(mode_t mode);
     void openNamed(mode_t mode);
     void close();
+    // Before any name is given to the content, so that a name never shows a part of it.
+    void syncContent();
     std::string temporaryName(std::string_view suffix) const;
 
     int directory_ = -1;

@@ -1,5 +1,6 @@
 // The command line at the limits of processes and descriptors: a search on many threads gives
 // the whole list or says what it could not do, and never aborts.
+#include "cli/ProgramOutcome.h"
 #include "support/TemporaryDirectory.h"
 
 #include <gtest/gtest.h>
@@ -22,19 +23,6 @@
 namespace {
 
 constexpr uid_t Nobody = 65534;
-
-struct Outcome {
-    bool exited = false;
-    int status = -1;
-    std::string output;
-    std::string messages;
-};
-
-std::string contentOf(const std::filesystem::path& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), {}};
-}
 
 std::vector<std::string> linesOf(const std::string& text)
 {
@@ -110,7 +98,7 @@ protected:
 
     // The program under the limit, as nobody when the tests run as root (root is exempt from
     // the limit on processes).
-    static Outcome run(const Limit& limit, const std::string& threads)
+    static ProgramOutcome run(const Limit& limit, const std::string& threads)
     {
         const std::string outputFile = (scratch->path() / "stdout").string();
         const std::string messagesFile = (scratch->path() / "stderr").string();
@@ -153,7 +141,7 @@ protected:
             ::execve(argv[0], argv.data(), envp.data());
             ::_exit(127);
         }
-        Outcome outcome;
+        ProgramOutcome outcome;
         int waitStatus = 0;
         if (child > 0 && ::waitpid(child, &waitStatus, 0) == child && WIFEXITED(waitStatus)) {
             outcome.exited = true;
@@ -166,7 +154,7 @@ protected:
 
     static std::string fullList()
     {
-        const Outcome unlimited = run({RLIMIT_NOFILE, RLIM_INFINITY, RLIM_INFINITY}, "1");
+        const ProgramOutcome unlimited = run({RLIMIT_NOFILE, RLIM_INFINITY, RLIM_INFINITY}, "1");
         EXPECT_EQ(unlimited.status, 0);
         EXPECT_EQ(linesOf(unlimited.output).size(), 340u);
         return unlimited.output;
@@ -198,7 +186,7 @@ TEST_P(ProcessLimitTest, SearchesWithTheThreadsItGetsOrSaysItCannot)
     const std::string expected = fullList();
     const uid_t user = ::geteuid() == 0 ? Nobody : ::getuid();
     const rlim_t limit = static_cast<rlim_t>(threadsOf(user) + GetParam().threadsAllowed);
-    const Outcome outcome = run({RLIMIT_NPROC, limit, limit}, GetParam().threads);
+    const ProgramOutcome outcome = run({RLIMIT_NPROC, limit, limit}, GetParam().threads);
     ASSERT_TRUE(outcome.exited) << outcome.messages;
     if (outcome.status == 2) {
         EXPECT_EQ(outcome.output, "");
@@ -238,7 +226,7 @@ class DescriptorLimitTest : public ResourceLimitTest, public ::testing::WithPara
 TEST_P(DescriptorLimitTest, ListsEveryFileOrSaysWhichItCouldNotOpen)
 {
     std::vector<std::string> expected = linesOf(fullList());
-    const Outcome outcome = run({RLIMIT_NOFILE, GetParam().soft, GetParam().hard}, GetParam().threads);
+    const ProgramOutcome outcome = run({RLIMIT_NOFILE, GetParam().soft, GetParam().hard}, GetParam().threads);
     ASSERT_TRUE(outcome.exited) << outcome.messages;
     std::vector<std::string> listed = linesOf(outcome.output);
     std::sort(expected.begin(), expected.end());
@@ -276,7 +264,7 @@ TEST_F(ResourceLimitTest, SoftDescriptorLimitIsRaisedToTheHardOne)
     const std::string expected = fullList();
     rlimit current{};
     ::getrlimit(RLIMIT_NOFILE, &current);
-    const Outcome outcome = run({RLIMIT_NOFILE, 24, std::min<rlim_t>(current.rlim_max, 8192)}, "1024");
+    const ProgramOutcome outcome = run({RLIMIT_NOFILE, 24, std::min<rlim_t>(current.rlim_max, 8192)}, "1024");
     EXPECT_EQ(outcome.output, expected);
     EXPECT_EQ(outcome.messages, "");
     EXPECT_EQ(outcome.status, 0);

@@ -1,3 +1,5 @@
+#include "cli/ProgramOutcome.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -14,18 +16,6 @@
 #include <unistd.h>
 
 namespace {
-
-struct Outcome {
-    int status = -1;
-    std::string output;
-    std::string messages;
-};
-
-std::string contentOf(const std::filesystem::path& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), {}};
-}
 
 // A fresh tree per test:
 //   a.c "int cat;"   b.txt "catalog"   c.h "the CAT sat"   .hidden "cat"
@@ -52,7 +42,7 @@ protected:
         std::ofstream(Tree / name, std::ios::binary) << content;
     }
 
-    Outcome run(std::vector<std::string> arguments, const std::filesystem::path& directory = {}) const
+    ProgramOutcome run(std::vector<std::string> arguments, const std::filesystem::path& directory = {}) const
     {
         arguments.insert(arguments.begin(), RUMMAGE_PATH);
         std::vector<char*> argv;
@@ -68,7 +58,7 @@ protected:
         if (!directory.empty())
             posix_spawn_file_actions_addchdir_np(&actions, directory.c_str());
         pid_t child = 0;
-        Outcome outcome;
+        ProgramOutcome outcome;
         if (posix_spawn(&child, RUMMAGE_PATH, &actions, nullptr, argv.data(), environ) == 0) {
             int waitStatus = 0;
             waitpid(child, &waitStatus, 0);
@@ -111,7 +101,7 @@ TEST_P(RummageRunTest, ListsWhatTheWindowWouldList)
     std::vector<std::string> arguments = GetParam().options;
     arguments.push_back("cat");
     arguments.push_back(Tree.string());
-    const Outcome outcome = run(arguments);
+    const ProgramOutcome outcome = run(arguments);
     EXPECT_EQ(outcome.output, listOf(GetParam().found));
     EXPECT_EQ(outcome.messages, "");
     EXPECT_EQ(outcome.status, GetParam().found.empty() ? 1 : 0);
@@ -134,14 +124,14 @@ INSTANTIATE_TEST_SUITE_P(Runs, RummageRunTest, ::testing::Values(
 
 TEST_F(RummageTest, TotalsCountADirectoryOncePerMask)
 {
-    const Outcome outcome = run({"--totals", "-t", "4", "cat", Tree.string()});
+    const ProgramOutcome outcome = run({"--totals", "-t", "4", "cat", Tree.string()});
     EXPECT_EQ(outcome.output, listOf({"a.c", "c.h", "sub/d.cpp"}));
     EXPECT_EQ(outcome.messages, "Total Dirs: 6\nTotal Files: 3\nTotal Found: 3\n");
 }
 
 TEST_F(RummageTest, EmptyTextListsEveryFileWithoutReadingIt)
 {
-    const Outcome outcome = run({"--totals", "-m", "*.txt", "", Tree.string()});
+    const ProgramOutcome outcome = run({"--totals", "-m", "*.txt", "", Tree.string()});
     EXPECT_EQ(outcome.output, listOf({"b.txt", "sub/e.txt"}));
     EXPECT_EQ(outcome.messages, "Total Dirs: 2\nTotal Files: 2\nTotal Found: 2\n");
 }
@@ -184,7 +174,7 @@ TEST_P(RummageUsageTest, RefusesWithOneLineAndStatusTwo)
         if (argument == "TREE")
             argument = Tree.string();
     }
-    const Outcome outcome = run(arguments);
+    const ProgramOutcome outcome = run(arguments);
     EXPECT_EQ(outcome.status, 2);
     EXPECT_EQ(outcome.output, "");
     EXPECT_TRUE(outcome.messages.starts_with("rummage: ")) << outcome.messages;
@@ -221,10 +211,10 @@ TEST_F(RummageTest, TextOf255CharactersIsAccepted)
 
 TEST_F(RummageTest, HelpAndVersion)
 {
-    const Outcome help = run({"--help"});
+    const ProgramOutcome help = run({"--help"});
     EXPECT_EQ(help.status, 0);
     EXPECT_TRUE(help.output.starts_with("Usage: rummage [OPTION]... TEXT [DIRECTORY]\n")) << help.output;
-    const Outcome version = run({"-V"});
+    const ProgramOutcome version = run({"-V"});
     EXPECT_EQ(version.status, 0);
     EXPECT_EQ(version.output, "rummage 3.0\n");
 }
