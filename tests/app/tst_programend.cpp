@@ -55,10 +55,21 @@ struct Program {
             ::kill(::getpid(), SIGTERM);
     }
     // Runs the program from its start; what to do comes from timers and the boxes' script.
-    void run(std::function<void()> first) const
+    // False when it had not ended after half a minute, so that a program that outlives its
+    // windows fails the test instead of hanging it.
+    bool run(std::function<void()> first) const
     {
+        bool ended = true;
+        QTimer watchdog;
+        watchdog.setSingleShot(true);
+        QObject::connect(&watchdog, &QTimer::timeout, [&ended] {
+            ended = false;
+            QCoreApplication::exit(1);
+        });
+        watchdog.start(30000);
         QTimer::singleShot(0, &windows->mainWindow(), std::move(first));
         windows->exec();
+        return ended;
     }
     bool bothWindowsShown() const { return windows->mainWindow().isVisible() && windows->viewer().isVisible(); }
 };
@@ -91,10 +102,10 @@ void ProgramEndTest::noEndsTheProgramAfterOneQuestion()
     QFETCH(Ending, how);
     Program program;
     program.boxes.answerWith({MessageButton::No});
-    program.run([&] {
+    QVERIFY(program.run([&] {
         program.changeTheFileInTheViewer();
         program.end(how);
-    });
+    }));
     QCOMPARE(program.boxes.shown.size(), std::size_t(1));
     QCOMPARE(int(program.boxes.shown[0].kind), int(MessageKind::Warning));
     QVERIFY(!program.windows->mainWindow().isVisible());
@@ -117,10 +128,10 @@ void ProgramEndTest::cancelKeepsBothWindows()
             program.end(how);
         });
     };
-    program.run([&] {
+    QVERIFY(program.run([&] {
         program.changeTheFileInTheViewer();
         program.end(how);
-    });
+    }));
     QVERIFY(keptAfterCancel);
     QCOMPARE(program.boxes.shown.size(), std::size_t(2));
     QCOMPARE(program.onDisk(), QByteArray("as it was\n"));
