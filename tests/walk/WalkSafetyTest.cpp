@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <filesystem>
+#include <optional>
 #include <fstream>
 #include <set>
 #include <string>
@@ -39,10 +40,14 @@ public:
     ~LongTree()
     {
         const int directory = ::open(root.c_str(), O_RDONLY | O_DIRECTORY);
-        if (directory >= 0) {
+        if (directory < 0)
+            return;
+        try {
             removeContents(directory);
-            ::close(directory);
+        } catch (const std::system_error& error) {
+            ADD_FAILURE() << "the tree was not removed: " << error.what();
         }
+        ::close(directory);
     }
 
     // Makes relative (under the root) and then count levels of name below it; returns the
@@ -97,25 +102,58 @@ private:
         ::close(file);
     }
 
-    static void removeContents(int directory)
+    // Depth first, holding one descriptor at a time, so that a chain deeper than the descriptors
+    // an ordinary user may hold is removed too.
+    static void removeContents(int top)
+    {
+        struct stat topStatus {};
+        check(::fstat(top, &topStatus) == 0, "top");
+        int current = ::fcntl(top, F_DUPFD_CLOEXEC, 0);
+        for (;;) {
+            if (const auto below = firstSubdirectory(current)) {
+                const int next = ::openat(current, below->c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW);
+                check(next >= 0, *below);
+                ::close(current);
+                current = next;
+                continue;
+            }
+            for (const std::string& name : namesIn(current))
+                ::unlinkat(current, name.c_str(), 0);
+            struct stat emptied {};
+            check(::fstat(current, &emptied) == 0, "emptied");
+            const int parent = ::openat(current, "..", O_RDONLY | O_DIRECTORY);
+            ::close(current);
+            if (emptied.st_dev == topStatus.st_dev && emptied.st_ino == topStatus.st_ino) {
+                ::close(parent);
+                return;
+            }
+            check(parent >= 0, "..");
+            for (const std::string& name : namesIn(parent)) {
+                struct stat status {};
+                if (::fstatat(parent, name.c_str(), &status, AT_SYMLINK_NOFOLLOW) == 0
+                    && status.st_ino == emptied.st_ino && status.st_dev == emptied.st_dev)
+                    ::unlinkat(parent, name.c_str(), AT_REMOVEDIR);
+            }
+            current = parent;
+        }
+    }
+
+    static std::optional<std::string> firstSubdirectory(int directory)
     {
         for (const std::string& name : namesIn(directory)) {
-            const int child = ::openat(directory, name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW);
-            if (child >= 0) {
-                removeContents(child);
-                ::close(child);
-                ::unlinkat(directory, name.c_str(), AT_REMOVEDIR);
-            } else {
-                ::unlinkat(directory, name.c_str(), 0);
-            }
+            struct stat status {};
+            if (::fstatat(directory, name.c_str(), &status, AT_SYMLINK_NOFOLLOW) == 0 && S_ISDIR(status.st_mode))
+                return name;
         }
+        return std::nullopt;
     }
 
     static std::vector<std::string> namesIn(int directory)
     {
         std::vector<std::string> names;
         const int copy = ::openat(directory, ".", O_RDONLY | O_DIRECTORY);
-        DIR* listing = ::fdopendir(copy);
+        DIR* listing = copy >= 0 ? ::fdopendir(copy) : nullptr;
+        check(listing != nullptr, "listing");
         while (const dirent* entry = ::readdir(listing)) {
             const std::string name = entry->d_name;
             if (name != "." && name != "..")
