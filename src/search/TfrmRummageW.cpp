@@ -98,7 +98,7 @@ TfrmRummageW::~TfrmRummageW()
 
 void TfrmRummageW::FormCreate(const BufferAllocator& allocator)
 {
-    Searching = false;
+    state = SearchState::Idle;
     SearchSubdirs = false;
     // Our message boxes never carry pictures on their buttons (see MessageBoxes).
     ui->lblAppTitleInfo->setText(GetAppTitle());
@@ -147,7 +147,6 @@ void TfrmRummageW::obtainBuffers(const BufferAllocator& allocator)
     // rule follows edits of the text, so a restored empty text still lists every file of the
     // chosen type.
     if (!buffers.isComplete()) {
-        SearchImpossible = true;
         ui->btnStartSearch->setEnabled(false);
         ui->FileFind->setEnabled(false);
     }
@@ -229,11 +228,10 @@ void TfrmRummageW::closeEvent(QCloseEvent* event)
 bool TfrmRummageW::FormCloseQuery()
 {
     const bool mayClose = viewer->QuerySaveChanges();
-    // Also while the run sets up, before Searching: the run then ends at its first question.
-    if (mayClose && runUnderWay)
-        search->cancel();
-    if (mayClose)
+    if (mayClose) {
+        stopSearch();
         listCommands->stopDeleting();
+    }
     return mayClose;
 }
 
@@ -245,9 +243,9 @@ void TfrmRummageW::FileExitClick()
 void TfrmRummageW::cmbTextChange()
 {
     // The history update of a starting run changes the text's list; Find stays off all the same.
-    if (runUnderWay)
+    if (!maySearch())
         return;
-    ui->btnStartSearch->setEnabled(!ui->cmbText->currentText().isEmpty() && !SearchImpossible);
+    ui->btnStartSearch->setEnabled(!ui->cmbText->currentText().isEmpty());
     ui->FileFind->setEnabled(ui->btnStartSearch->isEnabled());
 }
 
@@ -264,6 +262,8 @@ void TfrmRummageW::HelpAboutClick()
 
 void TfrmRummageW::FilePrint1Click()
 {
+    if (!isIdle())
+        return;
     if (!printTarget) {
         applicationPrinter = std::make_unique<PrintTarget>();
         printTarget = applicationPrinter.get();
@@ -289,6 +289,8 @@ PrintDialogSource TfrmRummageW::printSource() const
 
 void TfrmRummageW::User1Click()
 {
+    if (!isIdle())
+        return;
     TfrmOptions frmOptions(IniFileName, GetShowHints(), boxes, this);
     frmOptions.exec();
     if (!frmOptions.OKPressed())
@@ -312,22 +314,21 @@ void TfrmRummageW::ListBox1Click()
 
 void TfrmRummageW::ListBox1DblClick()
 {
-    // The list is still filling: its commands come back when the run ends.
-    if (Searching)
+    // The list is about to be replaced or still filling: its commands come back when the run ends.
+    if (!isIdle())
         return;
     listCommands->Edit(*viewer, ui->cmbText->currentText(), ui->chkIgnoreCase->isChecked());
 }
 
 void TfrmRummageW::btnRemoveClick()
 {
-    // As Edit: the list is still filling, its commands come back when the run ends.
-    if (!Searching)
+    if (isIdle())
         listCommands->btnRemoveClick(RemoveConfirm);
 }
 
 void TfrmRummageW::btnDeleteFileClick()
 {
-    if (Searching || listCommands->isDeleting())
+    if (!isIdle())
         return;
     // The file list shows the chosen directory as it is, without the files just deleted.
     if (listCommands->btnDeleteFileClick(search->startDirectory()))
