@@ -55,7 +55,8 @@ TfrmRummageW::TfrmRummageW(std::string iniFileName, MessageBoxes& messageBoxes, 
     FileIterator1.SetUseDirList(false);
     FileIterator1.SetCancelSearch(false);
     FileIterator1.SetIterateSubDirs(false);
-    search = std::make_unique<WindowSearch>(*this, *ui, *results, boxes, FileIterator1, buffers);
+    search = std::make_unique<WindowSearch>(*this, ui->lblTotDirs, ui->lblTotFiles, ui->lblFilesFound,
+        ui->ListBox1, *results, boxes, FileIterator1, buffers);
     FileIterator1.OnFoundFile = [this](const std::string& FileName, const TSearchRec& SR) {
         FileIterator1FoundFile(FileName, SR);
     };
@@ -86,7 +87,7 @@ TfrmRummageW::TfrmRummageW(std::string iniFileName, MessageBoxes& messageBoxes, 
     connect(ui->ListBox1->selectionModel(), &QItemSelectionModel::selectionChanged, this,
         &TfrmRummageW::UpdateEditCommand);
 
-    new WindowKeys(*this, *ui, menuBar());
+    new WindowKeys(*this, ui->btnStartSearch, ui->grpTextToFind, ui->cmbText, menuBar(), ui->F1);
 
     FormCreate(allocator);
 }
