@@ -41,13 +41,13 @@ TfrmRummageW::TfrmRummageW(std::string iniFileName, MessageBoxes& messageBoxes, 
 {
     ui->setupUi(this);
     history = TextHistoryCombo(ui->cmbText);
-    look = std::make_unique<MainWindowLook>(*this, *ui);
+    look = std::make_unique<MainWindowLook>(*this, lookControls());
     look->applyDesignedLook();
     ui->cmbText->lineEdit()->setMaxLength(static_cast<int>(TextLimit));
 
     results = new ResultListModel(this);
     ui->ListBox1->setModel(results);
-    listCommands = std::make_unique<ResultListCommands>(*this, *ui, *results, boxes, addMenuSeparators(*ui));
+    listCommands = std::make_unique<ResultListCommands>(*this, listCommandControls(), *results, boxes);
     listCommands->whileDeletingAll = [this](bool deleting) { showDeletingAll(deleting); };
     hints = new HintSwitch(this);
 

@@ -4,6 +4,8 @@
 #include "engine/SearchType.h"
 #include "engine/TFileMaskTextObject.h"
 #include "run/SearchRequest.h"
+#include "search/MainWindowLook.h"
+#include "search/ResultListCommands.h"
 #include "search/TextHistoryCombo.h"
 #include "walk/TFileIterator.h"
 
@@ -15,12 +17,10 @@
 #include <vector>
 
 class HintSwitch;
-class MainWindowLook;
 struct MainWindowSettings;
 class MessageBoxes;
 struct PrintDialogSource;
 class PrintTarget;
-class ResultListCommands;
 class ResultListModel;
 class SearchLocation;
 class ViewerWindow;
@@ -84,6 +84,8 @@ private:
     // has restored it.
     enum class SearchState { Idle, Starting, Searching, Stopping };
 
+    MainWindowLook::Controls lookControls() const;
+    ResultListCommands::Controls listCommandControls();
     void FormCreate(const BufferAllocator& allocator);
     void FormDestroy();
     void FormActivate();
