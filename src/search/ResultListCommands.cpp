@@ -7,21 +7,22 @@
 #include "search/ListRemoval.h"
 #include "search/ResultListModel.h"
 #include "search/ViewerWindow.h"
-#include "ui_TfrmRummageW.h"
 #include "widgets/EventPump.h"
 #include "widgets/PathText.h"
 
+#include <QAction>
 #include <QElapsedTimer>
+#include <QListView>
+#include <QPushButton>
 
 #include <utility>
 
-ResultListCommands::ResultListCommands(QWidget& window, Ui::TfrmRummageW& ui, ResultListModel& results,
-    MessageBoxes& messageBoxes, ListCommandSeparators separators)
+ResultListCommands::ResultListCommands(QWidget& window, Controls controls, ResultListModel& results,
+    MessageBoxes& messageBoxes)
     : window(window)
-    , ui(ui)
+    , controls(controls)
     , results(results)
     , boxes(messageBoxes)
-    , separators(separators)
 {
 }
 
@@ -32,27 +33,27 @@ void ResultListCommands::UpdateListControls(bool AddNone)
     if (results.count() == 0) {
         if (AddNone)
             results.addPlaceholder();
-        ui.ListBox1->setEnabled(false);
-        ui.btnEdit->setVisible(false);
+        controls.ListBox1->setEnabled(false);
+        controls.btnEdit->setVisible(false);
     } else {
-        ui.ListBox1->setEnabled(true);
-        if (!ui.ListBox1->currentIndex().isValid())
-            ui.ListBox1->selectionModel()->setCurrentIndex(results.index(0), QItemSelectionModel::NoUpdate);
-        ui.btnEdit->setVisible(true);
+        controls.ListBox1->setEnabled(true);
+        if (!controls.ListBox1->currentIndex().isValid())
+            controls.ListBox1->selectionModel()->setCurrentIndex(results.index(0), QItemSelectionModel::NoUpdate);
+        controls.btnEdit->setVisible(true);
         UpdateEditCommand();
     }
-    const bool commandsVisible = ui.btnEdit->isVisibleTo(&window);
-    for (QWidget* button : {ui.btnRemove, ui.btnDeleteFile, ui.btnPrint})
+    const bool commandsVisible = controls.btnEdit->isVisibleTo(&window);
+    for (QWidget* button : {controls.btnRemove, controls.btnDeleteFile, controls.btnPrint})
         button->setVisible(commandsVisible);
-    for (QAction* item : {ui.FileOpen, separators.FileSeparator, ui.FileRemove, ui.FileDelete,
-             separators.PrintSeparator, ui.FilePrint1})
+    for (QAction* item : {controls.FileOpen, controls.FileSeparator, controls.FileRemove, controls.FileDelete,
+             controls.PrintSeparator, controls.FilePrint1})
         item->setVisible(commandsVisible);
 }
 
 void ResultListCommands::UpdateEditCommand()
 {
-    ui.btnEdit->setEnabled(hasOneSelected());
-    ui.FileOpen->setEnabled(ui.btnEdit->isEnabled());
+    controls.btnEdit->setEnabled(hasOneSelected());
+    controls.FileOpen->setEnabled(controls.btnEdit->isEnabled());
 }
 
 bool ResultListCommands::hasOneSelected() const
@@ -60,7 +61,7 @@ bool ResultListCommands::hasOneSelected() const
     // By ranges, not rows: this runs at every change of the selection, and asking row by row
     // costs the number of ranges for every row, minutes on a long list selected here and there.
     int selectedRow = -1;
-    for (const QItemSelectionRange& range : ui.ListBox1->selectionModel()->selection()) {
+    for (const QItemSelectionRange& range : controls.ListBox1->selectionModel()->selection()) {
         if (range.height() > 1 || (selectedRow >= 0 && range.top() != selectedRow))
             return false;
         selectedRow = range.top();
@@ -71,7 +72,7 @@ bool ResultListCommands::hasOneSelected() const
 void ResultListCommands::selectFirst()
 {
     if (results.count() > 0)
-        ui.ListBox1->selectionModel()->setCurrentIndex(results.index(0), QItemSelectionModel::ClearAndSelect);
+        controls.ListBox1->selectionModel()->setCurrentIndex(results.index(0), QItemSelectionModel::ClearAndSelect);
 }
 
 bool ResultListCommands::hasFoundFiles() const
@@ -84,7 +85,7 @@ void ResultListCommands::FilePrint1Click(PrintDialogSource source, PrintTarget& 
     if (!hasFoundFiles() || isDeleting())
         return;
     std::vector<int> selectedRows;
-    for (const QModelIndex& index : ui.ListBox1->selectionModel()->selectedRows())
+    for (const QModelIndex& index : controls.ListBox1->selectionModel()->selectedRows())
         selectedRows.push_back(index.row());
     // exec() frees the dialog itself once its loop has ended, because it deletes on close.
     auto* dialog = new TfrmPrintDialog(std::move(source), target, boxes, &window);
@@ -95,7 +96,7 @@ void ResultListCommands::FilePrint1Click(PrintDialogSource source, PrintTarget& 
 
 void ResultListCommands::Edit(ViewerWindow& viewer, const QString& searchText, bool ignoreCase)
 {
-    const QModelIndex focused = ui.ListBox1->currentIndex();
+    const QModelIndex focused = controls.ListBox1->currentIndex();
     if (!focused.isValid() || isDeleting())
         return;
     const std::string& path = results.entry(focused.row());
@@ -108,7 +109,7 @@ void ResultListCommands::btnRemoveClick(bool confirm)
 {
     if (!hasFoundFiles() || isDeleting())
         return;
-    ListRemoval removal(*ui.ListBox1, results);
+    ListRemoval removal(*controls.ListBox1, results);
     if (confirm) {
         const QString question = removal.selectedCount() <= 1
             ? QStringLiteral("Remove this filename from the list?")
@@ -130,7 +131,7 @@ bool ResultListCommands::btnDeleteFileClick(const std::string& startDirectory)
 {
     if (!hasFoundFiles() || isDeleting())
         return false;
-    ListRemoval removal(*ui.ListBox1, results);
+    ListRemoval removal(*controls.ListBox1, results);
     ListedPath listed(startDirectory);
     bool yesToAll = false;
     bool paintNow = false;
@@ -209,10 +210,10 @@ void ResultListCommands::showDeletingAll(bool on)
     deleting = on ? Deleting::All : Deleting::No;
     // Made only for the while, so that Esc means nothing else to the window at other times.
     stopKey.reset(on ? new EscapeKeyWatch(window, [this] { stopDeleting(); }) : nullptr);
-    ui.ListBox1->setEnabled(!on);
-    for (QWidget* button : {ui.btnEdit, ui.btnRemove, ui.btnDeleteFile, ui.btnPrint})
+    controls.ListBox1->setEnabled(!on);
+    for (QWidget* button : {controls.btnEdit, controls.btnRemove, controls.btnDeleteFile, controls.btnPrint})
         button->setEnabled(!on);
-    for (QAction* item : {ui.FileOpen, ui.FileRemove, ui.FileDelete, ui.FilePrint1})
+    for (QAction* item : {controls.FileOpen, controls.FileRemove, controls.FileDelete, controls.FilePrint1})
         item->setEnabled(!on);
     if (!on)
         UpdateEditCommand();

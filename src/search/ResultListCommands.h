@@ -1,6 +1,5 @@
 #pragma once
 
-#include "search/MainWindowLook.h"
 #include "widgets/MessageBoxes.h"
 
 #include <QtGlobal>
@@ -12,21 +11,36 @@
 struct PrintDialogSource;
 class EscapeKeyWatch;
 class PrintTarget;
+class QAction;
+class QListView;
+class QPushButton;
 class QString;
 class QWidget;
 class ResultListModel;
 class ViewerWindow;
-namespace Ui {
-class TfrmRummageW;
-}
 
 // The commands on the result list: which of them show and which can be used, and (as they
 // come) Edit, Remove, Delete and Print themselves. The main window's menu items and buttons
 // for them forward here.
 class ResultListCommands {
 public:
-    ResultListCommands(QWidget& window, Ui::TfrmRummageW& ui, ResultListModel& results,
-        MessageBoxes& messageBoxes, ListCommandSeparators separators);
+    // The list, the buttons beside it and the File menu's items for them, in the menu's order.
+    struct Controls {
+        QListView* ListBox1;
+        QPushButton* btnEdit;
+        QPushButton* btnRemove;
+        QPushButton* btnDeleteFile;
+        QPushButton* btnPrint;
+        QAction* FileOpen;
+        QAction* FileSeparator;
+        QAction* FileRemove;
+        QAction* FileDelete;
+        QAction* PrintSeparator;
+        QAction* FilePrint1;
+    };
+
+    ResultListCommands(QWidget& window, Controls controls, ResultListModel& results,
+        MessageBoxes& messageBoxes);
     ~ResultListCommands();
 
     // An empty list gets the placeholder when AddNone; the commands show only beside found files.
@@ -65,10 +79,9 @@ private:
     static constexpr qint64 ListShownMilliseconds = 250;
 
     QWidget& window;
-    Ui::TfrmRummageW& ui;
+    Controls controls;
     ResultListModel& results;
     MessageBoxes& boxes;
-    ListCommandSeparators separators;
     std::unique_ptr<EscapeKeyWatch> stopKey; // Esc, while the files go after All
     Deleting deleting = Deleting::No;
 };

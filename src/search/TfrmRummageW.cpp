@@ -41,13 +41,13 @@ TfrmRummageW::TfrmRummageW(std::string iniFileName, MessageBoxes& messageBoxes, 
 {
     ui->setupUi(this);
     history = TextHistoryCombo(ui->cmbText);
-    look = std::make_unique<MainWindowLook>(*this, *ui);
+    look = std::make_unique<MainWindowLook>(*this, lookControls());
     look->applyDesignedLook();
     ui->cmbText->lineEdit()->setMaxLength(static_cast<int>(TextLimit));
 
     results = new ResultListModel(this);
     ui->ListBox1->setModel(results);
-    listCommands = std::make_unique<ResultListCommands>(*this, *ui, *results, boxes, addMenuSeparators(*ui));
+    listCommands = std::make_unique<ResultListCommands>(*this, listCommandControls(), *results, boxes);
     listCommands->whileDeletingAll = [this](bool deleting) { showDeletingAll(deleting); };
     hints = new HintSwitch(this);
 
@@ -55,7 +55,8 @@ TfrmRummageW::TfrmRummageW(std::string iniFileName, MessageBoxes& messageBoxes, 
     FileIterator1.SetUseDirList(false);
     FileIterator1.SetCancelSearch(false);
     FileIterator1.SetIterateSubDirs(false);
-    search = std::make_unique<WindowSearch>(*this, *ui, *results, boxes, FileIterator1, buffers);
+    search = std::make_unique<WindowSearch>(*this, ui->lblTotDirs, ui->lblTotFiles, ui->lblFilesFound,
+        ui->ListBox1, *results, boxes, FileIterator1, buffers);
     FileIterator1.OnFoundFile = [this](const std::string& FileName, const TSearchRec& SR) {
         FileIterator1FoundFile(FileName, SR);
     };
@@ -86,7 +87,7 @@ TfrmRummageW::TfrmRummageW(std::string iniFileName, MessageBoxes& messageBoxes, 
     connect(ui->ListBox1->selectionModel(), &QItemSelectionModel::selectionChanged, this,
         &TfrmRummageW::UpdateEditCommand);
 
-    new WindowKeys(*this, *ui, menuBar());
+    new WindowKeys(*this, ui->btnStartSearch, ui->grpTextToFind, ui->cmbText, menuBar(), ui->F1);
 
     FormCreate(allocator);
 }
@@ -98,7 +99,7 @@ TfrmRummageW::~TfrmRummageW()
 
 void TfrmRummageW::FormCreate(const BufferAllocator& allocator)
 {
-    Searching = false;
+    state = SearchState::Idle;
     SearchSubdirs = false;
     // Our message boxes never carry pictures on their buttons (see MessageBoxes).
     ui->lblAppTitleInfo->setText(GetAppTitle());
@@ -147,7 +148,6 @@ void TfrmRummageW::obtainBuffers(const BufferAllocator& allocator)
     // rule follows edits of the text, so a restored empty text still lists every file of the
     // chosen type.
     if (!buffers.isComplete()) {
-        SearchImpossible = true;
         ui->btnStartSearch->setEnabled(false);
         ui->FileFind->setEnabled(false);
     }
@@ -229,11 +229,10 @@ void TfrmRummageW::closeEvent(QCloseEvent* event)
 bool TfrmRummageW::FormCloseQuery()
 {
     const bool mayClose = viewer->QuerySaveChanges();
-    // Also while the run sets up, before Searching: the run then ends at its first question.
-    if (mayClose && runUnderWay)
-        search->cancel();
-    if (mayClose)
+    if (mayClose) {
+        stopSearch();
         listCommands->stopDeleting();
+    }
     return mayClose;
 }
 
@@ -245,9 +244,9 @@ void TfrmRummageW::FileExitClick()
 void TfrmRummageW::cmbTextChange()
 {
     // The history update of a starting run changes the text's list; Find stays off all the same.
-    if (runUnderWay)
+    if (!maySearch())
         return;
-    ui->btnStartSearch->setEnabled(!ui->cmbText->currentText().isEmpty() && !SearchImpossible);
+    ui->btnStartSearch->setEnabled(!ui->cmbText->currentText().isEmpty());
     ui->FileFind->setEnabled(ui->btnStartSearch->isEnabled());
 }
 
@@ -264,6 +263,8 @@ void TfrmRummageW::HelpAboutClick()
 
 void TfrmRummageW::FilePrint1Click()
 {
+    if (!isIdle())
+        return;
     if (!printTarget) {
         applicationPrinter = std::make_unique<PrintTarget>();
         printTarget = applicationPrinter.get();
@@ -289,6 +290,8 @@ PrintDialogSource TfrmRummageW::printSource() const
 
 void TfrmRummageW::User1Click()
 {
+    if (!isIdle())
+        return;
     TfrmOptions frmOptions(IniFileName, GetShowHints(), boxes, this);
     frmOptions.exec();
     if (!frmOptions.OKPressed())
@@ -312,22 +315,21 @@ void TfrmRummageW::ListBox1Click()
 
 void TfrmRummageW::ListBox1DblClick()
 {
-    // The list is still filling: its commands come back when the run ends.
-    if (Searching)
+    // The list is about to be replaced or still filling: its commands come back when the run ends.
+    if (!isIdle())
         return;
     listCommands->Edit(*viewer, ui->cmbText->currentText(), ui->chkIgnoreCase->isChecked());
 }
 
 void TfrmRummageW::btnRemoveClick()
 {
-    // As Edit: the list is still filling, its commands come back when the run ends.
-    if (!Searching)
+    if (isIdle())
         listCommands->btnRemoveClick(RemoveConfirm);
 }
 
 void TfrmRummageW::btnDeleteFileClick()
 {
-    if (Searching || listCommands->isDeleting())
+    if (!isIdle())
         return;
     // The file list shows the chosen directory as it is, without the files just deleted.
     if (listCommands->btnDeleteFileClick(search->startDirectory()))

@@ -4,6 +4,8 @@
 #include "engine/SearchType.h"
 #include "engine/TFileMaskTextObject.h"
 #include "run/SearchRequest.h"
+#include "search/MainWindowLook.h"
+#include "search/ResultListCommands.h"
 #include "search/TextHistoryCombo.h"
 #include "walk/TFileIterator.h"
 
@@ -15,12 +17,10 @@
 #include <vector>
 
 class HintSwitch;
-class MainWindowLook;
 struct MainWindowSettings;
 class MessageBoxes;
 struct PrintDialogSource;
 class PrintTarget;
-class ResultListCommands;
 class ResultListModel;
 class SearchLocation;
 class ViewerWindow;
@@ -51,6 +51,8 @@ public:
     QString GetTotalFound() const;
     bool GetShowHints() const;
     static QString GetAppTitle();
+    // Kept as one of the accessors the window offers the others, though none reads it: they
+    // show GetVersionText, which is built from the same number.
     static QString GetVersionNumber();
     static QString GetVersionText();
     static QString GetAuthorLine();
@@ -61,7 +63,8 @@ public:
 
     // The viewer that searches and closing ask first; the window starts with one that never objects.
     void setViewer(ViewerWindow* viewer);
-    bool isSearching() const { return Searching; }
+    // A run is under way and past its start: Find reads "Cancel", or a stop has been asked.
+    bool isSearching() const { return state == SearchState::Searching || state == SearchState::Stopping; }
     // Where Print sends its jobs; the window makes the application's printer at the first Print
     // unless one is given (tests print to PDF files in a directory of their own).
     void setPrintTarget(PrintTarget* target) { printTarget = target; }
@@ -78,6 +81,13 @@ protected:
     bool event(QEvent* event) override;
 
 private:
+    // Find turns an idle window into a starting one (the inputs go off, events run once), then
+    // a searching one; Cancel or a close makes it stopping, and it is idle again once the run
+    // has restored it.
+    enum class SearchState { Idle, Starting, Searching, Stopping };
+
+    MainWindowLook::Controls lookControls() const;
+    ResultListCommands::Controls listCommandControls();
     void FormCreate(const BufferAllocator& allocator);
     void FormDestroy();
     void FormActivate();
@@ -107,6 +117,9 @@ private:
     std::vector<std::string> BuildMaskList() const;
     void SetSearchTypeFlags();
     void setSearchInputsEnabled(bool enabled);
+    bool isIdle() const;
+    bool maySearch() const;
+    void stopSearch();
     SearchRequest requestNow();
     void showSearching();
     void showIdle();
@@ -116,10 +129,7 @@ private:
     TextHistoryCombo history{nullptr};
     MessageBoxes& boxes;
     std::string IniFileName;
-    bool Searching = false;
-    // From the moment Find is pressed (Find turned off) until the run has restored the window:
-    // longer than Searching, which the design sets only once the inputs are off.
-    bool runUnderWay = false;
+    SearchState state = SearchState::Idle;
     bool CaseSensitive = false;
     bool SearchSubdirs = false;
     std::string SearchedText; // the text of the last search, which the list report names
@@ -129,7 +139,6 @@ private:
     int HistorySize = 10;
     unsigned searchThreads = 1; // from Options/SearchThreads at start-up
     SearchBuffers buffers;
-    bool SearchImpossible = false; // a buffer could not be had: Find stays off until the end
     TFileIterator FileIterator1;
     std::vector<TFileMaskTextObject> fileTypes;
     ResultListModel* results = nullptr;

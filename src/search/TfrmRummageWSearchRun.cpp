@@ -16,16 +16,14 @@
 void TfrmRummageW::btnStartSearchClick()
 {
     viewer->closeViewer();
-    if (Searching) {
-        search->cancel();
+    if (isSearching()) {
+        stopSearch();
         ui->btnStartSearch->setEnabled(false);
         return;
     }
-    // A click delivered while the run sets itself up starts no second run, nor one while Delete
-    // goes through the list.
-    if (runUnderWay || listCommands->isDeleting() || viewer->isViewerVisible())
+    if (!maySearch() || viewer->isViewerVisible())
         return;
-    runUnderWay = true;
+    state = SearchState::Starting;
     showSearching();
     try {
         search->run(requestNow());
@@ -69,7 +67,9 @@ void TfrmRummageW::showSearching()
     results->clear();
     ui->ListBox1->setEnabled(false);
     UpdateListControls(false);
-    Searching = true;
+    // A close while the window was set up has already asked the run to stop.
+    if (state == SearchState::Starting)
+        state = SearchState::Searching;
     findCaption = ui->btnStartSearch->text();
     ui->btnStartSearch->setText(QStringLiteral("Cancel"));
     ui->btnStartSearch->setEnabled(true);
@@ -89,8 +89,7 @@ void TfrmRummageW::showIdle()
         unsetCursor();
     search->letEventsRun();
     setSearchInputsEnabled(true);
-    Searching = false;
-    runUnderWay = false;
+    state = SearchState::Idle;
     ui->btnStartSearch->setText(findCaption);
     ui->btnStartSearch->setEnabled(true);
     ui->FileFind->setEnabled(true);
@@ -98,6 +97,32 @@ void TfrmRummageW::showIdle()
         ui->ListBox1->setFocus();
     else
         ui->cmbText->setFocus();
+}
+
+// The one guard of the handlers: a search starts, and the list's commands, Print and the options
+// run, only from an idle window, and not while Delete goes through the list after All. A click
+// delivered while a run sets itself up so starts no second run and touches no file of the list
+// the run is about to replace.
+bool TfrmRummageW::isIdle() const
+{
+    return state == SearchState::Idle && !listCommands->isDeleting();
+}
+
+// A missing buffer keeps Find off for good. Until the buffers are obtained at start-up, the
+// text restored meanwhile leaves Find as the form has it.
+bool TfrmRummageW::maySearch() const
+{
+    return isIdle() && buffers.isComplete();
+}
+
+// From a handler run while the run starts, goes or is already stopping: the run ends at its
+// next question, or at its first when it has not begun.
+void TfrmRummageW::stopSearch()
+{
+    if (state == SearchState::Idle)
+        return;
+    state = SearchState::Stopping;
+    search->cancel();
 }
 
 void TfrmRummageW::setSearchInputsEnabled(bool enabled)

@@ -1,25 +1,29 @@
 #include "search/WindowKeys.h"
 
-#include "ui_TfrmRummageW.h"
-
+#include <QComboBox>
+#include <QGroupBox>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
 
-WindowKeys::WindowKeys(QWidget& window, Ui::TfrmRummageW& ui, QMenuBar* bar)
+WindowKeys::WindowKeys(QWidget& window, QPushButton* find, QGroupBox* textToFind, QComboBox* text,
+    QMenuBar* bar, QMenu* fileMenu)
     : QObject(&window)
     , window(window)
-    , ui(ui)
+    , find(find)
+    , textToFind(textToFind)
+    , text(text)
     , bar(bar)
+    , fileMenu(fileMenu)
 {
     // The window sees a key press only once no control took it: a line edit or a list that
     // ignores Enter passes it up, an open drop-down list keeps it.
     window.installEventFilter(this);
     // Their mnemonics arrive as shortcut events; Find's would only take the focus, since the
     // key is ambiguous while the menu bar holds it too.
-    ui.btnStartSearch->installEventFilter(this);
-    ui.grpTextToFind->installEventFilter(this);
+    find->installEventFilter(this);
+    textToFind->installEventFilter(this);
 }
 
 bool WindowKeys::isEnter(const QEvent* event) const
@@ -36,18 +40,18 @@ bool WindowKeys::eventFilter(QObject* watched, QEvent* event)
     if (watched == &window && isEnter(event)) {
         if (auto* focused = qobject_cast<QPushButton*>(window.focusWidget()))
             focused->animateClick();
-        else if (ui.btnStartSearch->isEnabled())
-            ui.btnStartSearch->click();
+        else if (find->isEnabled())
+            find->click();
         return true;
     }
     if (event->type() != QEvent::Shortcut)
         return false;
-    if (watched == ui.btnStartSearch) {
-        bar->setActiveAction(ui.F1->menuAction());
+    if (watched == find) {
+        bar->setActiveAction(fileMenu->menuAction());
         return true;
     }
-    if (watched == ui.grpTextToFind) {
-        ui.cmbText->setFocus(Qt::ShortcutFocusReason);
+    if (watched == textToFind) {
+        text->setFocus(Qt::ShortcutFocusReason);
         return true;
     }
     return false;

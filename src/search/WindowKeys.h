@@ -2,11 +2,12 @@
 
 #include <QObject>
 
+class QComboBox;
+class QGroupBox;
+class QMenu;
 class QMenuBar;
+class QPushButton;
 class QWidget;
-namespace Ui {
-class TfrmRummageW;
-}
 
 // The main window's keys, as in a dialog on any desktop:
 // - Enter presses Find, the default button, unless another button has the focus (which then
@@ -19,7 +20,8 @@ class WindowKeys : public QObject {
     Q_OBJECT
 
 public:
-    WindowKeys(QWidget& window, Ui::TfrmRummageW& ui, QMenuBar* bar);
+    WindowKeys(QWidget& window, QPushButton* find, QGroupBox* textToFind, QComboBox* text,
+        QMenuBar* bar, QMenu* fileMenu);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -28,6 +30,9 @@ private:
     bool isEnter(const QEvent* event) const;
 
     QWidget& window;
-    Ui::TfrmRummageW& ui;
+    QPushButton* find;
+    QGroupBox* textToFind;
+    QComboBox* text;
     QMenuBar* bar;
+    QMenu* fileMenu;
 };

@@ -4,18 +4,19 @@
 #include "widgets/EventPump.h"
 #include "widgets/MessageBoxes.h"
 #include "widgets/PathText.h"
-#include "ui_TfrmRummageW.h"
 
+#include <QListView>
 
-WindowSearch::WindowSearch(QWidget& window, Ui::TfrmRummageW& ui, ResultListModel& results,
-    MessageBoxes& boxes, TFileIterator& walker, SearchBuffers& buffers)
+WindowSearch::WindowSearch(QWidget& window, QLabel* totalDirs, QLabel* totalFiles, QLabel* filesFound,
+    QListView* list, ResultListModel& results, MessageBoxes& boxes, TFileIterator& walker,
+    SearchBuffers& buffers)
     : window(window)
-    , ui(ui)
+    , list(list)
     , results(results)
     , boxes(boxes)
-    , totalDirs(ui.lblTotDirs)
-    , totalFiles(ui.lblTotFiles)
-    , filesFound(ui.lblFilesFound)
+    , totalDirs(totalDirs)
+    , totalFiles(totalFiles)
+    , filesFound(filesFound)
     , search(walker, buffers)
 {
 }
@@ -75,7 +76,7 @@ void WindowSearch::progress(const SearchCounts& counts)
     if (++reportsSinceMerge >= ReportsPerMerge) {
         reportsSinceMerge = 0;
         if (results.mergePending())
-            ui.ListBox1->doItemsLayout();
+            list->doItemsLayout();
     } else {
         results.sortPending();
     }

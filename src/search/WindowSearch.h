@@ -9,18 +9,19 @@
 #include <string>
 
 class MessageBoxes;
+class QLabel;
+class QListView;
 class QWidget;
 class ResultListModel;
-namespace Ui {
-class TfrmRummageW;
-}
 
 // The main window's side of a search run: the counters and the found files shown as the run
 // goes, problems in message boxes, pending events let run at each progress report.
 class WindowSearch final : private SearchSink {
 public:
-    WindowSearch(QWidget& window, Ui::TfrmRummageW& ui, ResultListModel& results, MessageBoxes& boxes,
-        TFileIterator& walker, SearchBuffers& buffers);
+    // The three labels show the counters; the list is the view of the results.
+    WindowSearch(QWidget& window, QLabel* totalDirs, QLabel* totalFiles, QLabel* filesFound,
+        QListView* list, ResultListModel& results, MessageBoxes& boxes, TFileIterator& walker,
+        SearchBuffers& buffers);
 
     // Throws std::system_error when the start directory cannot be read.
     void run(const SearchRequest& request);
@@ -47,7 +48,7 @@ private:
     static constexpr int ReportsPerMerge = 10;
 
     QWidget& window;
-    Ui::TfrmRummageW& ui;
+    QListView* list;
     ResultListModel& results;
     MessageBoxes& boxes;
     CounterLabel totalDirs;

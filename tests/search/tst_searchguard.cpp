@@ -1,3 +1,4 @@
+#include "search/ViewerWindow.h"
 #include "support/TestFiles.h"
 #include "support/WindowSession.h"
 
@@ -12,6 +13,8 @@
 
 #include <functional>
 #include <new>
+#include <string>
+#include <vector>
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -58,6 +61,17 @@ struct Session : WindowSession {
     QTimer* pumpTimer = nullptr;
 };
 
+// Hidden, with nothing unsaved; keeps the files Edit opened in it.
+class RecordingViewer final : public ViewerWindow {
+public:
+    bool QuerySaveChanges() override { return true; }
+    void closeViewer() override {}
+    bool isViewerVisible() const override { return false; }
+    void openListedFile(const std::string& path, const QString&, bool) override { opened.push_back(path); }
+
+    std::vector<std::string> opened;
+};
+
 // Files that cannot be opened: mode 0, read by an ordinary user (root reads any mode, so a test
 // run as root searches as "nobody" while it lasts).
 class UnreadableFiles {
@@ -90,6 +104,8 @@ class SearchGuardTest : public QObject {
 private slots:
     void findStaysOffWhateverTheHistoryDoes();
     void closeBeforeTheRunIsUnderWayCancelsIt();
+    void listCommandsWaitWhileTheRunStarts_data();
+    void listCommandsWaitWhileTheRunStarts();
     void unreadableFilesCanBeSilencedForTheRun_data();
     void unreadableFilesCanBeSilencedForTheRun();
     void anyErrorDuringTheRunIsShownAndTheWindowReturnsToIdle();
@@ -147,6 +163,44 @@ void SearchGuardTest::closeBeforeTheRunIsUnderWayCancelsIt()
     QVERIFY(!session.window->isVisible());
     QVERIFY(!session.window->isSearching());
     QCOMPARE(session.window->GetTotalFiles(), QStringLiteral("0"));
+}
+
+void SearchGuardTest::listCommandsWaitWhileTheRunStarts_data()
+{
+    QTest::addColumn<QByteArray>("button");
+    QTest::newRow("Edit") << QByteArray("btnEdit");
+    QTest::newRow("Remove from list") << QByteArray("btnRemove");
+    QTest::newRow("Delete") << QByteArray("btnDeleteFile");
+}
+
+// While Find sets the run up, the list still holds the last run's files and its commands are
+// on: a click that arrives then must not act on what the run is about to replace.
+void SearchGuardTest::listCommandsWaitWhileTheRunStarts()
+{
+    RecordingViewer viewer;
+    Session session;
+    writeTestFile(session.tree.path(), "found.txt", "needle");
+    session.start();
+    session.window->setViewer(&viewer);
+    session.find("needle");
+    QFETCH(QByteArray, button);
+    auto* command = session.control<QPushButton>(button.constData());
+    QVERIFY(command->isEnabled());
+    bool clicked = false;
+    session.atEveryPump([&] {
+        if (!clicked && !session.window->isSearching()) {
+            clicked = true;
+            command->click();
+        }
+    });
+    session.find("needle");
+    session.stopPumping();
+    QVERIFY(clicked);
+    QCOMPARE(session.boxes.texts(), QStringList());
+    QVERIFY(viewer.opened.empty());
+    QVERIFY(QFile::exists(session.tree.filePath("found.txt")));
+    QVERIFY(session.isIdle());
+    QCOMPARE(session.window->GetTotalFound(), QStringLiteral("1"));
 }
 
 void SearchGuardTest::unreadableFilesCanBeSilencedForTheRun_data()

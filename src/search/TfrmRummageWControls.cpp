@@ -1,0 +1,62 @@
+// The main window's helpers get the controls of the form they touch, and only those, so that a
+// reader of each sees what it may change.
+#include "search/TfrmRummageW.h"
+
+#include "ui_TfrmRummageW.h"
+
+MainWindowLook::Controls TfrmRummageW::lookControls() const
+{
+    return {
+        .centralwidget = ui->centralwidget,
+        .menubar = ui->menubar,
+        .Image1 = ui->Image1,
+        .lblAppTitleInfo = ui->lblAppTitleInfo,
+        .lblVersion = ui->lblVersion,
+        .lblCopyright = ui->lblCopyright,
+        .lblTotDirsHdg = ui->lblTotDirsHdg,
+        .lblTotDirs = ui->lblTotDirs,
+        .lblTotFilesHdg = ui->lblTotFilesHdg,
+        .lblTotFiles = ui->lblTotFiles,
+        .lblFilesFoundHdg = ui->lblFilesFoundHdg,
+        .lblFilesFound = ui->lblFilesFound,
+        .grpSearchFrom = ui->grpSearchFrom,
+        .DriveComboBox1 = ui->DriveComboBox1,
+        .FileMask1 = ui->FileMask1,
+        .grpFindBox = ui->grpFindBox,
+        .btnEdit = ui->btnEdit,
+        .btnRemove = ui->btnRemove,
+        .btnDeleteFile = ui->btnDeleteFile,
+        .btnPrint = ui->btnPrint,
+        .ListBox1 = ui->ListBox1,
+        .cmbText = ui->cmbText,
+        .btnStartSearch = ui->btnStartSearch,
+        .cmbSearchType = ui->cmbSearchType,
+    };
+}
+
+// Also adds the File and Help menus' separators, named as the form names its menu items: the
+// two between the list commands are theirs, to be hidden with them.
+ResultListCommands::Controls TfrmRummageW::listCommandControls()
+{
+    const auto separatorBefore = [](QMenu* menu, QAction* item, const char* name) {
+        QAction* separator = menu->insertSeparator(item);
+        separator->setObjectName(QString::fromLatin1(name));
+        return separator;
+    };
+    const ResultListCommands::Controls controls{
+        .ListBox1 = ui->ListBox1,
+        .btnEdit = ui->btnEdit,
+        .btnRemove = ui->btnRemove,
+        .btnDeleteFile = ui->btnDeleteFile,
+        .btnPrint = ui->btnPrint,
+        .FileOpen = ui->FileOpen,
+        .FileSeparator = separatorBefore(ui->F1, ui->FileRemove, "FileSeparator"),
+        .FileRemove = ui->FileRemove,
+        .FileDelete = ui->FileDelete,
+        .PrintSeparator = separatorBefore(ui->F1, ui->FilePrint1, "PrintSeparator"),
+        .FilePrint1 = ui->FilePrint1,
+    };
+    separatorBefore(ui->F1, ui->FileExit, "N2");
+    separatorBefore(ui->H1, ui->HelpAbout, "N1");
+    return controls;
+}
