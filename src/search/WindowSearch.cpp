@@ -1,10 +1,10 @@
 #include "search/WindowSearch.h"
 
 #include "search/ResultListModel.h"
+#include "ui_TfrmRummageW.h"
 #include "widgets/EventPump.h"
 #include "widgets/MessageBoxes.h"
 #include "widgets/PathText.h"
-#include "ui_TfrmRummageW.h"
 
 
 WindowSearch::WindowSearch(QWidget& window, Ui::TfrmRummageW& ui, ResultListModel& results,
