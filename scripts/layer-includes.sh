@@ -32,7 +32,8 @@ for directory in "$source"/*/; do
         continue
     fi
     while IFS=: read -r file line text; do
-        included=$(sed -E 's@^\s*#\s*include\s*["<]([^"/>]*)/.*@\1@' <<<"$text")
+        [[ $text =~ include[[:space:]]*[\"\<]([^\"/\>]*)/ ]] || continue
+        included=${BASH_REMATCH[1]}
         [ "$included" != "$folder" ] || continue
         if [ "$included" = ".." ] || [[ -n ${reach[$included]+x} && ${reach[$folder]} != *" $included "* ]]; then
             echo "$file:$line: $folder may not include from $included: $text"
