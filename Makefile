@@ -1,20 +1,20 @@
-# The set-up commands: `make run`, `make test`, and `make deb` for a Debian package.
-BUILD ?= build
+# The set-up commands: `make run`, `make test`, and `make deb` for a Debian package. Each build is
+# one of CMakePresets.json's: `default` in build/, the checked builds in build-PRESET/.
+PRESET ?= default
+BUILD := $(if $(filter default,$(PRESET)),build,build-$(PRESET))
 JOBS ?= $(shell nproc)
-WERROR := $(if $(CI),ON,OFF)
-SANITIZE ?=
 
 .PHONY: run test build setup configure bench deb sanitize fuzz race
 
 setup:
 	@scripts/setup.sh
 
+# Quiet unless it fails: then all it said is shown.
 configure: setup
-	@cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DRUMMAGE_WERROR=$(WERROR) \
-	    -DRUMMAGE_SANITIZE=$(SANITIZE) >/dev/null
+	@output=$$(cmake --preset $(PRESET) 2>&1) || { printf '%s\n' "$$output"; exit 1; }
 
 build: configure
-	@cmake --build $(BUILD) -j $(JOBS)
+	@cmake --build --preset $(PRESET) -j $(JOBS)
 
 run: build
 	@if [ -z "$$DISPLAY$$WAYLAND_DISPLAY" ]; then \
@@ -22,7 +22,7 @@ run: build
 	@$(BUILD)/src/rummagew
 
 test: build
-	@cd $(BUILD) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(JOBS)
+	@ctest --preset $(PRESET) -j $(JOBS)
 
 bench: build
 	@scripts/setup.sh bench/debian-packages.txt
@@ -36,30 +36,26 @@ deb: build
 SANITIZER_OPTIONS := ASAN_OPTIONS=halt_on_error=1:detect_leaks=1 \
     UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1
 sanitize:
-	@$(SANITIZER_OPTIONS) $(MAKE) --no-print-directory test BUILD=build-asan SANITIZE=address,undefined
+	@$(SANITIZER_OPTIONS) $(MAKE) --no-print-directory test PRESET=asan
 
 # The libFuzzer harnesses of tests/fuzz, built with clang in build-fuzz/, each run for
 # FUZZ_SECONDS; what they learn is kept in build-fuzz/corpus/, the seeds stay in tests/fuzz/.
+# The build lists the harnesses, each with its seeds' folder, in build-fuzz/tests/fuzz/fuzzers.txt.
 FUZZ_SECONDS ?= 60
-FUZZERS := FileScannerFuzzer IniFileFuzzer MaskMatcherFuzzer TextFinderFuzzer TextFinderSse2Fuzzer
-fuzz: setup
+fuzz:
 	@scripts/setup.sh tests/fuzz/debian-packages.txt
-	@CXX=clang++-14 cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-	    -DRUMMAGE_WERROR=$(WERROR) -DRUMMAGE_SANITIZE=address,undefined -DRUMMAGE_FUZZ=ON >/dev/null
-	@cmake --build build-fuzz -j $(JOBS) --target $(FUZZERS)
-	@for fuzzer in $(FUZZERS); do \
+	@$(MAKE) --no-print-directory build PRESET=fuzz
+	@while read -r fuzzer seeds; do \
 	    echo "== $$fuzzer, $(FUZZ_SECONDS) s"; \
-	    mkdir -p build-fuzz/corpus/$$fuzzer; seeds=$$(echo $$fuzzer | sed s/Sse2//); \
+	    mkdir -p build-fuzz/corpus/$$fuzzer; \
 	    $(SANITIZER_OPTIONS) build-fuzz/tests/fuzz/$$fuzzer -max_total_time=$(FUZZ_SECONDS) \
 	        -artifact_prefix=build-fuzz/$$fuzzer- -print_final_stats=1 \
-	        build-fuzz/corpus/$$fuzzer tests/fuzz/$$seeds || exit 1; \
-	done
+	        build-fuzz/corpus/$$fuzzer tests/fuzz/$$seeds </dev/null || exit 1; \
+	done <build-fuzz/tests/fuzz/fuzzers.txt
 
 # The race harness of tests/race (a search on threads over a tree that changes under it), built
 # with ThreadSanitizer in build-tsan/ and run for RACE_SECONDS; any data race ends it.
 RACE_SECONDS ?= 20
-race: setup
-	@cmake -S . -B build-tsan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DRUMMAGE_WERROR=$(WERROR) \
-	    -DRUMMAGE_SANITIZE=thread >/dev/null
-	@cmake --build build-tsan -j $(JOBS) --target race_tests
+race:
+	@$(MAKE) --no-print-directory build PRESET=tsan
 	@TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1 build-tsan/tests/race_tests --seconds $(RACE_SECONDS)

@@ -10,9 +10,9 @@
 // the time from that click until the window is idle again. --threads sets Options/SearchThreads
 // (default: absent, one thread per core).
 
-#include "widgets/MessageBoxes.h"
 #include "engine/IniFile.h"
 #include "search/TfrmRummageW.h"
+#include "widgets/MessageBoxes.h"
 
 #include <QApplication>
 #include <QCheckBox>

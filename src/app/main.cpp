@@ -1,14 +1,14 @@
-#include "widgets/ProgramPicture.h"
 #include "app/ProgramWindows.h"
 #include "app/SessionEnd.h"
 #include "app/SingleInstance.h"
-#include "widgets/AltLetterGuard.h"
-#include "widgets/DesignedLook.h"
-#include "widgets/MessageBoxes.h"
 #include "engine/SettingsFileName.h"
 #include "run/DescriptorLimit.h"
 #include "search/TfrmRummageW.h"
 #include "viewer/ViewerDialogs.h"
+#include "widgets/AltLetterGuard.h"
+#include "widgets/DesignedLook.h"
+#include "widgets/MessageBoxes.h"
+#include "widgets/ProgramPicture.h"
 
 #include <QApplication>
 

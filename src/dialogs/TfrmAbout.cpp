@@ -1,9 +1,9 @@
 #include "dialogs/TfrmAbout.h"
 
-#include "widgets/ProgramPicture.h"
 #include "engine/AppInfo.h"
 #include "ui_TfrmAbout.h"
 #include "widgets/DesignedLook.h"
+#include "widgets/ProgramPicture.h"
 
 #include <QPushButton>
 

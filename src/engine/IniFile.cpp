@@ -4,9 +4,9 @@
 #include "engine/FileReplacement.h"
 #include "engine/IniBatch.h"
 #include "engine/IniWriteError.h"
+#include "engine/PathUtils.h"
 #include "engine/RegularFile.h"
 #include "engine/TextLimit.h"
-#include "walk/PathUtils.h"
 
 #include <cerrno>
 #include <charconv>

@@ -1,6 +1,6 @@
 #include "engine/SettingsFileName.h"
 
-#include "walk/PathUtils.h"
+#include "engine/PathUtils.h"
 
 #include <cerrno>
 

@@ -16,8 +16,8 @@
 
 #include <QButtonGroup>
 #include <QCloseEvent>
-#include <QDialogButtonBox>
 #include <QDateTime>
+#include <QDialogButtonBox>
 #include <QKeyEvent>
 #include <QLocale>
 #include <QPrintDialog>

@@ -1,9 +1,9 @@
 #include "run/SearchRun.h"
 
+#include "engine/PathUtils.h"
 #include "run/DescriptorLimit.h"
 #include "run/ThreadCount.h"
 #include "walk/ParallelWalk.h"
-#include "walk/PathUtils.h"
 
 #include <memory>
 

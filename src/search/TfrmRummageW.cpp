@@ -20,10 +20,10 @@
 #include "search/ViewerWindow.h"
 #include "search/WindowKeys.h"
 #include "search/WindowSearch.h"
+#include "ui_TfrmRummageW.h"
 #include "widgets/HintSwitch.h"
 #include "widgets/MessageBoxes.h"
 #include "widgets/PathText.h"
-#include "ui_TfrmRummageW.h"
 
 #include <QCloseEvent>
 #include <QLineEdit>

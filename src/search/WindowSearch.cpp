@@ -1,6 +1,7 @@
 #include "search/WindowSearch.h"
 
 #include "search/ResultListModel.h"
+#include "ui_TfrmRummageW.h"
 #include "widgets/EventPump.h"
 #include "widgets/MessageBoxes.h"
 #include "widgets/PathText.h"

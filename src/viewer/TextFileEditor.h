@@ -9,10 +9,10 @@
 
 #include <memory>
 #include <optional>
+#include <string>
 
 class DocumentLoader;
 class QTimer;
-#include <string>
 
 // How the viewer's editor saves its text.
 struct SaveOptions {

@@ -1,17 +1,17 @@
 #include "walk/ParallelWalk.h"
 
 #include "engine/DescriptorWait.h"
+#include "engine/PathUtils.h"
 #include "walk/DirListing.h"
 #include "walk/DirectoryChain.h"
-#include "walk/PathUtils.h"
 
 #include <fcntl.h>
 #include <pthread.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <system_error>
 #include <cerrno>
+#include <system_error>
 #include <thread>
 
 namespace {

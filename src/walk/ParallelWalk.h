@@ -1,7 +1,7 @@
 #pragma once
 
+#include "engine/DirStr.h"
 #include "engine/MaskMatcher.h"
-#include "walk/DirStr.h"
 #include "walk/TSearchRec.h"
 
 #include <sys/types.h>

@@ -1,7 +1,7 @@
 #include "walk/TRunDirs.h"
 
 #include "engine/DescriptorWait.h"
-#include "walk/PathUtils.h"
+#include "engine/PathUtils.h"
 
 #include <unistd.h>
 

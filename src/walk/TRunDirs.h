@@ -1,9 +1,9 @@
 #pragma once
 
+#include "engine/DirStr.h"
 #include "engine/MaskMatcher.h"
 #include "walk/DirListing.h"
 #include "walk/DirectoryChain.h"
-#include "walk/DirStr.h"
 #include "walk/TBigStack.h"
 #include "walk/TSearchRec.h"
 #include "walk/TShortStack.h"

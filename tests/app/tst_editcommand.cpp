@@ -1,9 +1,9 @@
 #include "app/ViewerLink.h"
-#include "viewer/TextFileEditor.h"
-#include "viewer/TfrmFileViewer.h"
 #include "support/ScriptedViewerDialogs.h"
 #include "support/TestFiles.h"
 #include "support/WindowSession.h"
+#include "viewer/TextFileEditor.h"
+#include "viewer/TfrmFileViewer.h"
 
 #include <QCheckBox>
 #include <QComboBox>

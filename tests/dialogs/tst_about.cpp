@@ -1,6 +1,6 @@
-#include "widgets/ProgramPicture.h"
 #include "dialogs/TfrmAbout.h"
 #include "engine/AppInfo.h"
+#include "widgets/ProgramPicture.h"
 
 #include <QApplication>
 #include <QFrame>

@@ -12,8 +12,8 @@
 #include <QPageLayout>
 #include <QPrinter>
 #include <QProcess>
-#include <QTemporaryFile>
 #include <QRegularExpression>
+#include <QTemporaryFile>
 #include <QTimer>
 #include <QtTest>
 

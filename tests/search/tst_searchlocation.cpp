@@ -1,19 +1,19 @@
-#include "support/WindowSession.h"
 #include "support/TemporaryDirectory.h"
 #include "support/TestFiles.h"
+#include "support/WindowSession.h"
 
 #include "search/SearchLocation.h"
 #include "widgets/PathText.h"
 
 #include <QComboBox>
-#include <QPushButton>
 #include <QDir>
 #include <QFileSystemModel>
-#include <QTreeView>
 #include <QGroupBox>
 #include <QLabel>
 #include <QListWidget>
+#include <QPushButton>
 #include <QTemporaryDir>
+#include <QTreeView>
 #include <QtTest>
 
 #include <memory>

@@ -1,19 +1,19 @@
 #include "engine/IniFile.h"
+#include "support/ScriptedMessageBoxes.h"
+#include "support/ScriptedViewerDialogs.h"
+#include "support/TemporaryDirectory.h"
+#include "support/TestFiles.h"
 #include "viewer/FindDialog.h"
 #include "viewer/StoredColour.h"
 #include "viewer/TextFileEditor.h"
 #include "viewer/TfrmFileViewer.h"
 #include "viewer/ViewerDialogs.h"
-#include "support/ScriptedMessageBoxes.h"
-#include "support/ScriptedViewerDialogs.h"
-#include "support/TemporaryDirectory.h"
-#include "support/TestFiles.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
-#include <QComboBox>
 #include <QClipboard>
+#include <QComboBox>
 #include <QFile>
 #include <QFileDialog>
 #include <QFontDatabase>

@@ -1,15 +1,15 @@
-#include "viewer/TextFileBytes.h"
-#include "viewer/TextFileEditor.h"
-#include "viewer/TextFileError.h"
 #include "support/FileSizeLimit.h"
 #include "support/TemporaryDirectory.h"
 #include "support/WriteProtectedDirectory.h"
+#include "viewer/TextFileBytes.h"
+#include "viewer/TextFileEditor.h"
+#include "viewer/TextFileError.h"
 
 #include <QClipboard>
 #include <QFile>
-#include <QGuiApplication>
 #include <QFontDatabase>
 #include <QFontInfo>
+#include <QGuiApplication>
 #include <QProgressDialog>
 #include <QTemporaryDir>
 #include <QTextBlock>

@@ -1,5 +1,5 @@
-#include "widgets/ChosenPath.h"
 #include "support/TemporaryDirectory.h"
+#include "widgets/ChosenPath.h"
 
 #include <QFile>
 #include <QtTest>

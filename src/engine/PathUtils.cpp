@@ -1,4 +1,4 @@
-#include "walk/PathUtils.h"
+#include "engine/PathUtils.h"
 
 #include <filesystem>
 #include <vector>

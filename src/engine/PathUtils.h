@@ -1,6 +1,6 @@
 #pragma once
 
-#include "walk/DirStr.h"
+#include "engine/DirStr.h"
 
 #include <string>
 #include <string_view>
