@@ -80,11 +80,13 @@ struct Session : WindowSession {
         });
         timer->start();
     }
-    void addBigFile() const
+    // Sparse: no disk space, but gigabytes to read. A test that acts on the running search takes
+    // 16, which keeps many threads busy for a second or more even on a fast, loaded machine.
+    void addBigFile(int gigabytes = 1) const
     {
         QFile big(tree.filePath("big.bin"));
         big.open(QIODevice::WriteOnly);
-        big.resize(qint64(1) << 30); // sparse: no disk space, a gigabyte to read
+        big.resize(qint64(gigabytes) << 30);
     }
     bool isIdle() const
     {
@@ -284,7 +286,7 @@ void SearchRunTest::threadedRunShowsTheCountersRisingAndEndsIdle()
 void SearchRunTest::threadedCancelKeepsWhatWasExamined()
 {
     Session session;
-    session.addBigFile();
+    session.addBigFile(16);
     session.useThreads(4);
     session.start();
     session.duringTheSearch([&] { session.control<QPushButton>("btnStartSearch")->click(); });
@@ -300,7 +302,7 @@ void SearchRunTest::threadedCancelKeepsWhatWasExamined()
 void SearchRunTest::closingDuringTheRunCancelsIt()
 {
     Session session;
-    session.addBigFile();
+    session.addBigFile(16);
     session.start();
     session.window->show();
     session.duringTheSearch([&] { session.window->close(); });
