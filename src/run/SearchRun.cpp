@@ -86,13 +86,11 @@ SearchCounts SearchRun::run(const SearchRequest& request, SearchSink& runSink)
     DescriptorPlan plan;
     if (request.threads > 1 && buffers.isComplete())
         plan = planDescriptors(request.threads, descriptorsLeft());
-    if (plan.threads > 1) {
-        // Walk threads taken out of the count also scan while the queue is full.
-        const unsigned scanning = scanThreadsOf(plan.threads);
-        threads = std::make_unique<ParallelRun>(request, scanning, plan.threads - scanning, plan.queuedBatches);
-    }
+    const ThreadPlan split = planThreads(plan.threads);
+    if (plan.threads > 1)
+        threads = std::make_unique<ParallelRun>(request, split.scanning, split.walkersScanning, plan.queuedBatches);
     if (threads && threads->hasWorkers())
-        runOnThreads(request, plan, *threads);
+        runOnThreads(request, plan, split, *threads);
     else
         walkEveryMask(request);
     sink->progress(counts);
@@ -108,11 +106,12 @@ void SearchRun::walkEveryMask(const SearchRequest& request)
     }
 }
 
-void SearchRun::walkOnThreads(const SearchRequest& request, const DescriptorPlan& plan, ParallelRun& threads)
+void SearchRun::walkOnThreads(const SearchRequest& request, const DescriptorPlan& plan, const ThreadPlan& split,
+    ParallelRun& threads)
 {
     std::vector<std::unique_ptr<HandingOn>> visitors;
     std::vector<ParallelWalk::Visitor*> pointers;
-    for (unsigned i = 0; i < walkThreadsOf(plan.threads); ++i) {
+    for (unsigned i = 0; i < split.walking; ++i) {
         visitors.push_back(std::make_unique<HandingOn>(walker, threads));
         pointers.push_back(visitors.back().get());
     }
@@ -125,11 +124,12 @@ void SearchRun::walkOnThreads(const SearchRequest& request, const DescriptorPlan
     }
 }
 
-void SearchRun::runOnThreads(const SearchRequest& request, const DescriptorPlan& plan, ParallelRun& threads)
+void SearchRun::runOnThreads(const SearchRequest& request, const DescriptorPlan& plan, const ThreadPlan& split,
+    ParallelRun& threads)
 {
     parallel = &threads;
     try {
-        counts = threads.run([this, &request, &plan, &threads] { walkOnThreads(request, plan, threads); },
+        counts = threads.run([this, &request, &plan, &split, &threads] { walkOnThreads(request, plan, split, threads); },
             *sink, throttle);
     } catch (...) {
         parallel = nullptr;

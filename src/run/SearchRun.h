@@ -7,6 +7,7 @@
 #include "run/ProgressThrottle.h"
 #include "run/SearchRequest.h"
 #include "run/SearchSink.h"
+#include "run/ThreadCount.h"
 #include "walk/TFileIterator.h"
 
 #include <chrono>
@@ -45,8 +46,10 @@ public:
 private:
     bool keepGoing();
     void walkEveryMask(const SearchRequest& request);
-    void runOnThreads(const SearchRequest& request, const DescriptorPlan& plan, ParallelRun& threads);
-    void walkOnThreads(const SearchRequest& request, const DescriptorPlan& plan, ParallelRun& threads);
+    void runOnThreads(const SearchRequest& request, const DescriptorPlan& plan, const ThreadPlan& split,
+        ParallelRun& threads);
+    void walkOnThreads(const SearchRequest& request, const DescriptorPlan& plan, const ThreadPlan& split,
+        ParallelRun& threads);
 
     TFileIterator& walker;
     const SearchBuffers& buffers;
