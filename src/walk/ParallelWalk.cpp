@@ -104,7 +104,8 @@ void ParallelWalk::Run(std::string_view Mask, const std::string& StartDir, bool 
 void ParallelWalk::walkThread(Visitor& visitor)
 {
     visitor.threadStarts();
-    std::vector<Pending> found;
+    ThreadState state;
+    std::vector<Pending>& found = state.found;
     std::unique_lock lock(mutex);
     for (;;) {
         changed.wait(lock, [this] { return stopped || !stack.empty() || busy == 0; });
@@ -114,7 +115,7 @@ void ParallelWalk::walkThread(Visitor& visitor)
         stack.pop_back();
         ++busy;
         lock.unlock();
-        const bool goOn = process(visitor, item, found);
+        const bool goOn = process(visitor, item, state);
         item.parent.reset();
         lock.lock();
         --busy;
@@ -132,10 +133,10 @@ void ParallelWalk::walkThread(Visitor& visitor)
 }
 
 // False once the visitor stopped the walk.
-bool ParallelWalk::process(Visitor& visitor, Pending& item, std::vector<Pending>& found)
+bool ParallelWalk::process(Visitor& visitor, Pending& item, ThreadState& state)
 {
-    thread_local DirListing listing;
-    thread_local TSearchRec record;
+    DirListing& listing = state.listing;
+    TSearchRec& record = state.record;
     std::shared_ptr<OpenDir> directory = root;
     int error = rootError;
     if (item.parent) {
@@ -162,7 +163,7 @@ bool ParallelWalk::process(Visitor& visitor, Pending& item, std::vector<Pending>
                 continue;
             // Over the budget the subdirectory waits without its parent's descriptor.
             const bool keepParent = openDirectories.load() < descriptorBudget;
-            found.push_back(Pending{keepParent ? directory : nullptr, std::string(entry.name),
+            state.found.push_back(Pending{keepParent ? directory : nullptr, std::string(entry.name),
                 item.path + std::string(entry.name) + "/"});
             continue;
         }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/MaskMatcher.h"
+#include "walk/DirListing.h"
 #include "walk/DirStr.h"
 #include "walk/TSearchRec.h"
 
@@ -67,8 +68,16 @@ private:
         DirStr path; // ends in "/"
     };
 
+    // What one walk thread reuses from directory to directory, so that listing one allocates
+    // nothing once the thread is going.
+    struct ThreadState {
+        DirListing listing;
+        TSearchRec record;
+        std::vector<Pending> found; // subdirectories of the directory being listed
+    };
+
     void walkThread(Visitor& visitor);
-    bool process(Visitor& visitor, Pending& item, std::vector<Pending>& found);
+    bool process(Visitor& visitor, Pending& item, ThreadState& state);
     std::shared_ptr<OpenDir> openBelowStart(const DirStr& path, int& error);
 
     std::shared_ptr<OpenDir> root;
