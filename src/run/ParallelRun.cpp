@@ -13,12 +13,7 @@ namespace {
 // second a few milliseconds of work, worth a descriptor and a trip through the queue.
 constexpr off_t LeastSharedPart = 8 * 1024 * 1024;
 
-// The batch in the making of the walk thread this runs on.
-thread_local FileBatch* threadFilling = nullptr;
-
 } // namespace
-
-thread_local ParallelRun::Worker* ParallelRun::threadHelper = nullptr;
 
 ParallelRun::Worker::Worker(const SearchRequest& request)
     : buffers(SearchBuffers::allocate(SearchBuffers::allocateWithoutThrowing, LargeFileBufferSize))
@@ -154,11 +149,8 @@ void ParallelRun::deliver(SearchSink& sink)
 void ParallelRun::walkThread(const std::function<void()>& walk)
 {
     pthread_setname_np(pthread_self(), "rummage walk");
-    threadFilling = &filling;
     try {
         walk();
-        if (!filling.empty())
-            queue.push(filling);
     } catch (...) {
         const std::lock_guard lock(outboxMutex);
         walkError = std::current_exception();
@@ -173,57 +165,69 @@ void ParallelRun::walkThread(const std::function<void()>& walk)
     outboxChanged.notify_all();
 }
 
-bool ParallelRun::processDir()
+ParallelRun::WalkThread::WalkThread(ParallelRun& run)
+    : run(run)
 {
-    if (dirs.fetch_add(1, std::memory_order_relaxed) == 0) {
-        {
-            const std::lock_guard lock(outboxMutex);
-            walkStarted = true;
-        }
-        outboxChanged.notify_all();
+    const std::lock_guard lock(run.helperMutex);
+    if (!run.freeHelpers.empty()) {
+        helper = run.freeHelpers.back();
+        run.freeHelpers.pop_back();
     }
-    // A directory listed slowly must not keep idle workers waiting for a part-filled batch.
-    FileBatch& filling = *threadFilling;
-    if (!filling.empty() && queue.hasWaitingWorker() && !queue.push(filling))
-        return false;
-    return !isCancelled();
 }
 
-bool ParallelRun::handOn(const std::string& path, const TSearchRec& record)
+ParallelRun::WalkThread::~WalkThread()
 {
-    if (isCancelled())
+    if (!filling.empty())
+        run.queue.push(filling);
+    if (helper != nullptr) {
+        const std::lock_guard lock(run.helperMutex);
+        run.freeHelpers.push_back(helper);
+    }
+}
+
+bool ParallelRun::WalkThread::processDir()
+{
+    if (run.dirs.fetch_add(1, std::memory_order_relaxed) == 0) {
+        {
+            const std::lock_guard lock(run.outboxMutex);
+            run.walkStarted = true;
+        }
+        run.outboxChanged.notify_all();
+    }
+    // A directory listed slowly must not keep idle workers waiting for a part-filled batch.
+    if (!filling.empty() && run.queue.hasWaitingWorker() && !run.queue.push(filling))
+        return false;
+    return !run.isCancelled();
+}
+
+bool ParallelRun::WalkThread::handOn(const std::string& path, const TSearchRec& record)
+{
+    if (run.isCancelled())
         return false;
     const std::string_view name = record.directoryDescriptor() >= 0 ? record.Name() : std::string_view(path);
-    FileBatch& filling = *threadFilling;
-    if (!filling.takes(path, name) && !pushFromWalk(filling))
+    if (!filling.takes(path, name) && !push())
         return false;
     filling.add(path, name, record.directoryDescriptor());
     if (filling.size() < BatchFiles)
         return true;
-    return pushFromWalk(filling);
+    return push();
 }
 
-void ParallelRun::attach(FileBatch& batch)
+// The walk lists faster than the workers scan, so the queue is often full: rather than wait
+// for room, a walk thread with a scanner scans a queued batch itself meanwhile.
+bool ParallelRun::WalkThread::push()
 {
-    threadFilling = &batch;
-    const std::lock_guard lock(helperMutex);
-    if (!freeHelpers.empty()) {
-        threadHelper = freeHelpers.back();
-        freeHelpers.pop_back();
+    if (helper == nullptr)
+        return run.queue.push(filling);
+    while (!run.queue.offer(filling)) {
+        if (run.isCancelled())
+            return false;
+        if (run.queue.tryPop(helper->batch)) {
+            run.scanBatch(*helper, helper->batch);
+            helper->batch.clear();
+        }
     }
-}
-
-void ParallelRun::detach()
-{
-    if (!threadFilling->empty())
-        queue.push(*threadFilling);
-    threadFilling->clear();
-    threadFilling = &filling;
-    if (threadHelper != nullptr) {
-        const std::lock_guard lock(helperMutex);
-        freeHelpers.push_back(threadHelper);
-        threadHelper = nullptr;
-    }
+    return true;
 }
 
 void ParallelRun::dirNotOpened(const std::string& dir)
@@ -238,24 +242,6 @@ void ParallelRun::addProblem(ScanProblem kind, const std::string& path)
         problemsOut.push_back(SearchProblem{kind, path});
     }
     outboxChanged.notify_all();
-}
-
-// The walk lists faster than the workers scan, so the queue is often full: rather than wait
-// for room, a walk thread scans a queued batch itself meanwhile.
-bool ParallelRun::pushFromWalk(FileBatch& filling)
-{
-    Worker* const helper = threadHelper;
-    if (helper == nullptr)
-        return queue.push(filling);
-    while (!queue.offer(filling)) {
-        if (isCancelled())
-            return false;
-        if (queue.tryPop(helper->batch)) {
-            scanBatch(*helper, helper->batch);
-            helper->batch.clear();
-        }
-    }
-    return true;
 }
 
 void ParallelRun::workerThread(Worker& worker)
@@ -298,6 +284,8 @@ bool ParallelRun::scan(Worker& worker, const FileBatch& batch, std::size_t index
         return false;
     worker.name.assign(batch.path(index));
     worker.stopped = false;
+    if (beforeScan)
+        beforeScan(worker.name);
     const int directory = batch.directory() >= 0 ? batch.directory() : AT_FDCWD;
     const bool found = worker.scanner.containsText(worker.name, directory, batch.nameInDirectory(index));
     const bool stopped = worker.stopped;

@@ -30,6 +30,8 @@
 // "Total Files" when its scan has finished (or it could not be opened), so after a cancel the
 // counters hold exactly the files examined and the found names exactly the files found.
 class ParallelRun {
+    struct Worker;
+
 public:
     // Number of files a batch holds before the walk hands it on; it hands on a batch also
     // when the next file is in another directory.
@@ -46,25 +48,42 @@ public:
     // False when not one worker could get its buffers.
     bool hasWorkers() const { return !workers.empty(); }
 
-    // Runs walk() on the walk thread (it reports through processDir and handOn below) and the
-    // workers until both are done or the sink cancels. Rethrows what walk() threw, before any
-    // report when it threw before the first directory. Searches with the workers that could be
-    // started; throws std::system_error, before any report and with every thread it started
-    // joined, when not one worker or not the walk thread could be.
+    // Runs walk() on the walk thread (it reports through WalkThread objects, one per thread
+    // that walks) and the workers until both are done or the sink cancels. Rethrows what walk()
+    // threw, before any report when it threw before the first directory. Searches with the
+    // workers that could be started; throws std::system_error, before any report and with
+    // every thread it started joined, when not one worker or not the walk thread could be.
     SearchCounts run(const std::function<void()>& walk, SearchSink& sink, ProgressThrottle& throttle);
 
-    // On a walk thread. Each returns false once the run is cancelled: the walk then stops.
-    bool processDir();
-    bool handOn(const std::string& path, const TSearchRec& record);
-    // A further walk thread hands its files on in a batch of its own: attach() on that
-    // thread before its first report, detach() after its last hands on what is left. While
-    // attached, the thread has one of the walk threads' scanners, if one is free.
-    void attach(FileBatch& batch);
-    void detach();
+    // One walk thread's side of the run, built on that thread for as long as it walks: its
+    // batch in the making and, when one is free, one of the walk threads' scanners, with which
+    // it scans while the queue is full. Its end hands on what is left and gives the scanner back.
+    class WalkThread {
+    public:
+        explicit WalkThread(ParallelRun& run);
+        ~WalkThread();
+        WalkThread(const WalkThread&) = delete;
+        WalkThread& operator=(const WalkThread&) = delete;
+
+        // Each returns false once the run is cancelled: the walk then stops.
+        bool processDir();
+        bool handOn(const std::string& path, const TSearchRec& record);
+
+    private:
+        bool push();
+
+        ParallelRun& run;
+        FileBatch filling;
+        Worker* helper = nullptr;
+    };
+
     // A directory the walk could not open for want of descriptors: a problem for the sink.
     void dirNotOpened(const std::string& dir);
 
     bool isCancelled() const { return cancelled.load(std::memory_order_relaxed); }
+
+    // For tests: called with a file's path just before a worker scans it whole, on that worker.
+    std::function<void(const std::string& path)> beforeScan;
 
     SearchCounts countsSoFar() const;
 
@@ -90,7 +109,6 @@ private:
     void addProblem(ScanProblem kind, const std::string& path);
     void walkThread(const std::function<void()>& walk);
     void workerThread(Worker& worker);
-    bool pushFromWalk(FileBatch& filling);
     void scanBatch(Worker& worker, FileBatch& batch);
     bool scan(Worker& worker, const FileBatch& batch, std::size_t index);
     void scanRange(Worker& worker, const FileBatch& batch);
@@ -104,12 +122,10 @@ private:
     void joinAll();
 
     FileBatchQueue queue;
-    FileBatch filling; // the first walk thread's batch in the making
     std::vector<std::unique_ptr<Worker>> workers;
     std::vector<std::unique_ptr<Worker>> walkHelpers; // the walk threads' scanners
     std::mutex helperMutex;
     std::vector<Worker*> freeHelpers;
-    static thread_local Worker* threadHelper; // the walk thread's, while it is attached
     std::thread walker;
     alignas(64) std::atomic<std::uint64_t> dirs{0};
     std::atomic<bool> cancelled{false};

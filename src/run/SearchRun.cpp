@@ -6,36 +6,27 @@
 #include "walk/PathUtils.h"
 
 #include <memory>
+#include <optional>
 
 namespace {
 
-// One thread of a walk on threads: reports through the walker's hooks, as a walk on one thread
-// does, so that the owner's handlers still hand each file on; its files go into a batch of
-// its own.
+// One thread of a walk on threads: hands each file on to be scanned, in a batch of its own.
 class HandingOn : public ParallelWalk::Visitor {
 public:
-    HandingOn(TFileIterator& walker, ParallelRun& threads) : walker(walker), threads(threads) {}
+    explicit HandingOn(ParallelRun& threads) : threads(threads) {}
 
-    void threadStarts() override { threads.attach(batch); }
-    void threadEnds() override { threads.detach(); }
-    bool processDir(const DirStr& dir) override
-    {
-        if (walker.OnProcessDir)
-            walker.OnProcessDir(dir);
-        return !threads.isCancelled();
-    }
+    void threadStarts() override { hand.emplace(threads); }
+    void threadEnds() override { hand.reset(); }
+    bool processDir(const DirStr&) override { return hand->processDir(); }
     bool foundFile(const std::string& path, const TSearchRec& record) override
     {
-        if (walker.OnFoundFile)
-            walker.OnFoundFile(path, record);
-        return !threads.isCancelled();
+        return hand->handOn(path, record);
     }
     void dirNotOpened(const DirStr& dir) override { threads.dirNotOpened(dir); }
 
 private:
-    TFileIterator& walker;
     ParallelRun& threads;
-    FileBatch batch;
+    std::optional<ParallelRun::WalkThread> hand;
 };
 
 } // namespace
@@ -53,9 +44,8 @@ std::string SearchProblem::text() const
     return "Unable to open directory : " + path;
 }
 
-SearchRun::SearchRun(TFileIterator& walker, SearchBuffers& buffers)
-    : walker(walker)
-    , buffers(buffers)
+SearchRun::SearchRun(SearchBuffers& buffers)
+    : buffers(buffers)
     , scanner(buffers)
 {
     scanner.keepGoing = [this] { return keepGoing(); };
@@ -87,8 +77,10 @@ SearchCounts SearchRun::run(const SearchRequest& request, SearchSink& runSink)
     if (request.threads > 1 && buffers.isComplete())
         plan = planDescriptors(request.threads, descriptorsLeft());
     const ThreadPlan split = planThreads(plan.threads);
-    if (plan.threads > 1)
+    if (plan.threads > 1) {
         threads = std::make_unique<ParallelRun>(request, split.scanning, split.walkersScanning, plan.queuedBatches);
+        threads->beforeScan = beforeScan;
+    }
     if (threads && threads->hasWorkers())
         runOnThreads(request, plan, split, *threads);
     else
@@ -112,7 +104,7 @@ void SearchRun::walkOnThreads(const SearchRequest& request, const DescriptorPlan
     std::vector<std::unique_ptr<HandingOn>> visitors;
     std::vector<ParallelWalk::Visitor*> pointers;
     for (unsigned i = 0; i < split.walking; ++i) {
-        visitors.push_back(std::make_unique<HandingOn>(walker, threads));
+        visitors.push_back(std::make_unique<HandingOn>(threads));
         pointers.push_back(visitors.back().get());
     }
     ParallelWalk walk;
@@ -148,24 +140,17 @@ SearchCounts SearchRun::countsSoFar() const
 // cancel here lets the walker report one more file, which is then neither counted nor scanned.
 void SearchRun::processDir()
 {
-    // On threads the walk asks the run itself whether it goes on.
-    if (parallel != nullptr) {
-        parallel->processDir();
-        return;
-    }
     ++counts.dirs;
     keepGoing();
 }
 
 void SearchRun::foundFile(const std::string& path, const TSearchRec& record)
 {
-    if (parallel != nullptr) {
-        parallel->handOn(path, record);
-        return;
-    }
     if (cancelled)
         return;
     ++counts.files;
+    if (beforeScan)
+        beforeScan(path);
     if (!scanner.containsText(path, record.directoryDescriptor(), record.nameInDirectory()))
         return;
     ++counts.found;
@@ -174,11 +159,6 @@ void SearchRun::foundFile(const std::string& path, const TSearchRec& record)
 
 void SearchRun::processMessages()
 {
-    if (parallel != nullptr) {
-        if (parallel->isCancelled())
-            walker.SetCancelSearch(true);
-        return;
-    }
     keepGoing();
 }
 

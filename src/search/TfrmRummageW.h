@@ -5,7 +5,7 @@
 #include "engine/TFileMaskTextObject.h"
 #include "run/SearchRequest.h"
 #include "search/TextHistoryCombo.h"
-#include "walk/TFileIterator.h"
+#include "walk/TSearchRec.h"
 
 #include <QCursor>
 #include <QMainWindow>
@@ -130,7 +130,6 @@ private:
     unsigned searchThreads = 1; // from Options/SearchThreads at start-up
     SearchBuffers buffers;
     bool SearchImpossible = false; // a buffer could not be had: Find stays off until the end
-    TFileIterator FileIterator1;
     std::vector<TFileMaskTextObject> fileTypes;
     ResultListModel* results = nullptr;
     SearchLocation* location = nullptr;

@@ -8,7 +8,7 @@
 
 
 WindowSearch::WindowSearch(QWidget& window, Ui::TfrmRummageW& ui, ResultListModel& results,
-    MessageBoxes& boxes, TFileIterator& walker, SearchBuffers& buffers)
+    MessageBoxes& boxes, SearchBuffers& buffers)
     : window(window)
     , ui(ui)
     , results(results)
@@ -16,7 +16,7 @@ WindowSearch::WindowSearch(QWidget& window, Ui::TfrmRummageW& ui, ResultListMode
     , totalDirs(ui.lblTotDirs)
     , totalFiles(ui.lblTotFiles)
     , filesFound(ui.lblFilesFound)
-    , search(walker, buffers)
+    , search(buffers)
 {
 }
 

@@ -20,7 +20,7 @@ class TfrmRummageW;
 class WindowSearch final : private SearchSink {
 public:
     WindowSearch(QWidget& window, Ui::TfrmRummageW& ui, ResultListModel& results, MessageBoxes& boxes,
-        TFileIterator& walker, SearchBuffers& buffers);
+        SearchBuffers& buffers);
 
     // Throws std::system_error when the start directory cannot be read.
     void run(const SearchRequest& request);

@@ -95,17 +95,15 @@ protected:
     // The file goes between the walk's report and its scan, which then cannot open it.
     void removeWhenReported(const std::string& doomed)
     {
-        walker.OnFoundFile = [this, doomed](const std::string& path, const TSearchRec& record) {
+        run.beforeScan = [doomed](const std::string& path) {
             if (path == doomed)
                 std::filesystem::remove(path);
-            run.foundFile(path, record);
         };
     }
 
     WalkTree tree;
     SearchBuffers buffers = SearchBuffers::allocate();
-    TFileIterator walker;
-    SearchRun run{walker, buffers};
+    SearchRun run{buffers};
 };
 
 struct ThreadCase {
