@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <deque>
 #include <mutex>
+#include <stop_token>
 #include <vector>
 
 // The bounded queue between the walk and the scanning workers: the walk waits while it is
@@ -14,27 +15,26 @@
 // batches come back through it, so once the run is going no batch allocates.
 class FileBatchQueue {
 public:
-    explicit FileBatchQueue(std::size_t capacity);
+    // Once stop is requested no one waits here any more and what is queued stays unscanned.
+    FileBatchQueue(std::size_t capacity, std::stop_token stop);
 
     // How many workers pop: once the walk is done, one that waits goes on waiting while
     // another still scans, as that one may hand part of its work over.
     void setWorkerCount(std::size_t count);
 
     // Moves the batch in and leaves batch empty, with a spare batch's storage. Waits while the
-    // queue is full; false, with nothing queued, once the queue is cancelled.
+    // queue is full; false, with nothing queued, once the run is stopped.
     bool push(FileBatch& batch);
     // Like push, but never waits: false, leaving batch as it is, when the queue is full.
     bool offer(FileBatch& batch);
     // Gives batch's storage back and moves the next batch into it. Waits while the queue is
-    // empty; false when it is cancelled, or finished and empty with every worker waiting.
+    // empty; false when the run is stopped, or finished and empty with every worker waiting.
     bool pop(FileBatch& batch);
     // Like pop, but never waits, and its caller does not count among the workers: false when
     // no batch is queued.
     bool tryPop(FileBatch& batch);
     // No batch comes any more; the workers take what is queued and stop.
     void finish();
-    // Everyone stops waiting; what is queued is dropped.
-    void cancel();
 
     // True while a worker waits for a batch: the walk then hands on a part-filled one.
     bool hasWaitingWorker() const { return waitingWorkers.load(std::memory_order_relaxed) > 0; }
@@ -48,14 +48,14 @@ private:
     bool isDrained() const { return finished && batches.empty() && waitingWorkers == workerCount; }
 
     const std::size_t capacity;
+    const std::stop_token stop;
     std::size_t workerCount = 1;
     std::mutex mutex;
-    std::condition_variable notEmpty;
-    std::condition_variable notFull;
+    std::condition_variable_any notEmpty;
+    std::condition_variable_any notFull;
     std::deque<FileBatch> batches;
     std::vector<FileBatch> spares;
     bool finished = false;
-    bool cancelled = false;
     std::atomic<std::size_t> waitingWorkers{0};
     std::atomic<bool> walkDone{false};
 };

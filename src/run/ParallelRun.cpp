@@ -23,8 +23,9 @@ ParallelRun::Worker::Worker(const SearchRequest& request)
 }
 
 ParallelRun::ParallelRun(const SearchRequest& request, std::size_t workerCount, std::size_t walkThreads,
-    std::size_t queuedBatches)
-    : queue(queuedBatches)
+    std::size_t queuedBatches, std::stop_source stop)
+    : stop(std::move(stop))
+    , queue(queuedBatches, this->stop.get_token())
 {
     for (std::size_t i = 0; i < workerCount + walkThreads; ++i) {
         auto worker = std::make_unique<Worker>(request);
@@ -52,9 +53,12 @@ ParallelRun::ParallelRun(const SearchRequest& request, std::size_t workerCount, 
     queue.setWorkerCount(workers.size());
 }
 
+// Only a run left by an exception still has threads here; a finished run is not stopped after
+// the fact, since its stop tells the owner whether it was cancelled.
 ParallelRun::~ParallelRun()
 {
-    cancel();
+    if (walker.joinable())
+        cancel();
     joinAll();
 }
 
@@ -95,7 +99,7 @@ SearchCounts ParallelRun::run(const std::function<void()>& walk, SearchSink& sin
 void ParallelRun::startThreads(const std::function<void()>& walk)
 {
     try {
-        walker = std::thread([this, &walk] { walkThread(walk); });
+        walker = std::jthread([this, &walk] { walkThread(walk); });
     } catch (const std::system_error& error) {
         throw std::system_error(error.code(), "Unable to start a search thread");
     }
@@ -106,7 +110,7 @@ void ParallelRun::startThreads(const std::function<void()>& walk)
     std::size_t started = 0;
     try {
         for (; started < workers.size(); ++started)
-            workers[started]->thread = std::thread([this, &self = *workers[started]] { workerThread(self); });
+            workers[started]->thread = std::jthread([this, &self = *workers[started]] { workerThread(self); });
     } catch (const std::system_error& error) {
         if (started == 0) {
             cancel();
@@ -185,7 +189,7 @@ ParallelRun::WalkThread::~WalkThread()
     }
 }
 
-bool ParallelRun::WalkThread::processDir()
+void ParallelRun::WalkThread::processDir()
 {
     if (run.dirs.fetch_add(1, std::memory_order_relaxed) == 0) {
         {
@@ -195,22 +199,20 @@ bool ParallelRun::WalkThread::processDir()
         run.outboxChanged.notify_all();
     }
     // A directory listed slowly must not keep idle workers waiting for a part-filled batch.
-    if (!filling.empty() && run.queue.hasWaitingWorker() && !run.queue.push(filling))
-        return false;
-    return !run.isCancelled();
+    if (!filling.empty() && run.queue.hasWaitingWorker())
+        run.queue.push(filling);
 }
 
-bool ParallelRun::WalkThread::handOn(const std::string& path, const TSearchRec& record)
+void ParallelRun::WalkThread::handOn(const std::string& path, const TSearchRec& record)
 {
     if (run.isCancelled())
-        return false;
+        return;
     const std::string_view name = record.directoryDescriptor() >= 0 ? record.Name() : std::string_view(path);
     if (!filling.takes(path, name) && !push())
-        return false;
+        return;
     filling.add(path, name, record.directoryDescriptor());
-    if (filling.size() < BatchFiles)
-        return true;
-    return push();
+    if (filling.size() >= BatchFiles)
+        push();
 }
 
 // The walk lists faster than the workers scan, so the queue is often full: rather than wait
@@ -355,7 +357,7 @@ bool ParallelRun::waitWhilePaused()
 {
     if (paused.load()) {
         std::unique_lock lock(pauseMutex);
-        resumed.wait(lock, [this] { return !paused.load() || isCancelled(); });
+        resumed.wait(lock, stop.get_token(), [this] { return !paused.load(); });
     }
     return !isCancelled();
 }
@@ -386,14 +388,10 @@ SearchCounts ParallelRun::countsSoFar() const
     return counts;
 }
 
+// Every wait of the threads wakes on the stop by itself.
 void ParallelRun::cancel()
 {
-    cancelled.store(true);
-    queue.cancel();
-    {
-        const std::lock_guard lock(pauseMutex);
-    }
-    resumed.notify_all();
+    stop.request_stop();
 }
 
 void ParallelRun::joinAll()

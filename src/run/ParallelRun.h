@@ -17,6 +17,7 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <stop_token>
 #include <string>
 #include <thread>
 #include <vector>
@@ -38,9 +39,10 @@ public:
     static constexpr std::size_t BatchFiles = 32;
 
     // The buffers of the workers, and of as many walk threads, are obtained here; one whose
-    // buffers cannot be had is left out. The queue holds queuedBatches at most.
+    // buffers cannot be had is left out. The queue holds queuedBatches at most. stop is the
+    // run's: the sink's "no" requests it here, and every thread stops on it.
     ParallelRun(const SearchRequest& request, std::size_t workers, std::size_t walkThreads,
-        std::size_t queuedBatches);
+        std::size_t queuedBatches, std::stop_source stop);
     ~ParallelRun();
     ParallelRun(const ParallelRun&) = delete;
     ParallelRun& operator=(const ParallelRun&) = delete;
@@ -65,9 +67,9 @@ public:
         WalkThread(const WalkThread&) = delete;
         WalkThread& operator=(const WalkThread&) = delete;
 
-        // Each returns false once the run is cancelled: the walk then stops.
-        bool processDir();
-        bool handOn(const std::string& path, const TSearchRec& record);
+        // Neither hands anything on once the run is stopped.
+        void processDir();
+        void handOn(const std::string& path, const TSearchRec& record);
 
     private:
         bool push();
@@ -80,7 +82,7 @@ public:
     // A directory the walk could not open for want of descriptors: a problem for the sink.
     void dirNotOpened(const std::string& dir);
 
-    bool isCancelled() const { return cancelled.load(std::memory_order_relaxed); }
+    bool isCancelled() const { return stop.stop_requested(); }
 
     // For tests: called with a file's path just before a worker scans it whole, on that worker.
     std::function<void(const std::string& path)> beforeScan;
@@ -102,7 +104,7 @@ private:
         // Written by the worker alone, read for progress by the calling thread.
         alignas(64) std::atomic<std::uint64_t> files{0};
         std::atomic<std::uint64_t> hits{0};
-        std::thread thread;
+        std::jthread thread;
     };
 
     void startThreads(const std::function<void()>& walk);
@@ -121,19 +123,19 @@ private:
     void cancel();
     void joinAll();
 
+    std::stop_source stop;
     FileBatchQueue queue;
     std::vector<std::unique_ptr<Worker>> workers;
     std::vector<std::unique_ptr<Worker>> walkHelpers; // the walk threads' scanners
     std::mutex helperMutex;
     std::vector<Worker*> freeHelpers;
-    std::thread walker;
+    std::jthread walker;
     alignas(64) std::atomic<std::uint64_t> dirs{0};
-    std::atomic<bool> cancelled{false};
 
     // A problem being shown: no worker starts a new file until the sink has returned.
     std::atomic<bool> paused{false};
     std::mutex pauseMutex;
-    std::condition_variable resumed;
+    std::condition_variable_any resumed;
 
     // What the threads hand to the calling thread, and how the run stands.
     std::mutex outboxMutex;

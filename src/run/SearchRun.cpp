@@ -17,11 +17,8 @@ public:
 
     void threadStarts() override { hand.emplace(threads); }
     void threadEnds() override { hand.reset(); }
-    bool processDir(const DirStr&) override { return hand->processDir(); }
-    bool foundFile(const std::string& path, const TSearchRec& record) override
-    {
-        return hand->handOn(path, record);
-    }
+    void processDir(const DirStr&) override { hand->processDir(); }
+    void foundFile(const std::string& path, const TSearchRec& record) override { hand->handOn(path, record); }
     void dirNotOpened(const DirStr& dir) override { threads.dirNotOpened(dir); }
 
 private:
@@ -66,7 +63,7 @@ SearchCounts SearchRun::run(const SearchRequest& request, SearchSink& runSink)
 {
     sink = &runSink;
     counts = {};
-    cancelled = false;
+    stop = std::stop_source();
     start = normalDirectory(request.startDirectory);
     scanner.setSearch(request.text, request.type, request.letterCase);
     walker.SetIterateSubDirs(request.searchSubdirs);
@@ -78,7 +75,8 @@ SearchCounts SearchRun::run(const SearchRequest& request, SearchSink& runSink)
         plan = planDescriptors(request.threads, descriptorsLeft());
     const ThreadPlan split = planThreads(plan.threads);
     if (plan.threads > 1) {
-        threads = std::make_unique<ParallelRun>(request, split.scanning, split.walkersScanning, plan.queuedBatches);
+        threads = std::make_unique<ParallelRun>(request, split.scanning, split.walkersScanning, plan.queuedBatches,
+            stop);
         threads->beforeScan = beforeScan;
     }
     if (threads && threads->hasWorkers())
@@ -92,7 +90,7 @@ SearchCounts SearchRun::run(const SearchRequest& request, SearchSink& runSink)
 void SearchRun::walkEveryMask(const SearchRequest& request)
 {
     for (const std::string& mask : request.masks) {
-        if (cancelled)
+        if (stop.stop_requested())
             break;
         walker.Run(mask, start);
     }
@@ -110,9 +108,9 @@ void SearchRun::walkOnThreads(const SearchRequest& request, const DescriptorPlan
     ParallelWalk walk;
     walk.setDescriptorBudget(plan.walkBudget);
     for (const std::string& mask : request.masks) {
-        if (threads.isCancelled())
+        if (stop.stop_requested())
             break;
-        walk.Run(mask, start, request.searchSubdirs, pointers);
+        walk.Run(mask, start, request.searchSubdirs, pointers, stop.get_token());
     }
 }
 
@@ -127,7 +125,6 @@ void SearchRun::runOnThreads(const SearchRequest& request, const DescriptorPlan&
         parallel = nullptr;
         throw;
     }
-    cancelled = threads.isCancelled();
     parallel = nullptr;
 }
 
@@ -146,7 +143,7 @@ void SearchRun::processDir()
 
 void SearchRun::foundFile(const std::string& path, const TSearchRec& record)
 {
-    if (cancelled)
+    if (stop.stop_requested())
         return;
     ++counts.files;
     if (beforeScan)
@@ -170,9 +167,10 @@ bool SearchRun::keepGoing()
         sink->progress(counts);
         throttle.restart();
     }
-    if (!cancelled && !sink->keepGoing()) {
-        cancelled = true;
+    // The walker on this thread hears the stop through its CancelSearch.
+    if (!stop.stop_requested() && !sink->keepGoing()) {
+        stop.request_stop();
         walker.SetCancelSearch(true);
     }
-    return !cancelled;
+    return !stop.stop_requested();
 }

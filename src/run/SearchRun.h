@@ -12,6 +12,7 @@
 
 #include <chrono>
 #include <functional>
+#include <stop_token>
 #include <string>
 
 // One search: a walk per mask of the mask text from the start directory, every reported file
@@ -32,7 +33,7 @@ public:
 
     // The start directory of the last run, absolute and without a trailing "/" except "/".
     const std::string& startDirectory() const { return start; }
-    bool wasCancelled() const { return cancelled; }
+    bool wasCancelled() const { return stop.stop_requested(); }
     // On the calling thread, also from the sink during a run on threads.
     SearchCounts countsSoFar() const;
 
@@ -61,6 +62,6 @@ private:
     SearchSink* sink = nullptr;
     SearchCounts counts;
     std::string start;
-    bool cancelled = false;
+    std::stop_source stop; // the run's one stop, on one thread or many
     ParallelRun* parallel = nullptr; // set while a run on threads is under way
 };

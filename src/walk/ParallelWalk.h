@@ -12,6 +12,7 @@
 #include <cstddef>
 #include <memory>
 #include <mutex>
+#include <stop_token>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -24,26 +25,27 @@
 // parent without following a link), but in no fixed order across threads.
 class ParallelWalk {
 public:
-    // Called on one walk thread only. The two reports return false to stop the whole walk.
+    // Called on one walk thread only.
     class Visitor {
     public:
         virtual ~Visitor() = default;
         virtual void threadStarts() {}
         virtual void threadEnds() {}
         // dir ends in "/".
-        virtual bool processDir(const DirStr& dir) = 0;
-        virtual bool foundFile(const std::string& path, const TSearchRec& record) = 0;
+        virtual void processDir(const DirStr& dir) = 0;
+        virtual void foundFile(const std::string& path, const TSearchRec& record) = 0;
         // After processDir: the directory could not be opened for want of descriptors, even
         // after waiting for one, so nothing in it was reported.
         virtual void dirNotOpened(const DirStr&) {}
     };
 
     // Runs one thread per visitor, the calling thread being the first, until the tree is
-    // walked or a visitor stopped it; a thread that cannot be started leaves its visitor out,
-    // the others walk the whole tree. Throws std::system_error, before any report, when
-    // StartDir (absolute) cannot be opened.
+    // walked or stop is requested: each thread then reports nothing more once its report under
+    // way returns. A thread that cannot be started leaves its visitor out, the others walk the
+    // whole tree. Throws std::system_error, before any report, when StartDir (absolute) cannot
+    // be opened.
     void Run(std::string_view Mask, const std::string& StartDir, bool subdirs,
-        const std::vector<Visitor*>& visitors);
+        const std::vector<Visitor*>& visitors, std::stop_token stop = {});
 
     // Directories that waiting subdirectories keep open, at most. Past it a subdirectory waits
     // by its path below the start instead and is opened a name at a time from the start, so a
@@ -76,8 +78,8 @@ private:
         std::vector<Pending> found; // subdirectories of the directory being listed
     };
 
-    void walkThread(Visitor& visitor);
-    bool process(Visitor& visitor, Pending& item, ThreadState& state);
+    void walkThread(Visitor& visitor, std::stop_token stop);
+    void process(Visitor& visitor, Pending& item, ThreadState& state, const std::stop_token& stop);
     std::shared_ptr<OpenDir> openBelowStart(const DirStr& path, int& error);
 
     std::shared_ptr<OpenDir> root;
@@ -89,8 +91,7 @@ private:
     bool iterateSubDirs = true;
 
     std::mutex mutex;
-    std::condition_variable changed;
+    std::condition_variable_any changed;
     std::vector<Pending> stack;
     std::size_t busy = 0; // threads listing a directory, which may put more on the stack
-    bool stopped = false;
 };
