@@ -3,7 +3,6 @@
 #include "engine/DescriptorWait.h"
 #include "walk/DirListing.h"
 #include "walk/DirectoryChain.h"
-#include "walk/PathUtils.h"
 
 #include <fcntl.h>
 #include <pthread.h>
@@ -58,15 +57,10 @@ ParallelWalk::OpenDir::~OpenDir()
 void ParallelWalk::Run(std::string_view Mask, const std::string& StartDir, bool subdirs,
     const std::vector<Visitor*>& visitors, std::stop_token stop)
 {
-    // Opened as TRunDirs opens it: the start directory must open, a directory part of the
-    // mask that leads nowhere lists nothing.
     DirectoryChain start;
-    start.start(StartDir);
     DirStr first;
     std::string nameMask;
-    SplitPath(ExpandPath(StartDir, Mask), first, nameMask);
-    if (Mask.find('/') != std::string_view::npos)
-        start.start(first, DirectoryChain::Unopened::ListsNothing);
+    start.startWalk(Mask, StartDir, first, nameMask);
     const int descriptor = duplicate(start.current(), rootError);
     if (start.current() < 0)
         rootError = start.currentError();
