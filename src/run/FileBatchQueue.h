@@ -13,6 +13,15 @@
 // The bounded queue between the walk and the scanning workers: the walk waits while it is
 // full, so the paths waiting to be scanned never grow with the size of the tree. Emptied
 // batches come back through it, so once the run is going no batch allocates.
+//
+// Threads: the walk threads push, offer and tryPop (a walk thread that scans while the queue is
+// full); the workers pop, and offer the parts of their work they hand over. mutex guards every
+// field but the two atomics, which are written under it and read without it where a stale
+// answer only costs a moment (whether to hand on a part-filled batch, or to split work). It is
+// never held while another lock is taken or a batch is scanned; the batches move in and out by
+// std::move, so the lock is held for a few pointer copies. A worker that finds the queue empty
+// waits, once the walk is finished, until every worker waits (isDrained), since one still
+// scanning may hand part of its work over. Every wait wakes on the run's stop.
 class FileBatchQueue {
 public:
     // Once stop is requested no one waits here any more and what is queued stays unscanned.
@@ -49,13 +58,13 @@ private:
 
     const std::size_t capacity;
     const std::stop_token stop;
-    std::size_t workerCount = 1;
+    std::size_t workerCount = 1; // guarded by mutex
     std::mutex mutex;
     std::condition_variable_any notEmpty;
     std::condition_variable_any notFull;
-    std::deque<FileBatch> batches;
-    std::vector<FileBatch> spares;
-    bool finished = false;
-    std::atomic<std::size_t> waitingWorkers{0};
-    std::atomic<bool> walkDone{false};
+    std::deque<FileBatch> batches; // guarded by mutex
+    std::vector<FileBatch> spares; // guarded by mutex
+    bool finished = false;         // guarded by mutex
+    std::atomic<std::size_t> waitingWorkers{0}; // written under mutex
+    std::atomic<bool> walkDone{false};          // finished, for a read without the lock
 };

@@ -23,6 +23,18 @@
 // TRunDirs reports is reported once, by the same rules (hidden names, links and other
 // entries dropped, a pseudo file system not entered, each directory opened relative to its
 // parent without following a link), but in no fixed order across threads.
+//
+// Threads: the calling thread and one more per further visitor, each with its visitor and its
+// ThreadState alone. mutex guards the stack and busy; it is held only to take a directory and
+// to put back the subdirectories found, never while a directory is opened or listed or a
+// visitor is called, and no other lock is taken under it. The walk is over when the stack is
+// empty and no thread lists (busy == 0), or when the stop is requested: every wait wakes on it.
+// A directory waiting on the stack keeps its parent's descriptor (shared, OpenDir) while the
+// walk's open directories (openDirectories) are fewer than the budget; past it, it waits by its
+// path and is opened a name at a time from the start. So the walk holds at most
+// budget + 3 × threads + 2 descriptors: the budget (each thread checks it before it keeps one,
+// so together they may pass it by one per thread), the start twice (the chain that opened it and
+// the walk's copy), and per thread the directory it lists and one it opens on the way.
 class ParallelWalk {
 public:
     // Called on one walk thread only.
@@ -47,9 +59,9 @@ public:
     void Run(std::string_view Mask, const std::string& StartDir, bool subdirs,
         const std::vector<Visitor*>& visitors, std::stop_token stop = {});
 
-    // Directories that waiting subdirectories keep open, at most. Past it a subdirectory waits
-    // by its path below the start instead and is opened a name at a time from the start, so a
-    // tree as deep and wide as it likes never runs out of descriptors.
+    // Directories that waiting subdirectories keep open (see above). Past it a subdirectory
+    // waits by its path below the start instead and is opened a name at a time from the start,
+    // so a tree as deep and wide as it likes never runs out of descriptors.
     static constexpr int DefaultDescriptorBudget = 256;
     void setDescriptorBudget(int budget) { descriptorBudget = budget; }
 
@@ -92,6 +104,6 @@ private:
 
     std::mutex mutex;
     std::condition_variable_any changed;
-    std::vector<Pending> stack;
-    std::size_t busy = 0; // threads listing a directory, which may put more on the stack
+    std::vector<Pending> stack; // guarded by mutex
+    std::size_t busy = 0;       // guarded by mutex: threads listing, which may put more on the stack
 };
