@@ -101,7 +101,10 @@ void ParallelWalk::walkThread(Visitor& visitor, std::stop_token stop)
     std::vector<Pending>& found = state.found;
     std::unique_lock lock(mutex);
     for (;;) {
-        changed.wait(lock, stop, [this] { return !stack.empty() || busy == 0; });
+        const auto hasWork = [this] { return !stack.empty() || busy == 0; };
+        // A wait on the stop registers with the run's shared stop state: only when it must wait.
+        if (!hasWork())
+            changed.wait(lock, stop, hasWork);
         if (stop.stop_requested() || stack.empty())
             break;
         Pending item = std::move(stack.back());
