@@ -21,10 +21,7 @@ void FileBatchQueue::setWorkerCount(std::size_t count)
 bool FileBatchQueue::push(FileBatch& batch)
 {
     std::unique_lock lock(mutex);
-    const auto hasRoom = [this] { return batches.size() < capacity; };
-    // A wait on the stop registers with the run's shared stop state: only when it must wait.
-    if (!hasRoom())
-        notFull.wait(lock, stop, hasRoom);
+    notFull.wait(lock, [this] { return stop.stop_requested() || batches.size() < capacity; });
     return queue(batch, lock);
 }
 
@@ -60,9 +57,7 @@ bool FileBatchQueue::pop(FileBatch& batch)
     waitingWorkers.fetch_add(1, std::memory_order_relaxed);
     if (isDrained())
         notEmpty.notify_all();
-    const auto canLeave = [this] { return !batches.empty() || isDrained(); };
-    if (!canLeave())
-        notEmpty.wait(lock, stop, canLeave);
+    notEmpty.wait(lock, [this] { return stop.stop_requested() || !batches.empty() || isDrained(); });
     if (stop.stop_requested() || batches.empty())
         return false; // every worker leaves waiting, so none finds it drained too soon
     waitingWorkers.fetch_sub(1, std::memory_order_relaxed);

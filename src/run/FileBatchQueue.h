@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/WakeOnStop.h"
 #include "run/FileBatch.h"
 
 #include <atomic>
@@ -60,11 +61,12 @@ private:
     const std::stop_token stop;
     std::size_t workerCount = 1; // guarded by mutex
     std::mutex mutex;
-    std::condition_variable_any notEmpty;
-    std::condition_variable_any notFull;
+    std::condition_variable notEmpty;
+    std::condition_variable notFull;
     std::deque<FileBatch> batches; // guarded by mutex
     std::vector<FileBatch> spares; // guarded by mutex
     bool finished = false;         // guarded by mutex
     std::atomic<std::size_t> waitingWorkers{0}; // written under mutex
     std::atomic<bool> walkDone{false};          // finished, for a read without the lock
+    WakeOnStop wakeOnStop{stop, mutex, {&notEmpty, &notFull}};
 };

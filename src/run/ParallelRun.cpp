@@ -357,7 +357,7 @@ bool ParallelRun::waitWhilePaused()
 {
     if (paused.load()) {
         std::unique_lock lock(pauseMutex);
-        resumed.wait(lock, stop.get_token(), [this] { return !paused.load(); });
+        resumed.wait(lock, [this] { return !paused.load() || isCancelled(); });
     }
     return !isCancelled();
 }

@@ -2,6 +2,7 @@
 
 #include "engine/FileScanner.h"
 #include "engine/SearchBuffers.h"
+#include "engine/WakeOnStop.h"
 #include "run/FileBatch.h"
 #include "run/FileBatchQueue.h"
 #include "run/ProgressThrottle.h"
@@ -168,7 +169,8 @@ private:
     // A problem being shown: no worker starts a new file until the sink has returned.
     std::atomic<bool> paused{false}; // written under pauseMutex when cleared
     std::mutex pauseMutex;
-    std::condition_variable_any resumed;
+    std::condition_variable resumed;
+    WakeOnStop wakeOnStop{stop.get_token(), pauseMutex, {&resumed}};
 
     // What the threads hand to the calling thread, and how the run stands.
     std::mutex outboxMutex;

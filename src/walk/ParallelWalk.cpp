@@ -1,6 +1,7 @@
 #include "walk/ParallelWalk.h"
 
 #include "engine/DescriptorWait.h"
+#include "engine/WakeOnStop.h"
 #include "walk/DirListing.h"
 #include "walk/DirectoryChain.h"
 
@@ -75,6 +76,7 @@ void ParallelWalk::Run(std::string_view Mask, const std::string& StartDir, bool 
     stack.push_back(Pending{nullptr, std::string(), first});
     busy = 0;
 
+    const WakeOnStop wakeOnStop(stop, mutex, {&changed});
     std::vector<std::jthread> threads;
     // The walk needs no thread but the calling one: those the system will not give (a limit on
     // processes) are done without, and their visitors hear nothing.
@@ -101,10 +103,7 @@ void ParallelWalk::walkThread(Visitor& visitor, std::stop_token stop)
     std::vector<Pending>& found = state.found;
     std::unique_lock lock(mutex);
     for (;;) {
-        const auto hasWork = [this] { return !stack.empty() || busy == 0; };
-        // A wait on the stop registers with the run's shared stop state: only when it must wait.
-        if (!hasWork())
-            changed.wait(lock, stop, hasWork);
+        changed.wait(lock, [this, &stop] { return stop.stop_requested() || !stack.empty() || busy == 0; });
         if (stop.stop_requested() || stack.empty())
             break;
         Pending item = std::move(stack.back());

@@ -103,7 +103,7 @@ private:
     bool iterateSubDirs = true;
 
     std::mutex mutex;
-    std::condition_variable_any changed;
+    std::condition_variable changed;
     std::vector<Pending> stack; // guarded by mutex
     std::size_t busy = 0;       // guarded by mutex: threads listing, which may put more on the stack
 };
