@@ -2,7 +2,6 @@
 
 #include "engine/SearchBuffers.h"
 #include "run/SearchRun.h"
-#include "walk/TFileIterator.h"
 
 #include <stdexcept>
 
@@ -18,8 +17,7 @@ bool SearchCommand::run()
     SearchBuffers buffers = SearchBuffers::allocate();
     if (!buffers.isComplete())
         throw std::runtime_error(buffers.failureMessages().front());
-    TFileIterator walker;
-    SearchRun search(walker, buffers);
+    SearchRun search(buffers);
     const SearchCounts counts = search.run(command.search, *this);
     writeList();
     if (command.showTotals)

@@ -20,7 +20,8 @@ std::size_t reserveOf(std::size_t descriptorsLeft)
 
 std::size_t heldByThreads(unsigned threads)
 {
-    return 3 * std::size_t{scanThreadsOf(threads)} + 6 * std::size_t{walkThreadsOf(threads)} + 1;
+    const ThreadPlan split = planThreads(threads);
+    return 3 * std::size_t{split.scanning} + 6 * std::size_t{split.walking} + 1;
 }
 
 } // namespace
@@ -37,7 +38,7 @@ DescriptorPlan planDescriptors(unsigned threads, std::size_t descriptorsLeft)
         return plan;
     const std::size_t rest = usable - heldByThreads(threads);
     plan.threads = threads;
-    plan.queuedBatches = std::clamp<std::size_t>(rest / 2, 1, BatchesPerWorker * scanThreadsOf(threads));
+    plan.queuedBatches = std::clamp<std::size_t>(rest / 2, 1, BatchesPerWorker * planThreads(threads).scanning);
     plan.walkBudget = static_cast<int>(std::min<std::size_t>(rest - plan.queuedBatches,
         ParallelWalk::DefaultDescriptorBudget));
     return plan;

@@ -2,8 +2,9 @@
 
 #include <utility>
 
-FileBatchQueue::FileBatchQueue(std::size_t capacity)
+FileBatchQueue::FileBatchQueue(std::size_t capacity, std::stop_token stop)
     : capacity(capacity)
+    , stop(std::move(stop))
 {
 }
 
@@ -20,7 +21,7 @@ void FileBatchQueue::setWorkerCount(std::size_t count)
 bool FileBatchQueue::push(FileBatch& batch)
 {
     std::unique_lock lock(mutex);
-    notFull.wait(lock, [this] { return cancelled || batches.size() < capacity; });
+    notFull.wait(lock, [this] { return stop.stop_requested() || batches.size() < capacity; });
     return queue(batch, lock);
 }
 
@@ -34,7 +35,7 @@ bool FileBatchQueue::offer(FileBatch& batch)
 
 bool FileBatchQueue::queue(FileBatch& batch, std::unique_lock<std::mutex>& lock)
 {
-    if (cancelled)
+    if (stop.stop_requested())
         return false;
     batches.push_back(std::move(batch));
     if (spares.empty()) {
@@ -56,8 +57,8 @@ bool FileBatchQueue::pop(FileBatch& batch)
     waitingWorkers.fetch_add(1, std::memory_order_relaxed);
     if (isDrained())
         notEmpty.notify_all();
-    notEmpty.wait(lock, [this] { return cancelled || !batches.empty() || isDrained(); });
-    if (cancelled || batches.empty())
+    notEmpty.wait(lock, [this] { return stop.stop_requested() || !batches.empty() || isDrained(); });
+    if (stop.stop_requested() || batches.empty())
         return false; // every worker leaves waiting, so none finds it drained too soon
     waitingWorkers.fetch_sub(1, std::memory_order_relaxed);
     take(batch, lock);
@@ -68,7 +69,7 @@ bool FileBatchQueue::tryPop(FileBatch& batch)
 {
     batch.clear();
     std::unique_lock lock(mutex);
-    if (cancelled || batches.empty())
+    if (stop.stop_requested() || batches.empty())
         return false;
     giveBack(batch);
     take(batch, lock);
@@ -98,15 +99,4 @@ void FileBatchQueue::finish()
         walkDone.store(true, std::memory_order_relaxed);
     }
     notEmpty.notify_all();
-}
-
-void FileBatchQueue::cancel()
-{
-    {
-        const std::lock_guard lock(mutex);
-        cancelled = true;
-        batches.clear();
-    }
-    notEmpty.notify_all();
-    notFull.notify_all();
 }

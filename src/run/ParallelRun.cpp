@@ -13,12 +13,7 @@ namespace {
 // second a few milliseconds of work, worth a descriptor and a trip through the queue.
 constexpr off_t LeastSharedPart = 8 * 1024 * 1024;
 
-// The batch in the making of the walk thread this runs on.
-thread_local FileBatch* threadFilling = nullptr;
-
 } // namespace
-
-thread_local ParallelRun::Worker* ParallelRun::threadHelper = nullptr;
 
 ParallelRun::Worker::Worker(const SearchRequest& request)
     : buffers(SearchBuffers::allocate(SearchBuffers::allocateWithoutThrowing, LargeFileBufferSize))
@@ -28,8 +23,9 @@ ParallelRun::Worker::Worker(const SearchRequest& request)
 }
 
 ParallelRun::ParallelRun(const SearchRequest& request, std::size_t workerCount, std::size_t walkThreads,
-    std::size_t queuedBatches)
-    : queue(queuedBatches)
+    std::size_t queuedBatches, std::stop_source stop)
+    : stop(std::move(stop))
+    , queue(queuedBatches, this->stop.get_token())
 {
     for (std::size_t i = 0; i < workerCount + walkThreads; ++i) {
         auto worker = std::make_unique<Worker>(request);
@@ -57,9 +53,12 @@ ParallelRun::ParallelRun(const SearchRequest& request, std::size_t workerCount, 
     queue.setWorkerCount(workers.size());
 }
 
+// Only a run left by an exception still has threads here; a finished run is not stopped after
+// the fact, since its stop tells the owner whether it was cancelled.
 ParallelRun::~ParallelRun()
 {
-    cancel();
+    if (walker.joinable())
+        cancel();
     joinAll();
 }
 
@@ -100,7 +99,7 @@ SearchCounts ParallelRun::run(const std::function<void()>& walk, SearchSink& sin
 void ParallelRun::startThreads(const std::function<void()>& walk)
 {
     try {
-        walker = std::thread([this, &walk] { walkThread(walk); });
+        walker = std::jthread([this, &walk] { walkThread(walk); });
     } catch (const std::system_error& error) {
         throw std::system_error(error.code(), "Unable to start a search thread");
     }
@@ -111,7 +110,7 @@ void ParallelRun::startThreads(const std::function<void()>& walk)
     std::size_t started = 0;
     try {
         for (; started < workers.size(); ++started)
-            workers[started]->thread = std::thread([this, &self = *workers[started]] { workerThread(self); });
+            workers[started]->thread = std::jthread([this, &self = *workers[started]] { workerThread(self); });
     } catch (const std::system_error& error) {
         if (started == 0) {
             cancel();
@@ -154,11 +153,8 @@ void ParallelRun::deliver(SearchSink& sink)
 void ParallelRun::walkThread(const std::function<void()>& walk)
 {
     pthread_setname_np(pthread_self(), "rummage walk");
-    threadFilling = &filling;
     try {
         walk();
-        if (!filling.empty())
-            queue.push(filling);
     } catch (...) {
         const std::lock_guard lock(outboxMutex);
         walkError = std::current_exception();
@@ -173,57 +169,67 @@ void ParallelRun::walkThread(const std::function<void()>& walk)
     outboxChanged.notify_all();
 }
 
-bool ParallelRun::processDir()
+ParallelRun::WalkThread::WalkThread(ParallelRun& run)
+    : run(run)
 {
-    if (dirs.fetch_add(1, std::memory_order_relaxed) == 0) {
+    const std::lock_guard lock(run.helperMutex);
+    if (!run.freeHelpers.empty()) {
+        helper = run.freeHelpers.back();
+        run.freeHelpers.pop_back();
+    }
+}
+
+ParallelRun::WalkThread::~WalkThread()
+{
+    if (!filling.empty())
+        run.queue.push(filling);
+    if (helper != nullptr) {
+        const std::lock_guard lock(run.helperMutex);
+        run.freeHelpers.push_back(helper);
+    }
+}
+
+void ParallelRun::WalkThread::processDir()
+{
+    if (run.dirs.fetch_add(1, std::memory_order_relaxed) == 0) {
         {
-            const std::lock_guard lock(outboxMutex);
-            walkStarted = true;
+            const std::lock_guard lock(run.outboxMutex);
+            run.walkStarted = true;
         }
-        outboxChanged.notify_all();
+        run.outboxChanged.notify_all();
     }
     // A directory listed slowly must not keep idle workers waiting for a part-filled batch.
-    FileBatch& filling = *threadFilling;
-    if (!filling.empty() && queue.hasWaitingWorker() && !queue.push(filling))
-        return false;
-    return !isCancelled();
+    if (!filling.empty() && run.queue.hasWaitingWorker())
+        run.queue.push(filling);
 }
 
-bool ParallelRun::handOn(const std::string& path, const TSearchRec& record)
+void ParallelRun::WalkThread::handOn(const std::string& path, const TSearchRec& record)
 {
-    if (isCancelled())
-        return false;
+    if (run.isCancelled())
+        return;
     const std::string_view name = record.directoryDescriptor() >= 0 ? record.Name() : std::string_view(path);
-    FileBatch& filling = *threadFilling;
-    if (!filling.takes(path, name) && !pushFromWalk(filling))
-        return false;
+    if (!filling.takes(path, name) && !push())
+        return;
     filling.add(path, name, record.directoryDescriptor());
-    if (filling.size() < BatchFiles)
-        return true;
-    return pushFromWalk(filling);
+    if (filling.size() >= BatchFiles)
+        push();
 }
 
-void ParallelRun::attach(FileBatch& batch)
+// The walk lists faster than the workers scan, so the queue is often full: rather than wait
+// for room, a walk thread with a scanner scans a queued batch itself meanwhile.
+bool ParallelRun::WalkThread::push()
 {
-    threadFilling = &batch;
-    const std::lock_guard lock(helperMutex);
-    if (!freeHelpers.empty()) {
-        threadHelper = freeHelpers.back();
-        freeHelpers.pop_back();
+    if (helper == nullptr)
+        return run.queue.push(filling);
+    while (!run.queue.offer(filling)) {
+        if (run.isCancelled())
+            return false;
+        if (run.queue.tryPop(helper->batch)) {
+            run.scanBatch(*helper, helper->batch);
+            helper->batch.clear();
+        }
     }
-}
-
-void ParallelRun::detach()
-{
-    if (!threadFilling->empty())
-        queue.push(*threadFilling);
-    threadFilling->clear();
-    threadFilling = &filling;
-    if (threadHelper != nullptr) {
-        const std::lock_guard lock(helperMutex);
-        freeHelpers.push_back(threadHelper);
-        threadHelper = nullptr;
-    }
+    return true;
 }
 
 void ParallelRun::dirNotOpened(const std::string& dir)
@@ -238,24 +244,6 @@ void ParallelRun::addProblem(ScanProblem kind, const std::string& path)
         problemsOut.push_back(SearchProblem{kind, path});
     }
     outboxChanged.notify_all();
-}
-
-// The walk lists faster than the workers scan, so the queue is often full: rather than wait
-// for room, a walk thread scans a queued batch itself meanwhile.
-bool ParallelRun::pushFromWalk(FileBatch& filling)
-{
-    Worker* const helper = threadHelper;
-    if (helper == nullptr)
-        return queue.push(filling);
-    while (!queue.offer(filling)) {
-        if (isCancelled())
-            return false;
-        if (queue.tryPop(helper->batch)) {
-            scanBatch(*helper, helper->batch);
-            helper->batch.clear();
-        }
-    }
-    return true;
 }
 
 void ParallelRun::workerThread(Worker& worker)
@@ -298,6 +286,8 @@ bool ParallelRun::scan(Worker& worker, const FileBatch& batch, std::size_t index
         return false;
     worker.name.assign(batch.path(index));
     worker.stopped = false;
+    if (beforeScan)
+        beforeScan(worker.name);
     const int directory = batch.directory() >= 0 ? batch.directory() : AT_FDCWD;
     const bool found = worker.scanner.containsText(worker.name, directory, batch.nameInDirectory(index));
     const bool stopped = worker.stopped;
@@ -398,14 +388,10 @@ SearchCounts ParallelRun::countsSoFar() const
     return counts;
 }
 
+// Every wait of the threads wakes on the stop by itself.
 void ParallelRun::cancel()
 {
-    cancelled.store(true);
-    queue.cancel();
-    {
-        const std::lock_guard lock(pauseMutex);
-    }
-    resumed.notify_all();
+    stop.request_stop();
 }
 
 void ParallelRun::joinAll()

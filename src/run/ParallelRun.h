@@ -2,6 +2,7 @@
 
 #include "engine/FileScanner.h"
 #include "engine/SearchBuffers.h"
+#include "engine/WakeOnStop.h"
 #include "run/FileBatch.h"
 #include "run/FileBatchQueue.h"
 #include "run/ProgressThrottle.h"
@@ -17,28 +18,63 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <stop_token>
 #include <string>
 #include <thread>
 #include <vector>
 
-// A search run spread over threads. The walk runs on threads of its own (the walk thread and
-// those it starts) and hands every file it reports on, in batches through a bounded queue;
-// worker threads scan them, each with its own buffers and scanner, and one that waits gets
-// part of another's batch or big file; a walk thread that finds the queue full scans a batch
-// itself meanwhile. The thread that called run() only passes what they found to the sink, so
-// the sink hears every call on that thread as with one thread. A file is counted in
-// "Total Files" when its scan has finished (or it could not be opened), so after a cancel the
-// counters hold exactly the files examined and the found names exactly the files found.
+// A search run spread over threads. A file is counted in "Total Files" when its scan has
+// finished (or it could not be opened), so after a cancel the counters hold exactly the files
+// examined and the found names exactly the files found.
+//
+// The threads. The calling thread (the window's, or the command line's main thread) runs run():
+// it only passes found names, problems and progress to the sink, every throttle period, so the
+// sink hears every call on that thread as with one thread. The walk thread runs the walk, which
+// starts the further walk threads of ParallelWalk; each walk thread reports through a WalkThread
+// of its own, which owns its batch in the making and, for the walk threads that scan (see
+// planThreads), one of walkHelpers' scanners. The workers each own a Worker: buffers, scanner,
+// the batch being scanned and the names found since the last hand-over. Nothing of a Worker is
+// shared but its two counters, written by its thread alone and summed by the calling thread.
+//
+// How the work goes. A walk thread hands on its files in batches of up to BatchFiles files of
+// one directory, each batch with a descriptor of its own of that directory, so a worker opens a
+// file relative to it as the walk would; it hands on a part-filled batch when a worker waits.
+// The batches go through the bounded queue (FileBatchQueue). Work moves to where a core would
+// idle: a walk thread with a scanner that finds the queue full scans a queued batch itself
+// instead of waiting for room (below five threads the walk thread comes on top of those that
+// scan and only waits); once the walk is over a worker that still holds several files of a batch
+// gives half of them to one that waits; and a worker with at least 2 × LeastSharedPart of a file
+// still to read gives the second half of the rest to one that waits, at a chunk edge. Each range
+// is read from two bytes before its start to the text's length past its end, so an occurrence is
+// judged by the file's true bytes; the range that ends last counts the file, once (SharedFile).
+//
+// Locks. helperMutex guards freeHelpers; outboxMutex guards the outbox and the run's state
+// below it; pauseMutex pairs with resumed for the pause. The queue and the walk have a lock of
+// their own inside. No lock is ever taken while another is held, and no lock is held while a
+// file is scanned, a directory listed or the sink called.
+//
+// The pause. While the sink shows a problem (a message box that may wait for the user) paused
+// is set: no worker, and no walk thread that scans, starts a new file until the sink returns;
+// those under way finish. The calling thread clears it under pauseMutex and wakes them.
+//
+// The stop. One std::stop_source per run, the owner's: cancel() requests it when the sink says
+// no, when the walk fails and when an exception leaves run(). Every wait of the threads (the
+// queue's, the pause's, the walk's) wakes on its token, the scanners ask it between chunks, and
+// a stopped run drops what is queued. The threads are jthreads and all are joined before run()
+// returns or throws.
 class ParallelRun {
+    struct Worker;
+
 public:
     // Number of files a batch holds before the walk hands it on; it hands on a batch also
     // when the next file is in another directory.
     static constexpr std::size_t BatchFiles = 32;
 
     // The buffers of the workers, and of as many walk threads, are obtained here; one whose
-    // buffers cannot be had is left out. The queue holds queuedBatches at most.
+    // buffers cannot be had is left out. The queue holds queuedBatches at most. stop is the
+    // run's: the sink's "no" requests it here, and every thread stops on it.
     ParallelRun(const SearchRequest& request, std::size_t workers, std::size_t walkThreads,
-        std::size_t queuedBatches);
+        std::size_t queuedBatches, std::stop_source stop);
     ~ParallelRun();
     ParallelRun(const ParallelRun&) = delete;
     ParallelRun& operator=(const ParallelRun&) = delete;
@@ -46,25 +82,42 @@ public:
     // False when not one worker could get its buffers.
     bool hasWorkers() const { return !workers.empty(); }
 
-    // Runs walk() on the walk thread (it reports through processDir and handOn below) and the
-    // workers until both are done or the sink cancels. Rethrows what walk() threw, before any
-    // report when it threw before the first directory. Searches with the workers that could be
-    // started; throws std::system_error, before any report and with every thread it started
-    // joined, when not one worker or not the walk thread could be.
+    // Runs walk() on the walk thread (it reports through WalkThread objects, one per thread
+    // that walks) and the workers until both are done or the sink cancels. Rethrows what walk()
+    // threw, before any report when it threw before the first directory. Searches with the
+    // workers that could be started; throws std::system_error, before any report and with
+    // every thread it started joined, when not one worker or not the walk thread could be.
     SearchCounts run(const std::function<void()>& walk, SearchSink& sink, ProgressThrottle& throttle);
 
-    // On a walk thread. Each returns false once the run is cancelled: the walk then stops.
-    bool processDir();
-    bool handOn(const std::string& path, const TSearchRec& record);
-    // A further walk thread hands its files on in a batch of its own: attach() on that
-    // thread before its first report, detach() after its last hands on what is left. While
-    // attached, the thread has one of the walk threads' scanners, if one is free.
-    void attach(FileBatch& batch);
-    void detach();
+    // One walk thread's side of the run, built on that thread for as long as it walks: its
+    // batch in the making and, when one is free, one of the walk threads' scanners, with which
+    // it scans while the queue is full. Its end hands on what is left and gives the scanner back.
+    class WalkThread {
+    public:
+        explicit WalkThread(ParallelRun& run);
+        ~WalkThread();
+        WalkThread(const WalkThread&) = delete;
+        WalkThread& operator=(const WalkThread&) = delete;
+
+        // Neither hands anything on once the run is stopped.
+        void processDir();
+        void handOn(const std::string& path, const TSearchRec& record);
+
+    private:
+        bool push();
+
+        ParallelRun& run;
+        FileBatch filling;
+        Worker* helper = nullptr;
+    };
+
     // A directory the walk could not open for want of descriptors: a problem for the sink.
     void dirNotOpened(const std::string& dir);
 
-    bool isCancelled() const { return cancelled.load(std::memory_order_relaxed); }
+    bool isCancelled() const { return stop.stop_requested(); }
+
+    // For tests: called with a file's path just before a worker scans it whole, on that worker.
+    std::function<void(const std::string& path)> beforeScan;
 
     SearchCounts countsSoFar() const;
 
@@ -83,14 +136,13 @@ private:
         // Written by the worker alone, read for progress by the calling thread.
         alignas(64) std::atomic<std::uint64_t> files{0};
         std::atomic<std::uint64_t> hits{0};
-        std::thread thread;
+        std::jthread thread;
     };
 
     void startThreads(const std::function<void()>& walk);
     void addProblem(ScanProblem kind, const std::string& path);
     void walkThread(const std::function<void()>& walk);
     void workerThread(Worker& worker);
-    bool pushFromWalk(FileBatch& filling);
     void scanBatch(Worker& worker, FileBatch& batch);
     bool scan(Worker& worker, const FileBatch& batch, std::size_t index);
     void scanRange(Worker& worker, const FileBatch& batch);
@@ -103,29 +155,30 @@ private:
     void cancel();
     void joinAll();
 
+    std::stop_source stop;
     FileBatchQueue queue;
-    FileBatch filling; // the first walk thread's batch in the making
+    // Set up before the threads start and not changed while they run (startThreads drops the
+    // workers that could not be started before the queue lets any worker leave).
     std::vector<std::unique_ptr<Worker>> workers;
     std::vector<std::unique_ptr<Worker>> walkHelpers; // the walk threads' scanners
     std::mutex helperMutex;
-    std::vector<Worker*> freeHelpers;
-    static thread_local Worker* threadHelper; // the walk thread's, while it is attached
-    std::thread walker;
+    std::vector<Worker*> freeHelpers; // guarded by helperMutex
+    std::jthread walker;
     alignas(64) std::atomic<std::uint64_t> dirs{0};
-    std::atomic<bool> cancelled{false};
 
     // A problem being shown: no worker starts a new file until the sink has returned.
-    std::atomic<bool> paused{false};
+    std::atomic<bool> paused{false}; // written under pauseMutex when cleared
     std::mutex pauseMutex;
     std::condition_variable resumed;
+    WakeOnStop wakeOnStop{stop.get_token(), pauseMutex, {&resumed}};
 
     // What the threads hand to the calling thread, and how the run stands.
     std::mutex outboxMutex;
     std::condition_variable outboxChanged;
-    std::vector<std::string> foundOut;
-    std::vector<SearchProblem> problemsOut;
-    bool walkStarted = false;
-    bool walkFinished = false;
-    std::size_t workersRunning = 0;
-    std::exception_ptr walkError;
+    std::vector<std::string> foundOut;      // guarded by outboxMutex
+    std::vector<SearchProblem> problemsOut; // guarded by outboxMutex
+    bool walkStarted = false;               // guarded by outboxMutex
+    bool walkFinished = false;              // guarded by outboxMutex
+    std::size_t workersRunning = 0;         // guarded by outboxMutex
+    std::exception_ptr walkError;           // guarded by outboxMutex
 };

@@ -6,36 +6,24 @@
 #include "walk/ParallelWalk.h"
 
 #include <memory>
+#include <optional>
 
 namespace {
 
-// One thread of a walk on threads: reports through the walker's hooks, as a walk on one thread
-// does, so that the owner's handlers still hand each file on; its files go into a batch of
-// its own.
+// One thread of a walk on threads: hands each file on to be scanned, in a batch of its own.
 class HandingOn : public ParallelWalk::Visitor {
 public:
-    HandingOn(TFileIterator& walker, ParallelRun& threads) : walker(walker), threads(threads) {}
+    explicit HandingOn(ParallelRun& threads) : threads(threads) {}
 
-    void threadStarts() override { threads.attach(batch); }
-    void threadEnds() override { threads.detach(); }
-    bool processDir(const DirStr& dir) override
-    {
-        if (walker.OnProcessDir)
-            walker.OnProcessDir(dir);
-        return !threads.isCancelled();
-    }
-    bool foundFile(const std::string& path, const TSearchRec& record) override
-    {
-        if (walker.OnFoundFile)
-            walker.OnFoundFile(path, record);
-        return !threads.isCancelled();
-    }
+    void threadStarts() override { hand.emplace(threads); }
+    void threadEnds() override { hand.reset(); }
+    void processDir(const DirStr&) override { hand->processDir(); }
+    void foundFile(const std::string& path, const TSearchRec& record) override { hand->handOn(path, record); }
     void dirNotOpened(const DirStr& dir) override { threads.dirNotOpened(dir); }
 
 private:
-    TFileIterator& walker;
     ParallelRun& threads;
-    FileBatch batch;
+    std::optional<ParallelRun::WalkThread> hand;
 };
 
 } // namespace
@@ -53,9 +41,8 @@ std::string SearchProblem::text() const
     return "Unable to open directory : " + path;
 }
 
-SearchRun::SearchRun(TFileIterator& walker, SearchBuffers& buffers)
-    : walker(walker)
-    , buffers(buffers)
+SearchRun::SearchRun(SearchBuffers& buffers)
+    : buffers(buffers)
     , scanner(buffers)
 {
     scanner.keepGoing = [this] { return keepGoing(); };
@@ -76,7 +63,7 @@ SearchCounts SearchRun::run(const SearchRequest& request, SearchSink& runSink)
 {
     sink = &runSink;
     counts = {};
-    cancelled = false;
+    stop = std::stop_source();
     start = normalDirectory(request.startDirectory);
     scanner.setSearch(request.text, request.type, request.letterCase);
     walker.SetIterateSubDirs(request.searchSubdirs);
@@ -86,13 +73,14 @@ SearchCounts SearchRun::run(const SearchRequest& request, SearchSink& runSink)
     DescriptorPlan plan;
     if (request.threads > 1 && buffers.isComplete())
         plan = planDescriptors(request.threads, descriptorsLeft());
+    const ThreadPlan split = planThreads(plan.threads);
     if (plan.threads > 1) {
-        // Walk threads taken out of the count also scan while the queue is full.
-        const unsigned scanning = scanThreadsOf(plan.threads);
-        threads = std::make_unique<ParallelRun>(request, scanning, plan.threads - scanning, plan.queuedBatches);
+        threads = std::make_unique<ParallelRun>(request, split.scanning, split.walkersScanning, plan.queuedBatches,
+            stop);
+        threads->beforeScan = beforeScan;
     }
     if (threads && threads->hasWorkers())
-        runOnThreads(request, plan, *threads);
+        runOnThreads(request, plan, split, *threads);
     else
         walkEveryMask(request);
     sink->progress(counts);
@@ -102,40 +90,41 @@ SearchCounts SearchRun::run(const SearchRequest& request, SearchSink& runSink)
 void SearchRun::walkEveryMask(const SearchRequest& request)
 {
     for (const std::string& mask : request.masks) {
-        if (cancelled)
+        if (stop.stop_requested())
             break;
         walker.Run(mask, start);
     }
 }
 
-void SearchRun::walkOnThreads(const SearchRequest& request, const DescriptorPlan& plan, ParallelRun& threads)
+void SearchRun::walkOnThreads(const SearchRequest& request, const DescriptorPlan& plan, const ThreadPlan& split,
+    ParallelRun& threads)
 {
     std::vector<std::unique_ptr<HandingOn>> visitors;
     std::vector<ParallelWalk::Visitor*> pointers;
-    for (unsigned i = 0; i < walkThreadsOf(plan.threads); ++i) {
-        visitors.push_back(std::make_unique<HandingOn>(walker, threads));
+    for (unsigned i = 0; i < split.walking; ++i) {
+        visitors.push_back(std::make_unique<HandingOn>(threads));
         pointers.push_back(visitors.back().get());
     }
     ParallelWalk walk;
     walk.setDescriptorBudget(plan.walkBudget);
     for (const std::string& mask : request.masks) {
-        if (threads.isCancelled())
+        if (stop.stop_requested())
             break;
-        walk.Run(mask, start, request.searchSubdirs, pointers);
+        walk.Run(mask, start, request.searchSubdirs, pointers, stop.get_token());
     }
 }
 
-void SearchRun::runOnThreads(const SearchRequest& request, const DescriptorPlan& plan, ParallelRun& threads)
+void SearchRun::runOnThreads(const SearchRequest& request, const DescriptorPlan& plan, const ThreadPlan& split,
+    ParallelRun& threads)
 {
     parallel = &threads;
     try {
-        counts = threads.run([this, &request, &plan, &threads] { walkOnThreads(request, plan, threads); },
+        counts = threads.run([this, &request, &plan, &split, &threads] { walkOnThreads(request, plan, split, threads); },
             *sink, throttle);
     } catch (...) {
         parallel = nullptr;
         throw;
     }
-    cancelled = threads.isCancelled();
     parallel = nullptr;
 }
 
@@ -148,24 +137,17 @@ SearchCounts SearchRun::countsSoFar() const
 // cancel here lets the walker report one more file, which is then neither counted nor scanned.
 void SearchRun::processDir()
 {
-    // On threads the walk asks the run itself whether it goes on.
-    if (parallel != nullptr) {
-        parallel->processDir();
-        return;
-    }
     ++counts.dirs;
     keepGoing();
 }
 
 void SearchRun::foundFile(const std::string& path, const TSearchRec& record)
 {
-    if (parallel != nullptr) {
-        parallel->handOn(path, record);
-        return;
-    }
-    if (cancelled)
+    if (stop.stop_requested())
         return;
     ++counts.files;
+    if (beforeScan)
+        beforeScan(path);
     if (!scanner.containsText(path, record.directoryDescriptor(), record.nameInDirectory()))
         return;
     ++counts.found;
@@ -174,11 +156,6 @@ void SearchRun::foundFile(const std::string& path, const TSearchRec& record)
 
 void SearchRun::processMessages()
 {
-    if (parallel != nullptr) {
-        if (parallel->isCancelled())
-            walker.SetCancelSearch(true);
-        return;
-    }
     keepGoing();
 }
 
@@ -190,9 +167,10 @@ bool SearchRun::keepGoing()
         sink->progress(counts);
         throttle.restart();
     }
-    if (!cancelled && !sink->keepGoing()) {
-        cancelled = true;
+    // The walker on this thread hears the stop through its CancelSearch.
+    if (!stop.stop_requested() && !sink->keepGoing()) {
+        stop.request_stop();
         walker.SetCancelSearch(true);
     }
-    return !cancelled;
+    return !stop.stop_requested();
 }

@@ -7,9 +7,12 @@
 #include "run/ProgressThrottle.h"
 #include "run/SearchRequest.h"
 #include "run/SearchSink.h"
+#include "run/ThreadCount.h"
 #include "walk/TFileIterator.h"
 
 #include <chrono>
+#include <functional>
+#include <stop_token>
 #include <string>
 
 // One search: a walk per mask of the mask text from the start directory, every reported file
@@ -19,9 +22,8 @@ public:
     static constexpr std::chrono::milliseconds ProgressInterval{10};
 
     // The buffers are the ones obtained when the front end started; with one missing nothing
-    // is found. The walker's three hooks are set to the forwards below; an owner with handlers
-    // of its own sets them again and calls the forwards from them.
-    SearchRun(TFileIterator& walker, SearchBuffers& buffers);
+    // is found.
+    explicit SearchRun(SearchBuffers& buffers);
     SearchRun(const SearchRun&) = delete;
     SearchRun& operator=(const SearchRun&) = delete;
 
@@ -31,30 +33,35 @@ public:
 
     // The start directory of the last run, absolute and without a trailing "/" except "/".
     const std::string& startDirectory() const { return start; }
-    bool wasCancelled() const { return cancelled; }
+    bool wasCancelled() const { return stop.stop_requested(); }
     // On the calling thread, also from the sink during a run on threads.
     SearchCounts countsSoFar() const;
 
-    // What the walker's OnProcessDir, OnFoundFile and processMessages do. The file is
-    // scanned relative to the directory the record holds open. During a run on threads they
-    // are called on the walk's thread: the file is handed on to be scanned.
+    // What the walker's OnProcessDir and OnFoundFile do in a run on the calling thread; the
+    // file is scanned relative to the directory the record holds open.
     void processDir();
     void foundFile(const std::string& path, const TSearchRec& record);
-    void processMessages();
+
+    // For tests: called with a file's path just before it is scanned whole, on the thread that
+    // scans it, so that a test can change the file between the walk's report and the scan.
+    std::function<void(const std::string& path)> beforeScan;
 
 private:
     bool keepGoing();
+    void processMessages();
     void walkEveryMask(const SearchRequest& request);
-    void runOnThreads(const SearchRequest& request, const DescriptorPlan& plan, ParallelRun& threads);
-    void walkOnThreads(const SearchRequest& request, const DescriptorPlan& plan, ParallelRun& threads);
+    void runOnThreads(const SearchRequest& request, const DescriptorPlan& plan, const ThreadPlan& split,
+        ParallelRun& threads);
+    void walkOnThreads(const SearchRequest& request, const DescriptorPlan& plan, const ThreadPlan& split,
+        ParallelRun& threads);
 
-    TFileIterator& walker;
+    TFileIterator walker;
     const SearchBuffers& buffers;
     FileScanner scanner;
     ProgressThrottle throttle{ProgressInterval};
     SearchSink* sink = nullptr;
     SearchCounts counts;
     std::string start;
-    bool cancelled = false;
+    std::stop_source stop; // the run's one stop, on one thread or many
     ParallelRun* parallel = nullptr; // set while a run on threads is under way
 };

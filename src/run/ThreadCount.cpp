@@ -20,12 +20,15 @@ unsigned threadsFor(unsigned setting)
     return setting == 0 ? availableCores() : std::min(setting, MostThreads);
 }
 
-unsigned walkThreadsOf(unsigned threads)
+ThreadPlan planThreads(unsigned threads)
 {
-    return threads / 5 > 0 ? threads / 5 : 1;
-}
-
-unsigned scanThreadsOf(unsigned threads)
-{
-    return threads >= 5 ? threads - walkThreadsOf(threads) : threads;
+    ThreadPlan plan;
+    if (threads < 5) {
+        plan.scanning = threads;
+        return plan;
+    }
+    plan.walking = threads / 5;
+    plan.walkersScanning = plan.walking;
+    plan.scanning = threads - plan.walking;
+    return plan;
 }

@@ -51,18 +51,8 @@ TfrmRummageW::TfrmRummageW(std::string iniFileName, MessageBoxes& messageBoxes, 
     listCommands->whileDeletingAll = [this](bool deleting) { showDeletingAll(deleting); };
     hints = new HintSwitch(this);
 
-    FileIterator1.SetUseFileList(false);
-    FileIterator1.SetUseDirList(false);
-    FileIterator1.SetCancelSearch(false);
-    FileIterator1.SetIterateSubDirs(false);
     search = std::make_unique<WindowSearch>(*this, ui->lblTotDirs, ui->lblTotFiles, ui->lblFilesFound,
-        ui->ListBox1, *results, boxes, FileIterator1, buffers);
-    FileIterator1.OnFoundFile = [this](const std::string& FileName, const TSearchRec& SR) {
-        FileIterator1FoundFile(FileName, SR);
-    };
-    FileIterator1.OnProcessDir = [this](const std::string& DirName) {
-        FileIterator1ProcessDir(DirName);
-    };
+        ui->ListBox1, *results, boxes, buffers);
 
     connect(ui->cmbText, &QComboBox::editTextChanged, this, &TfrmRummageW::cmbTextChange);
     connect(ui->cmbSearchType, &QComboBox::currentIndexChanged, this,

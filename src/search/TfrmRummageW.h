@@ -7,7 +7,7 @@
 #include "search/MainWindowLook.h"
 #include "search/ResultListCommands.h"
 #include "search/TextHistoryCombo.h"
-#include "walk/TFileIterator.h"
+#include "walk/TSearchRec.h"
 
 #include <QCursor>
 #include <QMainWindow>
@@ -139,7 +139,6 @@ private:
     int HistorySize = 10;
     unsigned searchThreads = 1; // from Options/SearchThreads at start-up
     SearchBuffers buffers;
-    TFileIterator FileIterator1;
     std::vector<TFileMaskTextObject> fileTypes;
     ResultListModel* results = nullptr;
     SearchLocation* location = nullptr;

@@ -160,8 +160,8 @@ void TfrmRummageW::SetSearchTypeFlags()
     searchType = searchTypeFromIndex(ui->cmbSearchType->currentIndex());
 }
 
-// The walk's two events come on the walk's own thread when the search runs on threads: they
-// only hand on to the run, which touches no widget.
+// The walk's two events: the run's walker reports to the run itself, on one thread or on many;
+// these only forward to it.
 void TfrmRummageW::FileIterator1ProcessDir(const std::string&)
 {
     search->searchRun().processDir();

@@ -9,8 +9,7 @@
 #include <QListView>
 
 WindowSearch::WindowSearch(QWidget& window, QLabel* totalDirs, QLabel* totalFiles, QLabel* filesFound,
-    QListView* list, ResultListModel& results, MessageBoxes& boxes, TFileIterator& walker,
-    SearchBuffers& buffers)
+    QListView* list, ResultListModel& results, MessageBoxes& boxes, SearchBuffers& buffers)
     : window(window)
     , list(list)
     , results(results)
@@ -18,7 +17,7 @@ WindowSearch::WindowSearch(QWidget& window, QLabel* totalDirs, QLabel* totalFile
     , totalDirs(totalDirs)
     , totalFiles(totalFiles)
     , filesFound(filesFound)
-    , search(walker, buffers)
+    , search(buffers)
 {
 }
 

@@ -20,7 +20,7 @@ class WindowSearch final : private SearchSink {
 public:
     // The three labels show the counters; the list is the view of the results.
     WindowSearch(QWidget& window, QLabel* totalDirs, QLabel* totalFiles, QLabel* filesFound,
-        QListView* list, ResultListModel& results, MessageBoxes& boxes, TFileIterator& walker,
+        QListView* list, ResultListModel& results, MessageBoxes& boxes,
         SearchBuffers& buffers);
 
     // Throws std::system_error when the start directory cannot be read.

@@ -1,5 +1,6 @@
 #include "walk/DirectoryChain.h"
 
+#include "engine/PathUtils.h"
 #include "engine/PseudoFileSystems.h"
 
 #include <fcntl.h>
@@ -80,6 +81,15 @@ void DirectoryChain::start(const std::string& path, Unopened unopened)
         level.inode = status.st_ino;
     }
     levels.push_back(level);
+}
+
+void DirectoryChain::startWalk(std::string_view Mask, const std::string& StartDir, DirStr& first,
+    std::string& nameMask)
+{
+    start(StartDir);
+    SplitPath(ExpandPath(StartDir, Mask), first, nameMask);
+    if (Mask.find('/') != std::string_view::npos)
+        start(first, Unopened::ListsNothing);
 }
 
 DirectoryChain::Opened DirectoryChain::openSubdirectory(int parent, dev_t parentDevice, const char* name)

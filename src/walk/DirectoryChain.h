@@ -1,9 +1,12 @@
 #pragma once
 
+#include "engine/DirStr.h"
+
 #include <sys/types.h>
 
 #include <cstddef>
 #include <string>
+#include <string_view>
 #include <vector>
 
 // The directories from the start of a walk down to the one being processed. Each is opened
@@ -43,6 +46,11 @@ public:
     // Opens the start directory by its path. When it cannot be opened: std::system_error, or a
     // start without a descriptor.
     void start(const std::string& path, Unopened unopened = Unopened::Throws);
+    // The start of a walk for Mask from StartDir (absolute), for both walks: StartDir must open
+    // (std::system_error otherwise), and a directory part of the mask that leads nowhere is a
+    // start that lists nothing. first is the directory the walk lists first, nameMask the
+    // mask's name part.
+    void startWalk(std::string_view Mask, const std::string& StartDir, DirStr& first, std::string& nameMask);
     // Enters the subdirectory name of the current directory; false when it is the mount point
     // of a pseudo file system and so must not be searched. When it cannot be opened it is entered all the same,
     // without a descriptor, so that it lists nothing.

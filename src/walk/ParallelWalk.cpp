@@ -1,7 +1,7 @@
 #include "walk/ParallelWalk.h"
 
 #include "engine/DescriptorWait.h"
-#include "engine/PathUtils.h"
+#include "engine/WakeOnStop.h"
 #include "walk/DirListing.h"
 #include "walk/DirectoryChain.h"
 
@@ -56,17 +56,12 @@ ParallelWalk::OpenDir::~OpenDir()
 }
 
 void ParallelWalk::Run(std::string_view Mask, const std::string& StartDir, bool subdirs,
-    const std::vector<Visitor*>& visitors)
+    const std::vector<Visitor*>& visitors, std::stop_token stop)
 {
-    // Opened as TRunDirs opens it: the start directory must open, a directory part of the
-    // mask that leads nowhere lists nothing.
     DirectoryChain start;
-    start.start(StartDir);
     DirStr first;
     std::string nameMask;
-    SplitPath(ExpandPath(StartDir, Mask), first, nameMask);
-    if (Mask.find('/') != std::string_view::npos)
-        start.start(first, DirectoryChain::Unopened::ListsNothing);
+    start.startWalk(Mask, StartDir, first, nameMask);
     const int descriptor = duplicate(start.current(), rootError);
     if (start.current() < 0)
         rootError = start.currentError();
@@ -80,46 +75,45 @@ void ParallelWalk::Run(std::string_view Mask, const std::string& StartDir, bool 
     stack.clear();
     stack.push_back(Pending{nullptr, std::string(), first});
     busy = 0;
-    stopped = false;
 
-    std::vector<std::thread> threads;
+    const WakeOnStop wakeOnStop(stop, mutex, {&changed});
+    std::vector<std::jthread> threads;
     // The walk needs no thread but the calling one: those the system will not give (a limit on
     // processes) are done without, and their visitors hear nothing.
     try {
         for (std::size_t i = 1; i < visitors.size(); ++i)
-            threads.emplace_back([this, visitor = visitors[i]] {
+            threads.emplace_back([this, visitor = visitors[i], stop] {
                 pthread_setname_np(pthread_self(), "rummage walk");
-                walkThread(*visitor);
+                walkThread(*visitor, stop);
             });
     } catch (const std::system_error&) {
     }
     if (!visitors.empty())
-        walkThread(*visitors.front());
-    for (std::thread& thread : threads)
+        walkThread(*visitors.front(), stop);
+    for (std::jthread& thread : threads)
         thread.join();
     stack.clear();
     root.reset();
 }
 
-void ParallelWalk::walkThread(Visitor& visitor)
+void ParallelWalk::walkThread(Visitor& visitor, std::stop_token stop)
 {
     visitor.threadStarts();
-    std::vector<Pending> found;
+    ThreadState state;
+    std::vector<Pending>& found = state.found;
     std::unique_lock lock(mutex);
     for (;;) {
-        changed.wait(lock, [this] { return stopped || !stack.empty() || busy == 0; });
-        if (stopped || stack.empty())
+        changed.wait(lock, [this, &stop] { return stop.stop_requested() || !stack.empty() || busy == 0; });
+        if (stop.stop_requested() || stack.empty())
             break;
         Pending item = std::move(stack.back());
         stack.pop_back();
         ++busy;
         lock.unlock();
-        const bool goOn = process(visitor, item, found);
+        process(visitor, item, state, stop);
         item.parent.reset();
         lock.lock();
         --busy;
-        if (!goOn)
-            stopped = true;
         // Pushed so that the first listed is taken first, as one thread would.
         for (auto it = found.rbegin(); it != found.rend(); ++it)
             stack.push_back(std::move(*it));
@@ -131,28 +125,28 @@ void ParallelWalk::walkThread(Visitor& visitor)
     visitor.threadEnds();
 }
 
-// False once the visitor stopped the walk.
-bool ParallelWalk::process(Visitor& visitor, Pending& item, std::vector<Pending>& found)
+void ParallelWalk::process(Visitor& visitor, Pending& item, ThreadState& state, const std::stop_token& stop)
 {
-    thread_local DirListing listing;
-    thread_local TSearchRec record;
+    DirListing& listing = state.listing;
+    TSearchRec& record = state.record;
     std::shared_ptr<OpenDir> directory = root;
     int error = rootError;
     if (item.parent) {
         const DirectoryChain::Opened opened =
             openSubdirectory(item.parent->descriptor, item.parent->device, item.name.c_str());
         if (opened.pseudo)
-            return true;
+            return;
         directory = std::make_shared<OpenDir>(opened.descriptor, opened.device, openDirectories);
         error = opened.error;
         item.parent.reset();
     } else if (item.path.size() > startPath.size()) {
         directory = openBelowStart(item.path, error);
         if (!directory)
-            return true;
+            return;
     }
-    if (!visitor.processDir(item.path))
-        return false;
+    visitor.processDir(item.path);
+    if (stop.stop_requested())
+        return;
     if (directory->descriptor < 0 && DescriptorWait::isShortage(error))
         visitor.dirNotOpened(item.path);
     listing.read(directory->descriptor);
@@ -162,18 +156,18 @@ bool ParallelWalk::process(Visitor& visitor, Pending& item, std::vector<Pending>
                 continue;
             // Over the budget the subdirectory waits without its parent's descriptor.
             const bool keepParent = openDirectories.load() < descriptorBudget;
-            found.push_back(Pending{keepParent ? directory : nullptr, std::string(entry.name),
+            state.found.push_back(Pending{keepParent ? directory : nullptr, std::string(entry.name),
                 item.path + std::string(entry.name) + "/"});
             continue;
         }
         if (!matcher.matches(entry.name))
             continue;
         record.assign(item.path, entry.name, directory->descriptor);
-        if (!visitor.foundFile(record.Path(), record))
-            return false;
+        visitor.foundFile(record.Path(), record);
+        if (stop.stop_requested())
+            return;
     }
     listing.clear();
-    return true;
 }
 
 // Opens a directory below the start one name at a time, each relative to the one before and by

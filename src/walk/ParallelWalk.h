@@ -2,6 +2,7 @@
 
 #include "engine/DirStr.h"
 #include "engine/MaskMatcher.h"
+#include "walk/DirListing.h"
 #include "walk/TSearchRec.h"
 
 #include <sys/types.h>
@@ -11,6 +12,7 @@
 #include <cstddef>
 #include <memory>
 #include <mutex>
+#include <stop_token>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -21,32 +23,45 @@
 // TRunDirs reports is reported once, by the same rules (hidden names, links and other
 // entries dropped, a pseudo file system not entered, each directory opened relative to its
 // parent without following a link), but in no fixed order across threads.
+//
+// Threads: the calling thread and one more per further visitor, each with its visitor and its
+// ThreadState alone. mutex guards the stack and busy; it is held only to take a directory and
+// to put back the subdirectories found, never while a directory is opened or listed or a
+// visitor is called, and no other lock is taken under it. The walk is over when the stack is
+// empty and no thread lists (busy == 0), or when the stop is requested: every wait wakes on it.
+// A directory waiting on the stack keeps its parent's descriptor (shared, OpenDir) while the
+// walk's open directories (openDirectories) are fewer than the budget; past it, it waits by its
+// path and is opened a name at a time from the start. So the walk holds at most
+// budget + 3 × threads + 2 descriptors: the budget (each thread checks it before it keeps one,
+// so together they may pass it by one per thread), the start twice (the chain that opened it and
+// the walk's copy), and per thread the directory it lists and one it opens on the way.
 class ParallelWalk {
 public:
-    // Called on one walk thread only. The two reports return false to stop the whole walk.
+    // Called on one walk thread only.
     class Visitor {
     public:
         virtual ~Visitor() = default;
         virtual void threadStarts() {}
         virtual void threadEnds() {}
         // dir ends in "/".
-        virtual bool processDir(const DirStr& dir) = 0;
-        virtual bool foundFile(const std::string& path, const TSearchRec& record) = 0;
+        virtual void processDir(const DirStr& dir) = 0;
+        virtual void foundFile(const std::string& path, const TSearchRec& record) = 0;
         // After processDir: the directory could not be opened for want of descriptors, even
         // after waiting for one, so nothing in it was reported.
         virtual void dirNotOpened(const DirStr&) {}
     };
 
     // Runs one thread per visitor, the calling thread being the first, until the tree is
-    // walked or a visitor stopped it; a thread that cannot be started leaves its visitor out,
-    // the others walk the whole tree. Throws std::system_error, before any report, when
-    // StartDir (absolute) cannot be opened.
+    // walked or stop is requested: each thread then reports nothing more once its report under
+    // way returns. A thread that cannot be started leaves its visitor out, the others walk the
+    // whole tree. Throws std::system_error, before any report, when StartDir (absolute) cannot
+    // be opened.
     void Run(std::string_view Mask, const std::string& StartDir, bool subdirs,
-        const std::vector<Visitor*>& visitors);
+        const std::vector<Visitor*>& visitors, std::stop_token stop = {});
 
-    // Directories that waiting subdirectories keep open, at most. Past it a subdirectory waits
-    // by its path below the start instead and is opened a name at a time from the start, so a
-    // tree as deep and wide as it likes never runs out of descriptors.
+    // Directories that waiting subdirectories keep open (see above). Past it a subdirectory
+    // waits by its path below the start instead and is opened a name at a time from the start,
+    // so a tree as deep and wide as it likes never runs out of descriptors.
     static constexpr int DefaultDescriptorBudget = 256;
     void setDescriptorBudget(int budget) { descriptorBudget = budget; }
 
@@ -67,8 +82,16 @@ private:
         DirStr path; // ends in "/"
     };
 
-    void walkThread(Visitor& visitor);
-    bool process(Visitor& visitor, Pending& item, std::vector<Pending>& found);
+    // What one walk thread reuses from directory to directory, so that listing one allocates
+    // nothing once the thread is going.
+    struct ThreadState {
+        DirListing listing;
+        TSearchRec record;
+        std::vector<Pending> found; // subdirectories of the directory being listed
+    };
+
+    void walkThread(Visitor& visitor, std::stop_token stop);
+    void process(Visitor& visitor, Pending& item, ThreadState& state, const std::stop_token& stop);
     std::shared_ptr<OpenDir> openBelowStart(const DirStr& path, int& error);
 
     std::shared_ptr<OpenDir> root;
@@ -81,7 +104,6 @@ private:
 
     std::mutex mutex;
     std::condition_variable changed;
-    std::vector<Pending> stack;
-    std::size_t busy = 0; // threads listing a directory, which may put more on the stack
-    bool stopped = false;
+    std::vector<Pending> stack; // guarded by mutex
+    std::size_t busy = 0;       // guarded by mutex: threads listing, which may put more on the stack
 };

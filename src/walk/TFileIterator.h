@@ -15,6 +15,8 @@ public:
     bool IterateSubDirs() const { return FIterateSubDirs; }
     void SetIterateSubDirs(bool value) { FIterateSubDirs = value; }
 
+    // The two lists are the component's published properties in the old design, which a form
+    // stores (the main window with both off); nothing in this program switches them on.
     // On gives an empty list where there is none and keeps an existing one; off releases it.
     bool UseFileList() const { return FUseFileList; }
     void SetUseFileList(bool value);

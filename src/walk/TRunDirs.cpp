@@ -42,14 +42,10 @@ void TRunDirs::Run(std::string_view Mask, std::string_view StartDir)
 }
 
 // Opening the start directory is the whole check: a missing directory, a file, or one the
-// user may not read all fail there, before the walk reports anything. A directory part of the
-// mask that leads nowhere is a directory without results.
+// user may not read all fail there, before the walk reports anything.
 void TRunDirs::walkFrom(std::string_view Mask, const std::string& StartDir)
 {
-    directories.start(StartDir);
-    SplitPath(ExpandPath(StartDir, Mask), FCurDir, NameMask);
-    if (Mask.find('/') != std::string_view::npos)
-        directories.start(FCurDir, DirectoryChain::Unopened::ListsNothing);
+    directories.startWalk(Mask, StartDir, FCurDir, NameMask);
     matcher = MaskMatcher(NameMask);
     bool entered = true;
     while (!FCancelSearch) {

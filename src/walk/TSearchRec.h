@@ -1,19 +1,14 @@
 #pragma once
 
-#include <chrono>
 #include <cstddef>
-#include <cstdint>
 #include <string>
 #include <string_view>
 
-// One found file as Linux describes it. The walk fills in the path and the open directory that
-// holds the file; the file's status is read on the first call of Attr, Size or Time, so a walk
-// whose handlers never ask costs no stat per file.
+// One found file as the walk reports it: its path and the open directory that holds it. The
+// platform's record of the old design also carried the file's attributes, size and time; no
+// handler of this program reads them, so the walk pays no stat for them.
 class TSearchRec {
 public:
-    static constexpr std::uint8_t ReadOnly = 0x01; // not writable by its owner
-    static constexpr std::uint8_t Archive = 0x20;  // a regular file
-
     // The entry Name in the directory DirName (which ends in "/"), open as directory. Reuses
     // the path's storage.
     void assign(std::string_view DirName, std::string_view Name, int directory);
@@ -28,20 +23,8 @@ public:
     int directoryDescriptor() const { return directory; }
     const char* nameInDirectory() const { return fullPath.c_str() + nameStart; }
 
-    // When the file has gone or cannot be examined: Archive, size 0 and the epoch.
-    std::uint8_t Attr() const;
-    std::int64_t Size() const;
-    std::chrono::system_clock::time_point Time() const;
-
 private:
-    void readStatus() const;
-
     std::string fullPath;
     std::size_t nameStart = 0;
     int directory = -1;
-    // Filled by readStatus, which is logically const: the entry stays the same entry.
-    mutable bool statusRead = false;
-    mutable std::uint8_t attributes = Archive;
-    mutable std::int64_t fileSize = 0;
-    mutable std::chrono::system_clock::time_point fileTime;
 };

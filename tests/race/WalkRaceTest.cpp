@@ -131,8 +131,7 @@ TEST_F(WalkRaceTest, ChangingTreeGivesNoRaceNoLinkFollowedAndEveryStableFile)
     }
 
     SearchBuffers buffers = SearchBuffers::allocate();
-    TFileIterator walker;
-    SearchRun run(walker, buffers);
+    SearchRun run(buffers);
     std::mt19937 random(7);
     const auto end = std::chrono::steady_clock::now() + duration;
     int round = 0;

@@ -1,5 +1,7 @@
 #include "run/FileBatch.h"
 
+#include "walk/WalkTree.h"
+
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
@@ -22,21 +24,24 @@ std::vector<std::string> pathsOf(const FileBatch& batch)
 // order, each half with a descriptor of its own that still names the directory.
 TEST(FileBatchTest, SplitHalvesKeepEveryFileOnceWithTheirOwnDescriptors)
 {
-    const int directory = ::open("/", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    const WalkTree tree;
+    const std::vector<std::string> names{"a", "b", "c", "d", "e"};
+    for (const std::string& name : names)
+        tree.makeFile(name);
+    const int directory = ::open(tree.root().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     ASSERT_GE(directory, 0);
     FileBatch batch;
-    const std::vector<std::string> names{"bin", "etc", "usr", "var", "tmp"};
     for (const std::string& name : names)
-        batch.add("/" + name, name, directory);
+        batch.add(tree.path(name), name, directory);
     ::close(directory);
-    ASSERT_TRUE(batch.takes("/opt", "opt"));
-    EXPECT_FALSE(batch.takes("/usr/lib", "lib"));
+    ASSERT_TRUE(batch.takes(tree.path("f"), "f"));
+    EXPECT_FALSE(batch.takes(tree.path("sub/g"), "g"));
 
     FileBatch rest;
     batch.moveFilesFrom(2, rest);
-    EXPECT_EQ(pathsOf(batch), (std::vector<std::string>{"/bin", "/etc"}));
-    EXPECT_EQ(pathsOf(rest), (std::vector<std::string>{"/usr", "/var", "/tmp"}));
-    EXPECT_STREQ(rest.nameInDirectory(0), "usr");
+    EXPECT_EQ(pathsOf(batch), (std::vector<std::string>{tree.path("a"), tree.path("b")}));
+    EXPECT_EQ(pathsOf(rest), (std::vector<std::string>{tree.path("c"), tree.path("d"), tree.path("e")}));
+    EXPECT_STREQ(rest.nameInDirectory(0), "c");
     ASSERT_GE(rest.directory(), 0);
     EXPECT_NE(rest.directory(), batch.directory());
     EXPECT_EQ(::faccessat(rest.directory(), rest.nameInDirectory(2), F_OK, 0), 0);
@@ -45,8 +50,11 @@ TEST(FileBatchTest, SplitHalvesKeepEveryFileOnceWithTheirOwnDescriptors)
     batch.takeBack(rest);
     EXPECT_TRUE(rest.empty());
     EXPECT_EQ(rest.directory(), -1);
-    EXPECT_EQ(pathsOf(batch), (std::vector<std::string>{"/bin", "/etc", "/usr", "/var", "/tmp"}));
-    EXPECT_STREQ(batch.nameInDirectory(4), "tmp");
+    std::vector<std::string> all;
+    for (const std::string& name : names)
+        all.push_back(tree.path(name));
+    EXPECT_EQ(pathsOf(batch), all);
+    EXPECT_STREQ(batch.nameInDirectory(4), "e");
 }
 
 // A file the walk gave without a directory goes by its whole path.

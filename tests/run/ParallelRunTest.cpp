@@ -45,12 +45,12 @@ void makeSparseFile(const std::string& path, std::size_t size, std::size_t offse
     std::filesystem::resize_file(path, size);
 }
 
-// A tree that exercises the scanner and the walk: words for every search type, the text across
-// and at the edges of both chunk sizes, hidden entries, links, a FIFO, an empty file and an
-// empty directory, and enough small files in enough directories to fill many batches.
 class ParallelRunTest : public ::testing::Test {
 protected:
-    ParallelRunTest()
+    // A tree that exercises the scanner and the walk: words for every search type, the text
+    // across and at the edges of both chunk sizes, hidden entries, links, a FIFO, an empty file
+    // and an empty directory, and enough small files in enough directories to fill many batches.
+    void makeMixedTree()
     {
         tree.makeFile("top.txt", "Cat at the top");
         tree.makeFile("words/cat.txt", "the cat sat");
@@ -93,19 +93,17 @@ protected:
     }
 
     // The file goes between the walk's report and its scan, which then cannot open it.
-    void removeWhenReported(const std::string& doomed)
+    void removeBeforeItsScan(const std::string& doomed)
     {
-        walker.OnFoundFile = [this, doomed](const std::string& path, const TSearchRec& record) {
+        run.beforeScan = [doomed](const std::string& path) {
             if (path == doomed)
                 std::filesystem::remove(path);
-            run.foundFile(path, record);
         };
     }
 
     WalkTree tree;
     SearchBuffers buffers = SearchBuffers::allocate();
-    TFileIterator walker;
-    SearchRun run{walker, buffers};
+    SearchRun run{buffers};
 };
 
 struct ThreadCase {
@@ -124,6 +122,7 @@ class ThreadTableTest : public ParallelRunTest,
 TEST_P(ThreadTableTest, GivesWhatOneThreadGives)
 {
     const auto& [c, threads] = GetParam();
+    makeMixedTree();
     SearchRequest r = request("cat", 1);
     r.type = c.type;
     r.letterCase = c.letterCase;
@@ -200,6 +199,7 @@ TEST_F(ParallelRunTest, DeepWideTreeGivesWhatOneThreadGives)
 
 TEST_F(ParallelRunTest, EmptyTextListsEveryFileOnThreadsToo)
 {
+    makeMixedTree();
     RecordingSink one;
     const SearchCounts expected = run.run(request("", 1), one);
     RecordingSink many;
@@ -249,6 +249,7 @@ TEST_F(ParallelRunTest, BigFileSearchedInRangesGivesTheWholeFilesAnswer)
 // and is listed once, the found counter is the list's length, nothing is counted twice.
 TEST_F(ParallelRunTest, CancelAtRandomMomentsLeavesAConsistentState)
 {
+    makeMixedTree();
     tree.makeFile("big/a.txt", std::string(8 * ThreadChunk, '.'));
     tree.makeFile("big/b.txt", std::string(8 * ThreadChunk, '.'));
     makeSparseFile(tree.path("big/shared.txt"), 40 << 20, (40 << 20) - 4, " cat");
@@ -283,8 +284,9 @@ TEST_F(ParallelRunTest, CancelAtRandomMomentsLeavesAConsistentState)
 // many threads scan; the run goes on.
 TEST_F(ParallelRunTest, FileThatCannotBeOpenedIsReportedOnce)
 {
+    makeMixedTree();
     const std::string doomed = tree.path("words/cat.txt");
-    removeWhenReported(doomed);
+    removeBeforeItsScan(doomed);
     for (const unsigned threads : {1u, 2u, 8u}) {
         SCOPED_TRACE(threads);
         tree.makeFile("words/cat.txt", "cat");
@@ -304,10 +306,11 @@ TEST_F(ParallelRunTest, FileThatCannotBeOpenedIsReportedOnce)
 TEST_F(ParallelRunTest, RunWaitsWhileAProblemIsShown)
 {
     // The first file the walk hands on, and more directories than the queue holds batches.
+    makeMixedTree();
     const std::string doomed = tree.path("top.txt");
     for (int dir = 0; dir < 80; ++dir)
         tree.makeFile("wide/d" + std::to_string(dir) + "/f.txt", "a cat");
-    removeWhenReported(doomed);
+    removeBeforeItsScan(doomed);
     RecordingSink one;
     const SearchCounts expected = run.run(request("cat", 1), one);
 
@@ -329,6 +332,8 @@ TEST_F(ParallelRunTest, RunWaitsWhileAProblemIsShown)
 
 TEST_F(ParallelRunTest, UnreadableStartDirectoryThrowsBeforeAnyReport)
 {
+    tree.makeFile("cat.txt", "cat");
+    tree.makeFile("d/dog.txt", "dog");
     SearchRequest r = request("cat", 8);
     r.startDirectory = tree.path("absent");
     RecordingSink sink;

@@ -49,8 +49,7 @@ protected:
 
     WalkTree tree;
     SearchBuffers buffers = SearchBuffers::allocate();
-    TFileIterator walker;
-    SearchRun run{walker, buffers};
+    SearchRun run{buffers};
     RecordingSink sink;
 };
 
@@ -138,10 +137,9 @@ TEST_F(SearchRunTest, UnreadableStartDirectoryThrowsBeforeAnyReport)
 // A file that goes between the listing and the scan is a problem with its path; the run goes on.
 TEST_F(SearchRunTest, FileThatCannotBeOpenedIsAProblemAndTheRunGoesOn)
 {
-    walker.OnFoundFile = [this](const std::string& path, const TSearchRec& record) {
+    run.beforeScan = [this](const std::string& path) {
         if (path == tree.path("a.c"))
             std::filesystem::remove(path);
-        run.foundFile(path, record);
     };
     const SearchCounts counts = run.run(request("needle"), sink);
     ASSERT_EQ(sink.problems.size(), 1u);

@@ -53,16 +53,15 @@ class Recorder : public ParallelWalk::Visitor {
 public:
     Recorder(std::mutex& lock, std::vector<std::string>& events) : lock(lock), events(events) {}
 
-    bool processDir(const DirStr& dir) override { return note("D " + dir); }
-    bool foundFile(const std::string& path, const TSearchRec&) override { return note("F " + path); }
+    void processDir(const DirStr& dir) override { note("D " + dir); }
+    void foundFile(const std::string& path, const TSearchRec&) override { note("F " + path); }
     void dirNotOpened(const DirStr& dir) override { note("N " + dir); }
 
 private:
-    bool note(std::string event)
+    void note(std::string event)
     {
         const std::scoped_lock guard(lock);
         events.push_back(std::move(event));
-        return true;
     }
 
     std::mutex& lock;

@@ -27,19 +27,17 @@ public:
     Recorder(std::mutex& lock, std::vector<std::string>& events, std::size_t& mostOpen)
         : lock(lock), events(events), mostOpen(mostOpen) {}
 
-    bool processDir(const DirStr& dir) override
+    void processDir(const DirStr& dir) override
     {
         const std::size_t open = openDescriptors();
         const std::scoped_lock guard(lock);
         mostOpen = std::max(mostOpen, open);
         events.push_back("D " + dir);
-        return true;
     }
-    bool foundFile(const std::string& path, const TSearchRec&) override
+    void foundFile(const std::string& path, const TSearchRec&) override
     {
         const std::scoped_lock guard(lock);
         events.push_back("F " + path);
-        return true;
     }
 
 private:

@@ -327,31 +327,20 @@ TEST(WalkStart, EmptyStartDirectoryIsAnError)
     EXPECT_THROW(walker.Run("*.*", ""), std::system_error);
 }
 
-TEST_F(WalkOrder, SearchRecordDescribesTheFile)
+TEST_F(WalkOrder, SearchRecordNamesTheFileInItsDirectory)
 {
     tree.makeFile("S/written.c", "12345");
-    tree.makeFile("S/readonly.c", "ab");
-    tree.makeFile("S/gone.c", "abc");
-    ::chmod(tree.path("S/readonly.c").c_str(), 0444);
-    struct stat status {};
-    ASSERT_EQ(::stat(tree.path("S/written.c").c_str(), &status), 0);
+    tree.makeFile("S/sub/inner.c", "ab");
 
     std::vector<std::string> records;
     walker.OnFoundFile = [&](const std::string& FileName, const TSearchRec& SR) {
         EXPECT_EQ(SR.Path(), FileName);
         EXPECT_EQ(FileName, walker.CurDir() + std::string(SR.Name()));
-        const std::string name(SR.Name());
-        if (name == "gone.c")
-            std::filesystem::remove(FileName);
-        records.push_back(name + " " + std::to_string(SR.Attr()) + " " + std::to_string(SR.Size()));
-        if (name == "written.c") {
-            EXPECT_EQ(std::chrono::system_clock::to_time_t(SR.Time()), status.st_mtim.tv_sec);
-        }
+        EXPECT_EQ(::faccessat(SR.directoryDescriptor(), SR.nameInDirectory(), F_OK, 0), 0);
+        records.emplace_back(SR.Name());
     };
     walker.Run("*.c", tree.path("S"));
-    std::sort(records.begin(), records.end());
-    EXPECT_EQ(records,
-        (std::vector<std::string>{"gone.c 32 0", "readonly.c 33 2", "written.c 32 5"}));
+    EXPECT_EQ(records, (std::vector<std::string>{"written.c", "inner.c"}));
 }
 
 } // namespace
