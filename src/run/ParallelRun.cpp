@@ -356,6 +356,8 @@ void ParallelRun::count(Worker& worker, const std::string& path, bool found)
 bool ParallelRun::waitWhilePaused()
 {
     if (paused.load()) {
+        if (whilePaused)
+            whilePaused();
         std::unique_lock lock(pauseMutex);
         resumed.wait(lock, [this] { return !paused.load() || isCancelled(); });
     }

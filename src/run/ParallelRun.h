@@ -118,6 +118,8 @@ public:
 
     // For tests: called with a file's path just before a worker scans it whole, on that worker.
     std::function<void(const std::string& path)> beforeScan;
+    // For tests: called on a thread that scans when it finds a problem shown, before it waits.
+    std::function<void()> whilePaused;
 
     SearchCounts countsSoFar() const;
 

@@ -78,6 +78,7 @@ SearchCounts SearchRun::run(const SearchRequest& request, SearchSink& runSink)
         threads = std::make_unique<ParallelRun>(request, split.scanning, split.walkersScanning, plan.queuedBatches,
             stop);
         threads->beforeScan = beforeScan;
+        threads->whilePaused = whilePaused;
     }
     if (threads && threads->hasWorkers())
         runOnThreads(request, plan, split, *threads);

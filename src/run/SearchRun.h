@@ -45,6 +45,9 @@ public:
     // For tests: called with a file's path just before it is scanned whole, on the thread that
     // scans it, so that a test can change the file between the walk's report and the scan.
     std::function<void(const std::string& path)> beforeScan;
+    // For tests: in a run on threads, called on a thread that scans when it waits for the sink
+    // to return from a problem.
+    std::function<void()> whilePaused;
 
 private:
     bool keepGoing();

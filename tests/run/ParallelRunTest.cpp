@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <condition_variable>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -17,7 +18,6 @@
 #include <random>
 #include <set>
 #include <system_error>
-#include <thread>
 
 void PrintTo(const SearchCounts& counts, std::ostream* out);
 
@@ -314,19 +314,45 @@ TEST_F(ParallelRunTest, RunWaitsWhileAProblemIsShown)
     RecordingSink one;
     const SearchCounts expected = run.run(request("cat", 1), one);
 
+    // Each thread that scans holds its first other file until the problem is shown, so that all
+    // have work left; then each may finish the file it holds, and must wait before the next.
     for (const unsigned threads : {4u, 8u}) {
         SCOPED_TRACE(threads);
         tree.makeFile("top.txt", "dog");
+        std::mutex mutex;
+        std::condition_variable changed;
+        bool shown = false;   // the held files may go on
+        bool showing = false; // the sink is in the problem
+        unsigned startedMeanwhile = 0;
+        unsigned waiting = 0;
+        run.beforeScan = [&](const std::string& path) {
+            if (path == doomed) {
+                std::filesystem::remove(path);
+                return;
+            }
+            std::unique_lock lock(mutex);
+            if (showing)
+                ++startedMeanwhile;
+            changed.notify_all();
+            changed.wait(lock, [&] { return shown; });
+        };
+        run.whilePaused = [&] {
+            const std::lock_guard lock(mutex);
+            ++waiting;
+            changed.notify_all();
+        };
         RecordingSink sink;
-        std::uint64_t scannedMeanwhile = 0;
         sink.onProblem = [&](const SearchProblem&) {
-            const SearchCounts before = run.countsSoFar();
-            std::this_thread::sleep_for(std::chrono::milliseconds(100));
-            scannedMeanwhile = run.countsSoFar().files - before.files;
+            std::unique_lock lock(mutex);
+            shown = showing = true;
+            changed.notify_all();
+            changed.wait(lock, [&] { return waiting == threads || startedMeanwhile > threads; });
+            showing = false;
         };
         EXPECT_EQ(run.run(request("cat", threads), sink), expected);
         ASSERT_EQ(sink.problems.size(), 1u);
-        EXPECT_LE(scannedMeanwhile, threads);
+        EXPECT_LE(startedMeanwhile, threads);
+        EXPECT_EQ(waiting, threads);
     }
 }
 
