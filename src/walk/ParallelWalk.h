@@ -4,6 +4,7 @@
 #include "engine/MaskMatcher.h"
 #include "walk/DirListing.h"
 #include "walk/TSearchRec.h"
+#include "walk/WalkFilter.h"
 
 #include <sys/types.h>
 
@@ -64,6 +65,8 @@ public:
     // so a tree as deep and wide as it likes never runs out of descriptors.
     static constexpr int DefaultDescriptorBudget = 256;
     void setDescriptorBudget(int budget) { descriptorBudget = budget; }
+    // Leaves folders and files out of the walk; null leaves nothing out. Outlives Run.
+    void setFilter(WalkFilter* walkFilter) { filter = walkFilter; }
 
 private:
     // A directory kept open while subdirectories listed from it wait to be opened.
@@ -80,6 +83,7 @@ private:
         std::shared_ptr<OpenDir> parent; // null: the start, or one opened from the start by path
         std::string name;
         DirStr path; // ends in "/"
+        IgnoreScope::Pointer scope; // the parent's, with a filter
     };
 
     // What one walk thread reuses from directory to directory, so that listing one allocates
@@ -101,6 +105,7 @@ private:
     int descriptorBudget = DefaultDescriptorBudget;
     MaskMatcher matcher{""};
     bool iterateSubDirs = true;
+    WalkFilter* filter = nullptr;
 
     std::mutex mutex;
     std::condition_variable changed;
