@@ -2,6 +2,8 @@
 
 #include "engine/WildMatch.h"
 
+#include <algorithm>
+
 namespace {
 
 // Trailing spaces go unless the last is escaped; the backslash then stays, and wildMatch takes
@@ -18,6 +20,38 @@ std::string_view withoutTrailingSpaces(std::string_view line)
         --end;
     }
     return line.substr(0, end);
+}
+
+// Most names differ from a suffix in their last byte: that turns them down without a call.
+bool endsWith(std::string_view subject, std::string_view suffix)
+{
+    if (suffix.empty())
+        return true;
+    return subject.size() >= suffix.size() && subject.back() == suffix.back() && subject.ends_with(suffix);
+}
+
+// Just past the set that starts at open, read as wildMatch reads it; the end of the pattern for
+// a set never closed.
+std::size_t setEnd(std::string_view pattern, std::size_t open)
+{
+    std::size_t at = open + 1;
+    if (at < pattern.size() && (pattern[at] == '!' || pattern[at] == '^'))
+        ++at;
+    bool first = true;
+    while (at < pattern.size()) {
+        if (pattern[at] == ']' && !first)
+            return at + 1;
+        first = false;
+        if (pattern.substr(at).starts_with("[:")) {
+            const std::size_t close = pattern.find(":]", at + 2);
+            if (close != std::string_view::npos) {
+                at = close + 2;
+                continue;
+            }
+        }
+        at += pattern[at] == '\\' ? 2 : 1;
+    }
+    return pattern.size();
 }
 
 } // namespace
@@ -41,6 +75,51 @@ IgnoreRules IgnoreRules::parse(std::string_view text)
 bool IgnoreRules::isPlain(std::string_view text)
 {
     return text.find_first_of("*?[\\") == std::string_view::npos;
+}
+
+// The runs of plain bytes between wildcards, sets and escapes. "**/" is a wildcard as a whole,
+// since it may match nothing, its slash included.
+void IgnoreRules::findPlainRuns(Rule& rule)
+{
+    const std::string_view pattern = rule.pattern;
+    std::size_t runStart = 0;
+    bool startsPlain = true;
+    const auto endRun = [&](std::size_t end) {
+        const std::string_view run = pattern.substr(runStart, end - runStart);
+        if (runStart == 0 && startsPlain)
+            rule.head = std::string(run);
+        if (run.size() > rule.inside.size())
+            rule.inside = std::string(run);
+    };
+    std::size_t at = 0;
+    while (at < pattern.size()) {
+        const char c = pattern[at];
+        if (c != '*' && c != '?' && c != '[' && c != '\\') {
+            ++at;
+            continue;
+        }
+        endRun(at);
+        if (at == 0)
+            startsPlain = false;
+        if (c == '\\') {
+            at += 2;
+        } else if (c == '[') {
+            at = setEnd(pattern, at);
+        } else if (c == '*') {
+            const std::size_t stars = at;
+            while (at < pattern.size() && pattern[at] == '*')
+                ++at;
+            if (at - stars >= 2 && at < pattern.size() && pattern[at] == '/')
+                ++at;
+        } else {
+            ++at;
+        }
+        runStart = std::min(at, pattern.size());
+    }
+    if (runStart < pattern.size()) {
+        endRun(pattern.size());
+        rule.tail = std::string(pattern.substr(runStart));
+    }
 }
 
 void IgnoreRules::add(std::string_view line)
@@ -71,6 +150,8 @@ void IgnoreRules::add(std::string_view line)
         rule.shape = Shape::Suffix;
         rule.pattern.erase(0, 1);
     }
+    if (rule.shape == Shape::Pattern)
+        findPlainRuns(rule);
     rules.push_back(std::move(rule));
 }
 
@@ -80,10 +161,13 @@ bool IgnoreRules::matches(const Rule& rule, std::string_view subject)
     case Shape::Literal:
         return subject == rule.pattern;
     case Shape::Suffix:
-        return subject.ends_with(rule.pattern);
+        return endsWith(subject, rule.pattern);
     case Shape::Pattern:
         break;
     }
+    if (!subject.starts_with(rule.head) || !endsWith(subject, rule.tail)
+        || subject.find(rule.inside) == std::string_view::npos)
+        return false;
     return wildMatch(rule.pattern, subject);
 }
 

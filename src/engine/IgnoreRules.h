@@ -29,9 +29,15 @@ private:
         bool negated = false;
         bool directoryOnly = false;
         bool anchored = false; // matched against the relative path, not the name
+        // For Pattern: plain text every match starts with, ends with, and holds, so that most
+        // names are turned down without wildMatch.
+        std::string head;
+        std::string tail;
+        std::string inside;
     };
 
     static bool isPlain(std::string_view text);
+    static void findPlainRuns(Rule& rule);
     void add(std::string_view line);
     static bool matches(const Rule& rule, std::string_view subject);
 
