@@ -35,14 +35,15 @@ protected:
         tree.makeFile("vendor/.gitignore", "!lib.c\n");
         // The deeper file wins, and .ignore wins over .gitignore beside it.
         tree.makeFile("src/.gitignore", "!*.log\n*.gen\n");
-        tree.makeFile("src/.ignore", "!x.gen\n*.gen\n");
+        tree.makeFile("src/.ignore", "!x.gen\n");
         tree.makeFile("src/sub/.gitignore", "*.bak\r\n");
     }
 
-    std::vector<std::string> found(const SearchOptions& options, std::string text = "needle")
+    std::vector<std::string> found(const SearchOptions& options, bool subdirs = true)
     {
         SearchRequest request;
-        request.text = std::move(text);
+        request.text = "needle";
+        request.searchSubdirs = subdirs;
         request.startDirectory = tree.root();
         request.masks = {"*.*"};
         request.threads = GetParam();
@@ -66,9 +67,9 @@ TEST_P(SearchOptionsRunTest, GitignoreFilesAsGitReadsThem)
     options.FollowGitignore = true;
     EXPECT_EQ(found(options), (std::vector<std::string>{"a.c", "app.min.js", "docs/sub/b.tmp", "important.log",
                                   "lib/node_modules/n.js", "node_modules/m.js", "src/build/kept.c",
-                                  "src/sub/y.c", "src/trace.log"}));
-    // debug.log, x.secret, spaced.txt, build/, docs/a.tmp, vendor/, src/x.gen, src/sub/x.bak
-    EXPECT_EQ(run.excluded(), (Exclusions{0, 0, 0, 0, 8}));
+                                  "src/sub/y.c", "src/trace.log", "src/x.gen"}));
+    // debug.log, x.secret, spaced.txt, build/, docs/a.tmp, vendor/, src/sub/x.bak
+    EXPECT_EQ(run.excluded(), (Exclusions{0, 0, 0, 0, 7}));
 }
 
 TEST_P(SearchOptionsRunTest, MasksMatchOwnNamesAndAFolderLeftOutIsNotEntered)
@@ -79,6 +80,15 @@ TEST_P(SearchOptionsRunTest, MasksMatchOwnNamesAndAFolderLeftOutIsNotEntered)
     EXPECT_EQ(found(options), (std::vector<std::string>{"a.c", "spaced.txt", "src/sub/y.c", "vendor/lib.c"}));
     EXPECT_EQ(run.excluded(), (Exclusions{5, 7, 0, 0, 0}));
     EXPECT_EQ(run.countsSoFar().dirs, 5u); // the root, src, src/sub, vendor, lib
+}
+
+TEST_P(SearchOptionsRunTest, FoldersAreNotCountedWhereTheSearchDoesNotEnterThem)
+{
+    SearchOptions options;
+    options.ExcludeFolders = "src;docs";
+    options.ExcludeFiles = "*.log";
+    EXPECT_EQ(found(options, false), (std::vector<std::string>{"a.c", "app.min.js", "spaced.txt", "x.secret"}));
+    EXPECT_EQ(run.excluded(), (Exclusions{0, 2, 0, 0, 0}));
 }
 
 TEST_P(SearchOptionsRunTest, NoOptionsSearchesEverything)
