@@ -20,7 +20,7 @@ export LC_ALL=C
 source "$here/common.sh"
 require_tools "apt-get install git grep strace" git grep strace
 build_if_missing "$rummage" rummage
-[ -d "$kernel" ] || { echo "no kernel tree at $kernel"; exit 1; }
+[ -d "$kernel" ] || { echo "options.sh: no kernel tree at $kernel, left out"; exit 0; }
 work=$(mktemp -d /tmp/rummage-options-XXXXXX)
 trap 'rm -rf "$work"' EXIT
 tree=$work/tree

@@ -33,6 +33,6 @@ private:
     static Pointer withFiles(Pointer parent, std::size_t baseLength, std::vector<IgnoreRules> files);
 
     Pointer parent;
-    std::size_t baseLength; // the length of the path of the files' directory, with its "/"
+    std::size_t baseLength;         // the length of the path of the files' directory, with its "/"
     std::vector<IgnoreRules> files; // the one that wins first
 };
