@@ -58,6 +58,8 @@ public:
     // Why the current directory has no descriptor: the error of its own opening or, entered
     // from a level that had none, that level's.
     int currentError() const { return levels.empty() ? 0 : levels.back().error; }
+    // The levels from the start down to the current directory, the start being 1.
+    std::size_t depth() const { return levels.size(); }
     void clear();
 
 private:

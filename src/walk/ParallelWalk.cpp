@@ -73,7 +73,7 @@ void ParallelWalk::Run(std::string_view Mask, const std::string& StartDir, bool 
     matcher = MaskMatcher(nameMask);
     iterateSubDirs = subdirs;
     stack.clear();
-    stack.push_back(Pending{nullptr, std::string(), first});
+    stack.push_back(Pending{nullptr, std::string(), first, filter ? filter->startScope(first) : nullptr});
     busy = 0;
 
     const WakeOnStop wakeOnStop(stop, mutex, {&changed});
@@ -150,6 +150,11 @@ void ParallelWalk::process(Visitor& visitor, Pending& item, ThreadState& state, 
     if (directory->descriptor < 0 && DescriptorWait::isShortage(error))
         visitor.dirNotOpened(item.path);
     listing.read(directory->descriptor);
+    IgnoreScope::Pointer scope;
+    if (filter) {
+        scope = filter->scopeOf(item.scope, directory->descriptor, item.path);
+        filter->sift(listing, scope, item.path, matcher, iterateSubDirs);
+    }
     for (const DirListing::Entry entry : listing) {
         if (entry.kind == DirListing::EntryKind::Directory) {
             if (!iterateSubDirs)
@@ -157,7 +162,7 @@ void ParallelWalk::process(Visitor& visitor, Pending& item, ThreadState& state, 
             // Over the budget the subdirectory waits without its parent's descriptor.
             const bool keepParent = budget.hasRoom();
             state.found.push_back(Pending{keepParent ? directory : nullptr, std::string(entry.name),
-                item.path + std::string(entry.name) + "/"});
+                item.path + std::string(entry.name) + "/", scope});
             continue;
         }
         if (!matcher.matches(entry.name))

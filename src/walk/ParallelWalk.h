@@ -5,6 +5,7 @@
 #include "walk/DescriptorBudget.h"
 #include "walk/DirListing.h"
 #include "walk/TSearchRec.h"
+#include "walk/WalkFilter.h"
 
 #include <sys/types.h>
 
@@ -59,6 +60,8 @@ public:
     // Directories that waiting subdirectories keep open (see above); DescriptorBudget::ThreadsLimit
     // unless set.
     void setDescriptorBudget(int limit) { budget.setLimit(limit); }
+    // Leaves folders and files out of the walk; null leaves nothing out. Outlives Run.
+    void setFilter(WalkFilter* walkFilter) { filter = walkFilter; }
 
 private:
     // A directory kept open while subdirectories listed from it wait to be opened.
@@ -75,6 +78,7 @@ private:
         std::shared_ptr<OpenDir> parent; // null: the start, or one opened from the start by path
         std::string name;
         DirStr path; // ends in "/"
+        IgnoreScope::Pointer scope; // the parent's, with a filter
     };
 
     // What one walk thread reuses from directory to directory, so that listing one allocates
@@ -95,6 +99,7 @@ private:
     DescriptorBudget budget{DescriptorBudget::ThreadsLimit};
     MaskMatcher matcher{""};
     bool iterateSubDirs = true;
+    WalkFilter* filter = nullptr;
 
     std::mutex mutex;
     std::condition_variable changed;
