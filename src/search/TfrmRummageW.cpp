@@ -49,6 +49,7 @@ TfrmRummageW::TfrmRummageW(std::string iniFileName, MessageBoxes& messageBoxes, 
     ui->ListBox1->setModel(results);
     listCommands = std::make_unique<ResultListCommands>(*this, listCommandControls(), *results, boxes);
     listCommands->whileDeletingAll = [this](bool deleting) { showDeletingAll(deleting); };
+    resultListMenu = new ResultListMenu(*this, resultListMenuControls(), *results, boxes, [this] { return isIdle(); });
     hints = new HintSwitch(this);
 
     search = std::make_unique<WindowSearch>(*this, ui->lblTotDirs, ui->lblTotFiles, ui->lblFilesFound,

@@ -6,6 +6,7 @@
 #include "run/SearchRequest.h"
 #include "search/MainWindowLook.h"
 #include "search/ResultListCommands.h"
+#include "search/ResultListMenu.h"
 #include "search/TextHistoryCombo.h"
 #include "walk/TSearchRec.h"
 
@@ -21,6 +22,7 @@ struct MainWindowSettings;
 class MessageBoxes;
 struct PrintDialogSource;
 class PrintTarget;
+class ResultListMenu;
 class ResultListModel;
 class SearchLocation;
 class ViewerWindow;
@@ -88,6 +90,7 @@ private:
 
     MainWindowLook::Controls lookControls() const;
     ResultListCommands::Controls listCommandControls();
+    ResultListMenu::Controls resultListMenuControls() const;
     void FormCreate(const BufferAllocator& allocator);
     void FormDestroy();
     void FormActivate();
@@ -145,6 +148,7 @@ private:
     HintSwitch* hints = nullptr;
     std::unique_ptr<MainWindowLook> look;
     std::unique_ptr<ResultListCommands> listCommands;
+    ResultListMenu* resultListMenu = nullptr;
     std::unique_ptr<WindowSearch> search;
     std::unique_ptr<ViewerWindow> absentViewer;
     ViewerWindow* viewer = nullptr;
