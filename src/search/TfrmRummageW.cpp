@@ -3,12 +3,14 @@
 #include "dialogs/TfrmAbout.h"
 #include "dialogs/TfrmOptions.h"
 #include "engine/AppInfo.h"
+#include "engine/DeleteToTrashSetting.h"
 #include "engine/FileTypes.h"
 #include "engine/IniFile.h"
 #include "engine/IniWriteError.h"
 #include "engine/ListIndex.h"
 #include "engine/MainWindowSettings.h"
 #include "engine/TextLimit.h"
+#include "engine/Trash.h"
 #include "print/PrintDialogSource.h"
 #include "print/PrintTarget.h"
 #include "run/ThreadCount.h"
@@ -29,6 +31,7 @@
 #include <QLineEdit>
 
 #include <algorithm>
+#include <optional>
 
 TfrmRummageW::TfrmRummageW(std::string iniFileName, MessageBoxes& messageBoxes, QWidget* parent,
     const BufferAllocator& allocator)
@@ -323,7 +326,10 @@ void TfrmRummageW::btnDeleteFileClick()
     if (!isIdle())
         return;
     // The file list shows the chosen directory as it is, without the files just deleted.
-    if (listCommands->btnDeleteFileClick(search->startDirectory()))
+    const std::optional<Trash> trash = DeleteToTrashSetting::read(IniFile(IniFileName))
+        ? std::optional<Trash>(Trash::ofUser())
+        : std::nullopt;
+    if (listCommands->btnDeleteFileClick(search->startDirectory(), trash ? &*trash : nullptr))
         location->setFileMasks(selectedMaskText());
 }
 
