@@ -165,6 +165,12 @@ void TfrmRummageW::restoreStartLocation(const std::string& storedDirectory)
         boxes.showError(this, QStringLiteral("Couldn't change to directory: ") + pathToText(storedDirectory));
 }
 
+void TfrmRummageW::showStartDirectory(const std::string& directory)
+{
+    if (isIdle())
+        restoreStartLocation(directory);
+}
+
 void TfrmRummageW::ApplyMainFont()
 {
     look->ApplyMainFont();

@@ -73,6 +73,9 @@ public:
 
     void btnStartSearchClick();
     void FileExitClick();
+    // A directory the program was started with, or that a later start handed over: shown as if
+    // chosen in the directory tree, when the window is idle.
+    void showStartDirectory(const std::string& directory);
 
 signals:
     // A close was allowed and the window is going: the program ends with it.
