@@ -32,6 +32,7 @@ std::string absoluteDirectory(const std::string& given, const std::string& curre
 WindowArguments WindowArguments::parse(int argc, const char* const argv[], const std::string& currentDirectory)
 {
     WindowArguments arguments;
+    std::string error;
     bool optionsEnded = false;
     for (int i = 1; i < argc; ++i) {
         const std::string_view argument(argv[i]);
@@ -42,14 +43,15 @@ WindowArguments WindowArguments::parse(int argc, const char* const argv[], const
         } else if (!optionsEnded && (argument == "--version" || argument == "-V")) {
             return {Action::Version, {}, {}};
         } else if (!optionsEnded && argument.size() > 1 && argument.front() == '-') {
-            return failure("unknown option " + std::string(argument));
+            error = error.empty() ? "unknown option " + std::string(argument) : error;
         } else if (!arguments.directory.empty() || argument.empty()) {
-            return failure(argument.empty() ? "an empty directory name" : "more than one directory");
+            error = error.empty() ? (argument.empty() ? "an empty directory name" : "more than one directory") : error;
         } else {
             arguments.directory = absoluteDirectory(std::string(argument), currentDirectory);
         }
     }
-    return arguments;
+    // --help and --version answer whatever else is given.
+    return error.empty() ? arguments : failure(error);
 }
 
 std::string WindowArguments::usage()

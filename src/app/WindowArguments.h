@@ -3,8 +3,9 @@
 #include <string>
 
 // What rummagew was started with: at most one directory to search from (relative to the current
-// directory), or --help, or --version. Read from the arguments' bytes before the window system
-// is touched, so the answers need no display and a directory's name keeps its bytes.
+// directory), or --help, or --version, read from the arguments' bytes so that a directory's name
+// keeps them. Read once before the window system is touched, for --help and --version, which
+// need no display; then again over what Qt has left of its own options (-platform, ...).
 struct WindowArguments {
     enum class Action { Run, Help, Version, Error };
 

@@ -63,14 +63,15 @@ std::string currentDirectory()
 
 int main(int argc, char* argv[])
 {
+    const WindowArguments asked = WindowArguments::parse(argc, argv, currentDirectory());
+    if (asked.action == WindowArguments::Action::Help || asked.action == WindowArguments::Action::Version)
+        return answerArguments(asked);
+    SessionEnd::holdEndingSignals();
+    raiseDescriptorLimit();
+    QApplication application(argc, argv);
     const WindowArguments arguments = WindowArguments::parse(argc, argv, currentDirectory());
     if (arguments.action != WindowArguments::Action::Run)
         return answerArguments(arguments);
-    SessionEnd::holdEndingSignals();
-    raiseDescriptorLimit();
-    // Qt is given no arguments: ours have been read, and a directory's name is no option of Qt's.
-    int qtArgumentCount = 1;
-    QApplication application(qtArgumentCount, argv);
     QApplication::setApplicationName(QStringLiteral("rummagew"));
     QApplication::setDesktopFileName(QStringLiteral("rummagew"));
     QApplication::setWindowIcon(programIcon());

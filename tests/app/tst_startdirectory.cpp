@@ -60,6 +60,7 @@ private slots:
         QTest::newRow("dash after --") << QStringList{"--", "-notes"} << Action::Run << "/home/user/work/-notes";
         QTest::newRow("help") << QStringList{"some/dir", "--help"} << Action::Help << QString();
         QTest::newRow("version") << QStringList{"-V"} << Action::Version << QString();
+        QTest::newRow("help over the rest") << QStringList{"-platform", "xcb", "--help"} << Action::Help << QString();
         QTest::newRow("unknown option") << QStringList{"--verbose"} << Action::Error << QString();
         QTest::newRow("two directories") << QStringList{"a", "b"} << Action::Error << QString();
     }
@@ -94,7 +95,7 @@ private slots:
         QVERIFY(program->readAllStandardError().isEmpty());
     }
 
-    // The argument wins over the stored directory.
+    // The argument wins over the stored directory; Qt's own options still reach Qt.
     void directoryArgumentIsShown()
     {
         QTemporaryDir trees;
@@ -104,7 +105,8 @@ private slots:
         ProgramCopy copy;
         QVERIFY(copy.create());
         IniFile(copy.settingsFile.toStdString()).writeString("StartLocation", "Directory", (root + "/stored").toStdString());
-        auto program = copy.start(QProcess::ForwardedChannels, {QStringLiteral("given dir")}, root);
+        auto program = copy.start(QProcess::ForwardedChannels,
+            {QStringLiteral("-platform"), QStringLiteral("offscreen"), QStringLiteral("given dir")}, root);
         QVERIFY(QTest::qWaitFor([&] { return copy.isListening(); }, StartTimeoutMs));
         QCOMPARE(storedDirectoryAtEnd(*program, copy), root + "/given dir");
     }
