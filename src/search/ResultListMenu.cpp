@@ -94,7 +94,9 @@ void ResultListMenu::setShowHits(std::function<void()> show)
 
 bool ResultListMenu::takesEntries() const
 {
-    return isIdle() && controls.ListBox1->isEnabled() && !selectedPaths().empty();
+    // The placeholder is the list's only entry when it is there.
+    return isIdle() && controls.ListBox1->isEnabled() && controls.ListBox1->selectionModel()->hasSelection()
+        && results.count() > 0 && results.entry(0) != ResultListModel::Placeholder;
 }
 
 void ResultListMenu::refresh()
@@ -102,16 +104,19 @@ void ResultListMenu::refresh()
     const bool entries = takesEntries();
     for (QAction* command : entryCommands)
         command->setEnabled(entries);
-    saveList->setEnabled(isIdle() && results.count() > 0
-        && results.entry(0) != ResultListModel::Placeholder);
+    saveList->setEnabled(isIdle() && results.count() > 0 && results.entry(0) != ResultListModel::Placeholder);
 }
 
 std::vector<std::string> ResultListMenu::selectedPaths() const
 {
+    // By ranges: asking for the selected rows costs the number of ranges for every row.
     std::vector<int> rows;
-    for (const QModelIndex& index : controls.ListBox1->selectionModel()->selectedRows())
-        rows.push_back(index.row());
+    for (const QItemSelectionRange& range : controls.ListBox1->selectionModel()->selection()) {
+        for (int row = range.top(); row <= range.bottom(); ++row)
+            rows.push_back(row);
+    }
     std::sort(rows.begin(), rows.end());
+    rows.erase(std::unique(rows.begin(), rows.end()), rows.end());
     std::vector<std::string> paths;
     for (int row : rows) {
         if (results.entry(row) != ResultListModel::Placeholder)
