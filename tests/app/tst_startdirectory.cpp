@@ -2,9 +2,12 @@
 #include "engine/IniFile.h"
 #include "support/ProgramCopy.h"
 #include "support/TemporaryDirectory.h"
+#include "support/WindowSession.h"
 
 #include <QDir>
+#include <QComboBox>
 #include <QSignalSpy>
+#include <QTimer>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -138,6 +141,56 @@ private slots:
         QTRY_COMPARE(activations.count(), 1);
         QCOMPARE(directories.count(), 1);
         QCOMPARE(directories.at(0).at(0).toByteArray(), QFile::encodeName(root) + '/' + name);
+    }
+
+    // What the running window does with a directory handed over: shows it when idle, says so
+    // when it is missing, and leaves a running search alone.
+    void handedOverDirectoryInTheWindow_data()
+    {
+        QTest::addColumn<QString>("given");
+        QTest::addColumn<bool>("duringSearch");
+        QTest::addColumn<QString>("shown");
+        QTest::addColumn<QString>("error");
+        QTest::newRow("idle") << "given" << false << "given" << QString();
+        QTest::newRow("missing") << "missing" << false << "stored" << "Couldn't change to directory: %1/missing";
+        QTest::newRow("during a search") << "given" << true << "stored" << QString();
+    }
+    void handedOverDirectoryInTheWindow()
+    {
+        QFETCH(QString, given);
+        QFETCH(bool, duringSearch);
+        QFETCH(QString, shown);
+        QFETCH(QString, error);
+        QTemporaryDir trees;
+        const QString root = QDir(trees.path()).canonicalPath();
+        QVERIFY(QDir(root).mkpath(QStringLiteral("stored")));
+        QVERIFY(QDir(root).mkpath(QStringLiteral("given")));
+        QFile big(root + QStringLiteral("/stored/big.bin"));
+        QVERIFY(big.open(QIODevice::WriteOnly) && big.resize(qint64(1) << 34)); // holes, long to read
+        big.close();
+        WindowSession session;
+        session.ini().writeString("StartLocation", "Directory", (root + "/stored").toStdString());
+        session.start();
+        const std::string handedOver = (root + '/' + given).toStdString();
+        if (duringSearch) {
+            QTimer whileSearching;
+            whileSearching.setInterval(0);
+            connect(&whileSearching, &QTimer::timeout, [&] {
+                if (!session.window->isSearching())
+                    return;
+                whileSearching.stop();
+                session.window->showStartDirectory(handedOver);
+                session.window->btnStartSearchClick(); // Cancel
+            });
+            whileSearching.start();
+            session.control<QComboBox>("cmbText")->setEditText(QStringLiteral("needle"));
+            session.window->btnStartSearchClick();
+        } else {
+            session.window->showStartDirectory(handedOver);
+        }
+        QCOMPARE(session.boxes.texts(), error.isEmpty() ? QStringList() : QStringList{error.arg(root)});
+        session.stop();
+        QCOMPARE(QString::fromStdString(session.ini().readPath("StartLocation", "Directory", "")), root + '/' + shown);
     }
 };
 
