@@ -141,6 +141,26 @@ TrashFolders volumeTrash(const std::string& top, uid_t user)
     return foldersOf(ownFolder(topFolder.get(), (".Trash-" + uid).c_str(), user), user);
 }
 
+// The file's own path, its folder's links resolved: the folder the descriptor holds, as the
+// system names it, so that a start directory reached through a link still finds its volume's
+// top. The listed path where the system cannot tell.
+std::string realPathOf(int folder, const std::string& name, const std::string& listedPath)
+{
+    const std::string link = "/proc/self/fd/" + std::to_string(folder);
+    std::string target(4096, '\0');
+    for (;;) {
+        const ssize_t length = ::readlink(link.c_str(), target.data(), target.size());
+        if (length < 0 || target.empty() || target[0] != '/')
+            return listedPath;
+        if (static_cast<std::size_t>(length) < target.size()) {
+            target.resize(static_cast<std::size_t>(length));
+            break;
+        }
+        target.resize(target.size() * 2);
+    }
+    return (target == "/" ? std::string() : target) + "/" + name;
+}
+
 TrashFolders homeTrash(const std::string& home, uid_t user)
 {
     std::error_code ignored;
@@ -226,8 +246,9 @@ std::error_code Trash::noTrash()
     return {1, noTrashCategory};
 }
 
-std::error_code Trash::take(int folder, const std::string& name, const std::string& path, dev_t device) const
+std::error_code Trash::take(int folder, const std::string& name, const std::string& listedPath, dev_t device) const
 {
+    const std::string path = realPathOf(folder, name, listedPath);
     TrashFolders trash;
     std::string recordedPath;
     dev_t homeDevice {};

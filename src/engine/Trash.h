@@ -16,9 +16,10 @@ public:
     // $XDG_DATA_HOME/Trash (~/.local/share/Trash by default) of the user running the program.
     static Trash ofUser();
 
-    // Moves the entry name of the open folder, a file at path on device, into the trash. A
-    // refusal because no trash can take it reads as noTrash().
-    std::error_code take(int folder, const std::string& name, const std::string& path, dev_t device) const;
+    // Moves the entry name of the open folder, listed at listedPath, a file on device, into the
+    // trash. The trash keeps the path the system knows the folder by. A refusal because no
+    // trash can take it reads as noTrash().
+    std::error_code take(int folder, const std::string& name, const std::string& listedPath, dev_t device) const;
 
     static std::error_code noTrash();
     const std::string& homeDirectory() const { return home; }

@@ -138,7 +138,7 @@ struct VolumeCase {
     std::string trashBelowTop; // "" when no trash can take the file
 };
 
-class TrashOnVolume : public TrashListedFile, public ::testing::WithParamInterface<VolumeCase> {
+class TrashOnAVolume : public TrashListedFile {
 protected:
     void SetUp() override
     {
@@ -149,6 +149,23 @@ protected:
     }
     std::optional<SmallTmpfs> disk;
 };
+
+class TrashOnVolume : public TrashOnAVolume, public ::testing::WithParamInterface<VolumeCase> {};
+
+// A search started in a link to a folder of the volume: its top is where the link leads.
+TEST_F(TrashOnAVolume, aStartThroughALinkFindsTheVolumesTop)
+{
+    const std::string file = makeFile("docs/deep/file.txt", "moved");
+    const fs::path link = scratch.path() / "link";
+    fs::create_directory_symlink(tree() / "docs", link);
+    ListedPath start(link.string());
+    const ListedFileDeletion outcome = trashListedFile(start, (link / "deep" / "file.txt").string(),
+        Trash(homeTrash().string(), ::getuid()));
+    ASSERT_TRUE(outcome.deleted()) << outcome.error.message();
+    const fs::path trash = tree() / (".Trash-" + std::to_string(::getuid()));
+    EXPECT_EQ(contentOf(trash / "files" / "file.txt"), "moved");
+    EXPECT_EQ(infoWithoutDate(trash / "info" / "file.txt.trashinfo"), "[Trash Info]\nPath=docs/deep/file.txt\n");
+}
 
 TEST_P(TrashOnVolume, goesToTheVolumesOwnTrash)
 {
