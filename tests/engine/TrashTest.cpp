@@ -7,10 +7,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <filesystem>
 #include <fstream>
 #include <optional>
-#include <regex>
 #include <set>
 #include <sstream>
 #include <string>
@@ -58,13 +58,22 @@ protected:
         ListedPath start(tree().string());
         return trashListedFile(start, listed, Trash(homeTrash().string(), ::getuid()));
     }
-    // The info file's text, checked for its date; the date itself is the moment of the move.
+    // The info file's text without its last line, the date, which is checked for its form:
+    // the moment of the move, local time, as YYYY-MM-DDThh:mm:ss.
     static std::string infoWithoutDate(const fs::path& info)
     {
         const std::string text = contentOf(info);
-        const std::regex date("DeletionDate=\\d{4}-\\d\\d-\\d\\dT\\d\\d:\\d\\d:\\d\\d\n$");
-        EXPECT_TRUE(std::regex_search(text, date)) << text;
-        return std::regex_replace(text, date, "");
+        const auto start = text.rfind("DeletionDate=");
+        EXPECT_NE(start, std::string::npos) << text;
+        if (start == std::string::npos)
+            return text;
+        const std::string date = text.substr(start + 13);
+        const std::string form = "dddd-dd-ddTdd:dd:dd\n";
+        bool matches = date.size() == form.size();
+        for (std::size_t i = 0; matches && i < form.size(); ++i)
+            matches = form[i] == 'd' ? std::isdigit(static_cast<unsigned char>(date[i])) != 0 : date[i] == form[i];
+        EXPECT_TRUE(matches) << date;
+        return text.substr(0, start);
     }
 
     TemporaryDirectory scratch{"trash"};
