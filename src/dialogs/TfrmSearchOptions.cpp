@@ -1,5 +1,7 @@
 #include "dialogs/TfrmSearchOptions.h"
 
+#include "engine/DeleteToTrashSetting.h"
+#include "engine/IniBatch.h"
 #include "engine/IniFile.h"
 #include "engine/IniWriteError.h"
 #include "widgets/DesignedLook.h"
@@ -19,7 +21,7 @@ namespace {
 
 // The user options' look: Arial of 13 pixels, black text, the buttons in a column on the right.
 constexpr int ClientWidth = 400;
-constexpr int ClientHeight = 222;
+constexpr int ClientHeight = 246;
 constexpr int FormPixelSize = 13;
 constexpr int ButtonLeft = 297;
 constexpr int ButtonWidth = 89;
@@ -85,7 +87,8 @@ TfrmSearchOptions::TfrmSearchOptions(std::string iniFileName, bool showHints, Me
     build();
     hints = new HintSwitch(this);
     hints->setOn(showHints);
-    showOptions(SearchOptions::read(IniFile(this->iniFileName)));
+    const IniFile ini(this->iniFileName);
+    showOptions(SearchOptions::read(ini), DeleteToTrashSetting::read(ini));
     centreOnScreen(*this);
 }
 
@@ -113,6 +116,8 @@ void TfrmSearchOptions::build()
         QStringLiteral("Do not search a file with a zero byte in its first 64 KB"));
     chkFollowGitignore = checkAt(this, "chkFollowGitignore", QStringLiteral("Follow .&gitignore files"), 14, 194,
         QStringLiteral("Leave out what the .gitignore and .ignore files of the searched tree ignore"));
+    chkDeleteToTrash = checkAt(this, "chkDeleteToTrash", QStringLiteral("Move deleted files to the &Trash"), 14, 218,
+        QStringLiteral("Delete moves a file to the desktop's trash, from where it can be restored"));
 
     btnOK = buttonAt(this, "btnOK", QStringLiteral("&OK"), 11, QStringLiteral("Accept these changes and close this window"));
     btnOK->setDefault(true);
@@ -123,7 +128,8 @@ void TfrmSearchOptions::build()
     QWidget::setTabOrder(edtExcludeFiles, edtLargestFile);
     QWidget::setTabOrder(edtLargestFile, chkSkipBinary);
     QWidget::setTabOrder(chkSkipBinary, chkFollowGitignore);
-    QWidget::setTabOrder(chkFollowGitignore, btnOK);
+    QWidget::setTabOrder(chkFollowGitignore, chkDeleteToTrash);
+    QWidget::setTabOrder(chkDeleteToTrash, btnOK);
     QWidget::setTabOrder(btnOK, btnCancel);
     QWidget::setTabOrder(btnCancel, btnDefaults);
     edtExcludeFolders->setFocus();
@@ -133,8 +139,9 @@ void TfrmSearchOptions::build()
     connect(btnDefaults, &QPushButton::clicked, this, &TfrmSearchOptions::btnDefaultsClick);
 }
 
-void TfrmSearchOptions::showOptions(const SearchOptions& shown)
+void TfrmSearchOptions::showOptions(const SearchOptions& shown, bool deleteToTrash)
 {
+    chkDeleteToTrash->setChecked(deleteToTrash);
     edtExcludeFolders->setText(QString::fromStdString(shown.ExcludeFolders));
     edtExcludeFiles->setText(QString::fromStdString(shown.ExcludeFiles));
     edtLargestFile->setText(QString::fromStdString(shown.LargestFile));
@@ -155,9 +162,12 @@ SearchOptions TfrmSearchOptions::options() const
 
 void TfrmSearchOptions::btnOKClick()
 {
+    IniBatch batch;
+    options().addTo(batch);
+    DeleteToTrashSetting::write(batch, chkDeleteToTrash->isChecked());
     IniFile ini(iniFileName);
     try {
-        options().write(ini);
+        ini.write(batch);
     } catch (const IniWriteError& error) {
         // The dialog stays open, so the user can try again or cancel.
         boxes.showError(this, QString::fromStdString(error.userMessage()));
@@ -170,5 +180,5 @@ void TfrmSearchOptions::btnOKClick()
 // The controls only: nothing is written until OK.
 void TfrmSearchOptions::btnDefaultsClick()
 {
-    showOptions(SearchOptions());
+    showOptions(SearchOptions(), false);
 }

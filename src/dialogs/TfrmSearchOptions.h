@@ -27,7 +27,7 @@ public:
 
 private:
     void build();
-    void showOptions(const SearchOptions& shown);
+    void showOptions(const SearchOptions& shown, bool deleteToTrash);
     void btnOKClick();
     void btnDefaultsClick();
 
@@ -39,6 +39,7 @@ private:
     QLineEdit* edtLargestFile = nullptr;
     QCheckBox* chkSkipBinary = nullptr;
     QCheckBox* chkFollowGitignore = nullptr;
+    QCheckBox* chkDeleteToTrash = nullptr;
     QPushButton* btnOK = nullptr;
     QPushButton* btnCancel = nullptr;
     QPushButton* btnDefaults = nullptr;

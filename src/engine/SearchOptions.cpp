@@ -26,10 +26,15 @@ SearchOptions SearchOptions::read(const IniFile& ini)
 void SearchOptions::write(IniFile& ini) const
 {
     IniBatch batch;
+    addTo(batch);
+    ini.write(batch);
+}
+
+void SearchOptions::addTo(IniBatch& batch) const
+{
     batch.writeString(Section, "ExcludeFolders", ExcludeFolders)
         .writeString(Section, "ExcludeFiles", ExcludeFiles)
         .writeString(Section, "LargestFile", LargestFile)
         .writeBool(Section, "SkipBinary", SkipBinary)
         .writeBool(Section, "FollowGitignore", FollowGitignore);
-    ini.write(batch);
 }

@@ -2,6 +2,7 @@
 
 #include <string>
 
+class IniBatch;
 class IniFile;
 
 // What the "Search Options" dialog keeps in section "SearchOptions" of the settings file: the
@@ -20,4 +21,6 @@ struct SearchOptions {
     static SearchOptions read(const IniFile& ini);
     // The five keys as one replacement of the file; other keys of the section stay.
     void write(IniFile& ini) const;
+    // The five keys added to a batch that other keys of the moment join.
+    void addTo(IniBatch& batch) const;
 };

@@ -52,7 +52,8 @@ struct Session {
     {
         return edit("edtExcludeFolders")->text() + '|' + edit("edtExcludeFiles")->text() + '|'
             + edit("edtLargestFile")->text() + '|' + (check("chkSkipBinary")->isChecked() ? "binary" : "-") + '|'
-            + (check("chkFollowGitignore")->isChecked() ? "gitignore" : "-");
+            + (check("chkFollowGitignore")->isChecked() ? "gitignore" : "-") + '|'
+            + (check("chkDeleteToTrash")->isChecked() ? "trash" : "-");
     }
 };
 
@@ -78,9 +79,9 @@ void SearchOptionsTest::opensWithWhatTheFileHolds_data()
 {
     QTest::addColumn<QByteArray>("file");
     QTest::addColumn<QString>("shown");
-    QTest::newRow("no file") << QByteArray() << QStringLiteral("|||-|-");
-    QTest::newRow("stored") << Stored << QStringLiteral("node_modules;build*|*.o|10M|binary|gitignore");
-    QTest::newRow("no size") << QByteArray("[SearchOptions]\nLargestFile=big\n") << QStringLiteral("|||-|-");
+    QTest::newRow("no file") << QByteArray() << QStringLiteral("|||-|-|-");
+    QTest::newRow("stored") << Stored << QStringLiteral("node_modules;build*|*.o|10M|binary|gitignore|trash");
+    QTest::newRow("no size") << QByteArray("[SearchOptions]\nLargestFile=big\n") << QStringLiteral("|||-|-|-");
 }
 
 void SearchOptionsTest::opensWithWhatTheFileHolds()
@@ -112,11 +113,12 @@ void SearchOptionsTest::keyboardFillsEveryControlAndOkWritesTheKeys()
     QTest::keyClick(dialog, Qt::Key_B, Qt::AltModifier);
     QTest::keyClick(dialog, Qt::Key_G, Qt::AltModifier);
     // A check box's letter clicks it a moment later, as a button's does.
-    QTRY_COMPARE(session.shown(), QStringLiteral("node_modules;build*|*.min.js|2G|binary|gitignore"));
+    QTest::keyClick(dialog, Qt::Key_T, Qt::AltModifier);
+    QTRY_COMPARE(session.shown(), QStringLiteral("node_modules;build*|*.min.js|2G|binary|gitignore|-"));
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
     QVERIFY(session.dialog->OKPressed());
     QVERIFY(!session.dialog->isVisible());
-    QCOMPARE(session.stored(), QByteArray("[SearchOptions]\nDeleteToTrash=1\nExcludeFolders=node_modules;build*\n"
+    QCOMPARE(session.stored(), QByteArray("[SearchOptions]\nDeleteToTrash=0\nExcludeFolders=node_modules;build*\n"
                                           "ExcludeFiles=*.min.js\nLargestFile=2G\nSkipBinary=1\nFollowGitignore=1\n"));
 }
 
@@ -149,7 +151,7 @@ void SearchOptionsTest::defaultsResetTheControlsAndCancelWritesNothing()
     session.store(Stored);
     session.open();
     QTest::mouseClick(session.control<QPushButton>("btnDefaults"), Qt::LeftButton);
-    QCOMPARE(session.shown(), QStringLiteral("|||-|-"));
+    QCOMPARE(session.shown(), QStringLiteral("|||-|-|-"));
     QCOMPARE(session.stored(), Stored);
     QTest::keyClick(session.dialog.get(), Qt::Key_Escape);
     QVERIFY(!session.dialog->isVisible());
