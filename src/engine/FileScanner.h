@@ -3,6 +3,7 @@
 #include "engine/SearchBuffers.h"
 #include "engine/SearchType.h"
 #include "engine/TextFinder.h"
+#include "engine/Utf16Search.h"
 
 #include <cstddef>
 #include <functional>
@@ -84,4 +85,5 @@ private:
     SearchType searchType = SearchType::AnyOccurrence;
     bool matchCase = false;
     char* foldedEnd = nullptr; // the bytes of the chunk before it are folded already
+    Utf16Search utf16{chunkSize}; // for a file that starts with a UTF-16 byte-order mark
 };
