@@ -27,6 +27,7 @@ EncodingStatus::EncodingStatus(QMainWindow& window)
     : QLabel(&window)
 {
     setObjectName(QStringLiteral("EncodingStatus"));
+    setContentsMargins(6, 0, 6, 0);
     auto* bar = new QStatusBar(&window);
     bar->setSizeGripEnabled(false);
     bar->addPermanentWidget(this);
