@@ -71,7 +71,11 @@ INSTANTIATE_TEST_SUITE_P(Cases, Utf16TableTest, ::testing::Combine(::testing::Va
                                                                        // U+0161 is 0x61 0x01 in little-endian bytes, and U+6100 is 0x61 in big-endian ones: a
                                                                        // code unit is one character, never half of one.
                                                                        Utf16Case{"HighByteIsNoLetter", u"\u0161\u6100", "a", AnyOccurrence, Matched, false}, Utf16Case{"DigitIsWordChar", u"x100", "10", WholeWord, Matched, false}, Utf16Case{"CrLfIsNoWordChar", u"one\r\nword\r\n", "word", WholeWord, Matched, true}, Utf16Case{"MarkOnly", u"", "a", AnyOccurrence, Matched, false}, Utf16Case{"TextNotUtf8IsTakenByteForByte", u"caf\u00E9", "caf\xE9", AnyOccurrence, Matched, true}),
-                                                    ::testing::Values(Utf16Order::LittleEndian, Utf16Order::BigEndian)));
+                                                    ::testing::Values(Utf16Order::LittleEndian, Utf16Order::BigEndian)),
+    [](const auto& info) {
+        return std::string(std::get<0>(info.param).name)
+            + (std::get<1>(info.param) == Utf16Order::BigEndian ? "BigEndian" : "LittleEndian");
+    });
 
 TEST_F(Utf16ScanTest, LastOddByteIsNoCodeUnit)
 {
