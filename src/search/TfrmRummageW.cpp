@@ -16,6 +16,7 @@
 #include "search/ResultListCommands.h"
 #include "search/ResultListModel.h"
 #include "search/SearchLocation.h"
+#include "search/SearchOptionsCommands.h"
 #include "search/TextHistoryCombo.h"
 #include "search/ViewerWindow.h"
 #include "search/WindowKeys.h"
@@ -50,6 +51,8 @@ TfrmRummageW::TfrmRummageW(std::string iniFileName, MessageBoxes& messageBoxes, 
     listCommands = std::make_unique<ResultListCommands>(*this, listCommandControls(), *results, boxes);
     listCommands->whileDeletingAll = [this](bool deleting) { showDeletingAll(deleting); };
     hints = new HintSwitch(this);
+    searchOptions = new SearchOptionsCommands(*this, {ui->Options1, ui->lblTotFilesHdg, ui->lblTotFiles}, IniFileName,
+        boxes, [this] { return isIdle(); }, [this] { return GetShowHints(); });
 
     search = std::make_unique<WindowSearch>(*this, ui->lblTotDirs, ui->lblTotFiles, ui->lblFilesFound,
         ui->ListBox1, *results, boxes, buffers);

@@ -23,6 +23,7 @@ struct PrintDialogSource;
 class PrintTarget;
 class ResultListModel;
 class SearchLocation;
+class SearchOptionsCommands;
 class ViewerWindow;
 class WindowSearch;
 namespace Ui {
@@ -143,6 +144,7 @@ private:
     ResultListModel* results = nullptr;
     SearchLocation* location = nullptr;
     HintSwitch* hints = nullptr;
+    SearchOptionsCommands* searchOptions = nullptr;
     std::unique_ptr<MainWindowLook> look;
     std::unique_ptr<ResultListCommands> listCommands;
     std::unique_ptr<WindowSearch> search;

@@ -1,3 +1,4 @@
+#include "engine/FileLimits.h"
 #include "engine/FileScanner.h"
 
 #include "support/TemporaryDirectory.h"
@@ -125,6 +126,26 @@ TEST_F(Utf16ScanTest, CancelStopsTheScan)
     std::ofstream(path, std::ios::binary) << utf16(std::u16string(100, u'.') + u"needle", Utf16Order::LittleEndian);
     EXPECT_FALSE(scanner.containsText(path));
     EXPECT_EQ(asked, 2);
+}
+
+// Its ASCII letters make zero bytes, yet a file with a UTF-16 mark is text: skipping binary
+// files keeps it, whether the zero byte test reads the file itself or looks at the first read.
+TEST_F(Utf16ScanTest, BinarySkipKeepsUtf16Files)
+{
+    FileLimits limits(0, true);
+    SearchBuffers large = SearchBuffers::allocate(SearchBuffers::allocateWithoutThrowing, LargeFileBufferSize);
+    for (SearchBuffers* searched : {&buffers, &large}) {
+        FileScanner scanner(*searched, searched->FileBufferSize - 1);
+        scanner.limits = &limits;
+        scanner.setSearch("needle", AnyOccurrence, Matched);
+        const std::string text = (directory.path() / "text").string();
+        const std::string binary = (directory.path() / "binary").string();
+        std::ofstream(text, std::ios::binary) << utf16(u"a needle", Utf16Order::BigEndian);
+        std::ofstream(binary, std::ios::binary) << std::string("\xFE\0 needle", 9);
+        EXPECT_TRUE(scanner.containsText(text));
+        EXPECT_FALSE(scanner.containsText(binary));
+    }
+    EXPECT_EQ(limits.binaryCount(), 2u);
 }
 
 // Files without a UTF-16 mark are searched as bytes, as before: a UTF-8 mark is no word
