@@ -1,5 +1,7 @@
 #include "engine/FileLimits.h"
 
+#include "engine/Utf16.h"
+
 #include <cerrno>
 #include <cstring>
 
@@ -21,7 +23,8 @@ bool FileLimits::leavesOutSize(off_t size)
 
 bool FileLimits::leavesOutBytes(const char* bytes, std::size_t count)
 {
-    if (!skipBinary || std::memchr(bytes, 0, count < BinaryProbe ? count : BinaryProbe) == nullptr)
+    if (!skipBinary || Utf16::markedOrder({bytes, count})
+        || std::memchr(bytes, 0, count < BinaryProbe ? count : BinaryProbe) == nullptr)
         return false;
     binary.fetch_add(1, std::memory_order_relaxed);
     return true;
@@ -38,7 +41,7 @@ bool FileLimits::leavesOutFile(int fileHandle, char* buffer, std::size_t capacit
         do {
             got = ::pread(fileHandle, buffer, ask, static_cast<off_t>(offset));
         } while (got < 0 && errno == EINTR);
-        if (got <= 0)
+        if (got <= 0 || (offset == 0 && Utf16::markedOrder({buffer, static_cast<std::size_t>(got)})))
             return false;
         if (std::memchr(buffer, 0, static_cast<std::size_t>(got)) != nullptr) {
             binary.fetch_add(1, std::memory_order_relaxed);

@@ -7,8 +7,9 @@
 #include <cstdint>
 
 // The limits a search puts on the files it opens: the largest size searched and whether a
-// binary file (a zero byte in its first BinaryProbe bytes) is skipped. One object serves every
-// scanning thread of a run and counts what it left out.
+// binary file (a zero byte in its first BinaryProbe bytes, and no UTF-16 byte-order mark at its
+// start) is skipped. One object serves every scanning thread of a run and counts what it left
+// out.
 class FileLimits {
 public:
     static constexpr std::size_t BinaryProbe = 64 * 1024;

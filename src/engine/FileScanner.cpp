@@ -65,6 +65,7 @@ void FileScanner::setSearch(std::string_view text, SearchType type, LetterCase l
     if (!matchCase)
         foldToUpper(textBuffer, textLength);
     finder.setText(textBuffer, textLength, letterCase);
+    utf16.setSearch(text, type, letterCase);
 }
 
 bool FileScanner::containsText(const std::string& fileName)
@@ -165,6 +166,8 @@ bool FileScanner::rangeContainsText(FileRange range)
         buffer[count] = '\0';
         if (probes && offset == 0 && limits->leavesOutBytes(buffer, count))
             return false;
+        if (const auto order = range.begin == 0 && offset == 0 ? Utf16::markedOrder({buffer, count}) : std::nullopt)
+            return utf16.containsText(range.fileHandle, *order, keepGoing);
         foldedEnd = matchCase ? buffer + count : buffer;
         const char* const fileStart = offset == 0 ? buffer : nullptr;
         const char* const from = offset == 0 ? buffer : buffer + std::min<std::size_t>(2, count);

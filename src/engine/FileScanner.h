@@ -4,6 +4,7 @@
 #include "engine/SearchBuffers.h"
 #include "engine/SearchType.h"
 #include "engine/TextFinder.h"
+#include "engine/Utf16Search.h"
 
 #include <cstddef>
 #include <functional>
@@ -89,4 +90,5 @@ private:
     bool matchCase = false;
     char* foldedEnd = nullptr; // the bytes of the chunk before it are folded already
     bool probeInFirstRead = false; // the zero byte test waits for the first read of the file
+    Utf16Search utf16{chunkSize}; // for a file that starts with a UTF-16 byte-order mark
 };

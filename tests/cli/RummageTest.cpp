@@ -125,6 +125,17 @@ INSTANTIATE_TEST_SUITE_P(Runs, RummageRunTest, ::testing::Values(
     RunCase{"NothingFound", {"-c", "-s", "word", "-m", "*.txt"}, {}}),
     [](const ::testing::TestParamInfo<RunCase>& info) { return std::string(info.param.name); });
 
+TEST_F(RummageTest, FilesWithAUtf16MarkAreSearchedAsText)
+{
+    std::filesystem::create_directories(Tree / "utf16");
+    write("utf16/le.txt", std::string("\xFF\xFE" "a\0 \0C\0a\0T\0\r\0\n\0", 16));
+    write("utf16/be.txt", std::string("\xFE\xFF\0c\0a\0t", 8));
+    write("utf16/inside.txt", std::string("\xFE\xFF\0x\0c\0a\0t", 10));
+    const ProgramOutcome outcome = run({"-s", "starts", "cat", (Tree / "utf16").string()});
+    EXPECT_EQ(outcome.output, listOf({"utf16/be.txt", "utf16/le.txt"}));
+    EXPECT_EQ(outcome.status, 0);
+}
+
 TEST_F(RummageTest, TotalsCountADirectoryOncePerMask)
 {
     const ProgramOutcome outcome = run({"--totals", "-t", "4", "cat", Tree.string()});
