@@ -173,7 +173,7 @@ bool HitFinder::emitLine(std::uint64_t number, std::string_view lineText, bool i
     line.number = number;
     line.text = lineText;
     line.isContext = isContext;
-    line.startsGroup = number != lastReported + 1;
+    line.startsGroup = lastReported == 0 || number != lastReported + 1;
     if (isContext)
         line.marks.clear();
     lastReported = number;

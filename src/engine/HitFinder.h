@@ -30,11 +30,17 @@ public:
     static constexpr std::size_t ReadSize = 256 * 1024;
 
     explicit HitFinder(std::size_t readSize = ReadSize);
+    // The occurrence test points into the finder's own copy of the text.
+    HitFinder(const HitFinder&) = delete;
+    HitFinder& operator=(const HitFinder&) = delete;
 
     // As FileScanner::setSearch takes them; an empty text makes every line a hit.
     void setSearch(std::string_view text, SearchType type, LetterCase letterCase);
     // Lines of context reported before and after each hit.
     void setContext(unsigned before, unsigned after);
+
+    // Asked between reads when set; false stops the search of the file.
+    std::function<bool()> keepGoing;
 
     enum class Result { Done, NotOpened, Stopped };
     // Calls onLine for each hit and line of context in ascending order; it returns false to

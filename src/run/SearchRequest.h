@@ -17,6 +17,9 @@ struct SearchRequest {
     bool searchSubdirs = true;
     // Threads that scan files; 1 runs everything on the calling thread, in the walk's order.
     unsigned threads = 1;
+    // Lines of context before and after each hit, for HitRun.
+    unsigned contextBefore = 0;
+    unsigned contextAfter = 0;
 };
 
 // The three counters of a run: directories processed, files reported by the walk, files found.

@@ -1,0 +1,170 @@
+#include "run/HitRun.h"
+
+#include <pthread.h>
+
+#include <chrono>
+#include <string>
+#include <thread>
+
+namespace {
+
+// One file's lines into parts of about PartBytes, each given to hand as it fills.
+template <typename Hand>
+HitFinder::Result findInParts(HitFinder& finder, const std::string& path, std::uint64_t& hits,
+    const std::atomic<bool>& stopped, Hand&& hand)
+{
+    HitBlock block;
+    const HitFinder::Result result = finder.find(path, [&](const HitLine& line) {
+        block.add(line);
+        if (!line.isContext)
+            ++hits;
+        if (block.footprint() < HitRun::PartBytes)
+            return !stopped.load(std::memory_order_relaxed);
+        const bool goOn = hand(block);
+        block.clear();
+        return goOn;
+    });
+    if (result == HitFinder::Result::Done && !block.empty() && !hand(block))
+        return HitFinder::Result::Stopped;
+    return result;
+}
+
+void prepare(HitFinder& finder, const SearchRequest& request)
+{
+    finder.setSearch(request.text, request.type, request.letterCase);
+    finder.setContext(request.contextBefore, request.contextAfter);
+}
+
+} // namespace
+
+std::uint64_t HitRun::run(const SearchRequest& request, std::size_t fileCount, const PathAt& pathAt, HitSink& sink)
+{
+    reported = 0;
+    stopped = false;
+    if (request.threads <= 1 || fileCount <= 1) {
+        HitFinder finder;
+        prepare(finder, request);
+        finder.keepGoing = [&] {
+            if (!sink.keepGoing())
+                stopped = true;
+            return !stopped;
+        };
+        for (std::size_t file = 0; file < fileCount && !stopped; ++file) {
+            std::uint64_t hits = 0;
+            const HitFinder::Result result = findInParts(finder, std::string(pathAt(file)), hits, stopped,
+                [&](const HitBlock& block) {
+                    sink.hits(file, block);
+                    if (!sink.keepGoing())
+                        stopped = true;
+                    return !stopped;
+                });
+            if (result == HitFinder::Result::Stopped || stopped)
+                break;
+            reported += hits;
+            sink.fileDone(file, hits, result);
+            if (!sink.keepGoing())
+                stopped = true;
+        }
+        return reported;
+    }
+    files = fileCount;
+    next = 0;
+    head = 0;
+    slots.assign(Window * request.threads, Slot{});
+    std::vector<std::jthread> workers;
+    for (unsigned i = 0; i < request.threads && i < fileCount; ++i)
+        workers.emplace_back([this, &request, &pathAt] { workerThread(request, pathAt); });
+    deliver(fileCount, sink);
+    {
+        const std::lock_guard lock(mutex);
+        stopped = true;
+    }
+    room.notify_all();
+    workers.clear();
+    return reported;
+}
+
+void HitRun::workerThread(const SearchRequest& request, const PathAt& pathAt)
+{
+    pthread_setname_np(pthread_self(), "rummage hits");
+    HitFinder finder;
+    prepare(finder, request);
+    finder.keepGoing = [this] { return !stopped.load(std::memory_order_relaxed); };
+    std::string path;
+    for (;;) {
+        std::size_t file = 0;
+        {
+            std::unique_lock lock(mutex);
+            room.wait(lock, [this] { return stopped || next >= files || next < head + slots.size(); });
+            if (stopped || next >= files)
+                return;
+            file = next++;
+            slots[file % slots.size()] = Slot{};
+            path.assign(pathAt(file));
+        }
+        std::uint64_t hits = 0;
+        const HitFinder::Result result
+            = findInParts(finder, path, hits, stopped, [&](HitBlock& block) { return hand(file, block); });
+        {
+            const std::lock_guard lock(mutex);
+            Slot& slot = slots[file % slots.size()];
+            slot.done = true;
+            slot.hits = hits;
+            slot.result = result;
+        }
+        changed.notify_all();
+    }
+}
+
+// A file ahead of the one being handed on waits here once it holds MostParts parts.
+bool HitRun::hand(std::size_t file, HitBlock& block)
+{
+    std::unique_lock lock(mutex);
+    Slot& slot = slots[file % slots.size()];
+    room.wait(lock, [&] { return stopped || slot.parts.size() < MostParts; });
+    if (stopped)
+        return false;
+    slot.parts.push_back(std::move(block));
+    lock.unlock();
+    changed.notify_all();
+    return true;
+}
+
+void HitRun::deliver(std::size_t fileCount, HitSink& sink)
+{
+    constexpr auto Period = std::chrono::milliseconds(10);
+    std::deque<HitBlock> parts;
+    while (head < fileCount) {
+        bool done = false;
+        Slot taken;
+        {
+            std::unique_lock lock(mutex);
+            Slot& slot = slots[head % slots.size()];
+            // A worker has taken the head file once next is past it.
+            changed.wait_for(lock, Period, [&] { return next > head && (!slot.parts.empty() || slot.done); });
+            if (next > head) {
+                parts.swap(slot.parts);
+                done = slot.done;
+                taken.hits = slot.hits;
+                taken.result = slot.result;
+            }
+        }
+        room.notify_all();
+        for (const HitBlock& block : parts)
+            sink.hits(head, block);
+        parts.clear();
+        if (!sink.keepGoing())
+            return;
+        if (!done)
+            continue;
+        if (taken.result == HitFinder::Result::Stopped)
+            return;
+        reported += taken.hits;
+        sink.fileDone(head, taken.hits, taken.result);
+        {
+            const std::lock_guard lock(mutex);
+            ++head;
+        }
+        room.notify_all();
+    }
+}

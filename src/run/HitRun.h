@@ -1,0 +1,52 @@
+#pragma once
+
+#include "run/HitSink.h"
+#include "run/SearchRequest.h"
+
+#include <atomic>
+#include <condition_variable>
+#include <cstddef>
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <mutex>
+#include <string_view>
+#include <vector>
+
+// Finds the hits of a list of files with the run's rule on request.threads threads and hands
+// them to the sink in the list's order. Memory stays bounded: a file ahead of the one being
+// handed on holds at most MostParts parts before its thread waits, and at most Window files
+// per thread are under way.
+class HitRun {
+public:
+    static constexpr std::size_t PartBytes = 256 * 1024;
+    static constexpr std::size_t MostParts = 4;
+    static constexpr std::size_t Window = 2;
+
+    using PathAt = std::function<std::string_view(std::size_t)>;
+
+    // Returns the hit lines reported; a run the sink stopped returns what it had handed on.
+    std::uint64_t run(const SearchRequest& request, std::size_t files, const PathAt& pathAt, HitSink& sink);
+
+private:
+    struct Slot {
+        std::deque<HitBlock> parts;
+        bool done = false;
+        std::uint64_t hits = 0;
+        HitFinder::Result result = HitFinder::Result::Done;
+    };
+
+    void workerThread(const SearchRequest& request, const PathAt& pathAt);
+    bool hand(std::size_t file, HitBlock& block);
+    void deliver(std::size_t files, HitSink& sink);
+
+    std::mutex mutex;
+    std::condition_variable changed; // the calling thread's wait
+    std::condition_variable room;    // the workers' wait
+    std::vector<Slot> slots;         // file i in slot i % slots.size()
+    std::size_t files = 0;
+    std::size_t next = 0;            // the next file a worker takes
+    std::size_t head = 0;            // the file being handed on
+    std::atomic<bool> stopped{false};
+    std::uint64_t reported = 0;
+};
