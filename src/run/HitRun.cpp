@@ -70,7 +70,7 @@ std::uint64_t HitRun::run(const SearchRequest& request, std::size_t fileCount, c
     files = fileCount;
     next = 0;
     head = 0;
-    slots.assign(Window * request.threads, Slot{});
+    fileSlots.assign(Window * request.threads, Slot{});
     std::vector<std::jthread> workers;
     for (unsigned i = 0; i < request.threads && i < fileCount; ++i)
         workers.emplace_back([this, &request, &pathAt] { workerThread(request, pathAt); });
@@ -95,11 +95,11 @@ void HitRun::workerThread(const SearchRequest& request, const PathAt& pathAt)
         std::size_t file = 0;
         {
             std::unique_lock lock(mutex);
-            room.wait(lock, [this] { return stopped || next >= files || next < head + slots.size(); });
+            room.wait(lock, [this] { return stopped || next >= files || next < head + fileSlots.size(); });
             if (stopped || next >= files)
                 return;
             file = next++;
-            slots[file % slots.size()] = Slot{};
+            fileSlots[file % fileSlots.size()] = Slot{};
             path.assign(pathAt(file));
         }
         std::uint64_t hits = 0;
@@ -107,7 +107,7 @@ void HitRun::workerThread(const SearchRequest& request, const PathAt& pathAt)
             = findInParts(finder, path, hits, stopped, [&](HitBlock& block) { return hand(file, block); });
         {
             const std::lock_guard lock(mutex);
-            Slot& slot = slots[file % slots.size()];
+            Slot& slot = fileSlots[file % fileSlots.size()];
             slot.done = true;
             slot.hits = hits;
             slot.result = result;
@@ -120,7 +120,7 @@ void HitRun::workerThread(const SearchRequest& request, const PathAt& pathAt)
 bool HitRun::hand(std::size_t file, HitBlock& block)
 {
     std::unique_lock lock(mutex);
-    Slot& slot = slots[file % slots.size()];
+    Slot& slot = fileSlots[file % fileSlots.size()];
     room.wait(lock, [&] { return stopped || slot.parts.size() < MostParts; });
     if (stopped)
         return false;
@@ -139,7 +139,7 @@ void HitRun::deliver(std::size_t fileCount, HitSink& sink)
         Slot taken;
         {
             std::unique_lock lock(mutex);
-            Slot& slot = slots[head % slots.size()];
+            Slot& slot = fileSlots[head % fileSlots.size()];
             // A worker has taken the head file once next is past it.
             changed.wait_for(lock, Period, [&] { return next > head && (!slot.parts.empty() || slot.done); });
             if (next > head) {
@@ -150,8 +150,11 @@ void HitRun::deliver(std::size_t fileCount, HitSink& sink)
             }
         }
         room.notify_all();
-        for (const HitBlock& block : parts)
+        for (const HitBlock& block : parts) {
             sink.hits(head, block);
+            if (!sink.keepGoing())
+                return;
+        }
         parts.clear();
         if (!sink.keepGoing())
             return;

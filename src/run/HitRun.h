@@ -43,7 +43,7 @@ private:
     std::mutex mutex;
     std::condition_variable changed; // the calling thread's wait
     std::condition_variable room;    // the workers' wait
-    std::vector<Slot> slots;         // file i in slot i % slots.size()
+    std::vector<Slot> fileSlots; // file i in slot i % fileSlots.size()
     std::size_t files = 0;
     std::size_t next = 0;            // the next file a worker takes
     std::size_t head = 0;            // the file being handed on

@@ -12,6 +12,7 @@
 #include "print/PrintDialogSource.h"
 #include "print/PrintTarget.h"
 #include "run/ThreadCount.h"
+#include "search/MainWindowHits.h"
 #include "search/MainWindowLook.h"
 #include "search/ResultListCommands.h"
 #include "search/ResultListModel.h"
@@ -77,9 +78,17 @@ TfrmRummageW::TfrmRummageW(std::string iniFileName, MessageBoxes& messageBoxes, 
     connect(ui->ListBox1->selectionModel(), &QItemSelectionModel::selectionChanged, this,
         &TfrmRummageW::UpdateEditCommand);
 
+    hits = new MainWindowHits(*this, *ui->F1, *ui->FileOpen, *ui->ListBox1, *results, IniFileName,
+        [this]() -> ViewerWindow& { return *viewer; });
+
     new WindowKeys(*this, ui->btnStartSearch, ui->grpTextToFind, ui->cmbText, menuBar(), ui->F1);
 
     FormCreate(allocator);
+}
+
+void TfrmRummageW::showHits()
+{
+    hits->show();
 }
 
 TfrmRummageW::~TfrmRummageW()

@@ -17,6 +17,7 @@
 #include <vector>
 
 class HintSwitch;
+class MainWindowHits;
 struct MainWindowSettings;
 class MessageBoxes;
 struct PrintDialogSource;
@@ -71,6 +72,11 @@ public:
 
     void btnStartSearchClick();
     void FileExitClick();
+    MainWindowHits& hitsWindow() const { return *hits; }
+
+public slots:
+    // The Hits window on the selected entries of the list (all of them when none is).
+    void showHits();
 
 signals:
     // A close was allowed and the window is going: the program ends with it.
@@ -146,6 +152,7 @@ private:
     std::unique_ptr<MainWindowLook> look;
     std::unique_ptr<ResultListCommands> listCommands;
     std::unique_ptr<WindowSearch> search;
+    MainWindowHits* hits = nullptr;
     std::unique_ptr<ViewerWindow> absentViewer;
     ViewerWindow* viewer = nullptr;
     std::unique_ptr<PrintTarget> applicationPrinter;

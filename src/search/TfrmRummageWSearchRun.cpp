@@ -4,6 +4,7 @@
 
 #include "engine/MaskList.h"
 #include "engine/TextLimit.h"
+#include "search/MainWindowHits.h"
 #include "search/ResultListCommands.h"
 #include "search/ResultListModel.h"
 #include "search/SearchLocation.h"
@@ -26,7 +27,9 @@ void TfrmRummageW::btnStartSearchClick()
     state = SearchState::Starting;
     showSearching();
     try {
-        search->run(requestNow());
+        const SearchRequest request = requestNow();
+        hits->searchStarts(request);
+        search->run(request);
     } catch (const std::exception& error) {
         // The walk could not start, or memory ran out: say why, then return to idle as after
         // a finished run rather than end the program.
