@@ -40,7 +40,7 @@ for tree in $trees; do
                 -n rummage "$rummage --hits $ours -- $text $tree" \
                 -n rg "rg -n -H --no-heading -F -a --no-ignore $rgCase -- $text $tree" \
                 -n grep "grep -rHn -F -a $grepCase --exclude=.* --exclude-dir=.* -- $text $tree" >/dev/null 2>&1
-            read -r r g p < <(awk -F, 'NR > 1 { printf "%.1f ", $2 * 1000 }' "$work/t.csv")
+            read -r r g p < <(awk -F, 'NR > 1 { printf "%.1f ", $2 * 1000 } END { print "" }' "$work/t.csv")
             echo "| $tree | $text | $rule | $r | $g | $p | $(awk -v a="$r" -v b="$g" 'BEGIN { printf "%.2f", a / b }') | $lines |"
         done
     done

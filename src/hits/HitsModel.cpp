@@ -28,6 +28,7 @@ void HitsModel::clear()
     beginResetModel();
     groups.clear();
     firstRows.clear();
+    counted = 0;
     rows = 0;
     hits = 0;
     endResetModel();
@@ -47,22 +48,42 @@ bool HitsModel::hasFile(const std::string& path) const
     return groupOf(path) != groups.size();
 }
 
-void HitsModel::addFile(const std::string& path)
+void HitsModel::addFiles(const std::vector<std::string>& paths)
 {
-    if (hasFile(path))
+    std::vector<std::unique_ptr<Group>> added;
+    for (const std::string& path : paths) {
+        if (!hasFile(path)) {
+            added.push_back(std::make_unique<Group>());
+            added.back()->path = path;
+        }
+    }
+    if (added.empty())
         return;
-    const auto at = std::lower_bound(groups.begin(), groups.end(), path,
-        [](const std::unique_ptr<Group>& group, const std::string& wanted) { return resultPrecedes(group->path, wanted); });
-    const auto index = static_cast<std::size_t>(at - groups.begin());
-    const int row = index < groups.size() ? firstRows[index] : rows;
-    beginInsertRows({}, row, row);
-    auto group = std::make_unique<Group>();
-    group->path = path;
-    groups.insert(at, std::move(group));
-    firstRows.insert(firstRows.begin() + static_cast<std::ptrdiff_t>(index), row);
-    ++rows;
-    renumberFrom(index + 1);
-    endInsertRows();
+    const auto precedes = [](const std::unique_ptr<Group>& left, const std::unique_ptr<Group>& right) {
+        return resultPrecedes(left->path, right->path);
+    };
+    // At the end (the usual case while a search runs) as rows inserted; elsewhere the list is
+    // merged and shown again.
+    if (groups.empty() || precedes(groups.back(), added.front())) {
+        beginInsertRows({}, rows, rows + static_cast<int>(added.size()) - 1);
+        const std::size_t first = groups.size();
+        for (auto& group : added)
+            groups.push_back(std::move(group));
+        firstRows.resize(groups.size());
+        changedFrom(first);
+        rows += static_cast<int>(groups.size() - first);
+        endInsertRows();
+        return;
+    }
+    beginResetModel();
+    const auto middle = static_cast<std::ptrdiff_t>(groups.size());
+    for (auto& group : added)
+        groups.push_back(std::move(group));
+    std::inplace_merge(groups.begin(), groups.begin() + middle, groups.end(), precedes);
+    firstRows.resize(groups.size());
+    changedFrom(0);
+    rows += static_cast<int>(added.size());
+    endResetModel();
 }
 
 void HitsModel::keepOnly(const std::vector<std::string>& keep)
@@ -74,22 +95,24 @@ void HitsModel::keepOnly(const std::vector<std::string>& keep)
         return;
     beginResetModel();
     std::erase_if(groups, [&](const std::unique_ptr<Group>& group) { return !kept.contains(group->path); });
-    firstRows.assign(groups.size(), 0);
+    firstRows.resize(groups.size());
+    changedFrom(0);
     hits = 0;
-    for (const auto& group : groups)
+    rows = 0;
+    for (const auto& group : groups) {
         hits += group->hits;
-    renumberFrom(0);
+        rows += 1 + static_cast<int>(group->rows.size());
+    }
     endResetModel();
 }
 
-void HitsModel::renumberFrom(std::size_t group)
+int HitsModel::headingRow(std::size_t group) const
 {
-    int row = group == 0 ? 0 : firstRows[group - 1] + 1 + static_cast<int>(groups[group - 1]->rows.size());
-    for (std::size_t i = group; i < groups.size(); ++i) {
-        firstRows[i] = row;
-        row += 1 + static_cast<int>(groups[i]->rows.size());
+    for (; counted <= group; ++counted) {
+        const std::size_t before = counted - (counted > 0 ? 1 : 0);
+        firstRows[counted] = counted == 0 ? 0 : firstRows[before] + 1 + static_cast<int>(groups[before]->rows.size());
     }
-    rows = row;
+    return firstRows[group];
 }
 
 void HitsModel::addPart(const std::string& path, const HitsPart& part)
@@ -99,36 +122,31 @@ void HitsModel::addPart(const std::string& path, const HitsPart& part)
         return;
     Group& group = *groups[index];
     if (!part.rows.empty()) {
-        const int first = firstRows[index] + 1 + static_cast<int>(group.rows.size());
+        const int first = headingRow(index) + 1 + static_cast<int>(group.rows.size());
         beginInsertRows({}, first, first + static_cast<int>(part.rows.size()) - 1);
-        const auto byteBase = static_cast<std::uint32_t>(group.bytes.size());
-        const auto markBase = static_cast<std::uint32_t>(group.marks.size());
-        group.bytes += part.bytes;
-        group.marks.insert(group.marks.end(), part.marks.begin(), part.marks.end());
-        for (HitsPart::Row row : part.rows) {
-            row.offset += byteBase;
-            row.firstMark += markBase;
+        group.blocks.push_back({group.rows.size(), part.bytes, part.marks});
+        for (const HitsPart::Row& row : part.rows) {
             group.rows.push_back(row);
             if (!row.isContext) {
                 ++group.hits;
                 ++hits;
             }
         }
-        renumberFrom(index + 1);
-        if (index + 1 == groups.size())
-            rows = firstRows[index] + 1 + static_cast<int>(group.rows.size());
+        changedFrom(index + 1);
+        rows += static_cast<int>(part.rows.size());
         endInsertRows();
     }
     if (part.fileDone) {
         group.done = true;
         group.unreadable = part.unreadable;
     }
-    const QModelIndex heading = createIndex(firstRows[index], 0);
+    const QModelIndex heading = createIndex(headingRow(index), 0);
     emit dataChanged(heading, heading);
 }
 
 std::size_t HitsModel::groupOfRow(int row) const
 {
+    headingRow(groups.size() - 1);
     return static_cast<std::size_t>(std::upper_bound(firstRows.begin(), firstRows.end(), row) - firstRows.begin()) - 1;
 }
 
@@ -136,14 +154,18 @@ HitsModel::RowView HitsModel::row(int row) const
 {
     const std::size_t index = groupOfRow(row);
     const Group& group = *groups[index];
-    const int within = row - firstRows[index];
+    const int within = row - headingRow(index);
     if (within == 0)
         return {Kind::Heading, &group.path, group.hits, group.done, group.unreadable, {}, {}, 0, false};
-    const HitsPart::Row& hit = group.rows[static_cast<std::size_t>(within - 1)];
+    const auto rowInGroup = static_cast<std::size_t>(within - 1);
+    const HitsPart::Row& hit = group.rows[rowInGroup];
+    const Block& block = *(std::upper_bound(group.blocks.begin(), group.blocks.end(), rowInGroup,
+                               [](std::size_t wanted, const Block& candidate) { return wanted < candidate.firstRow; })
+        - 1);
     RowView view{hit.isContext ? Kind::Context : Kind::Hit, &group.path, hit.number, true, false,
-        std::string_view(group.bytes).substr(hit.offset, hit.length), {}, hit.keptFrom, hit.clippedEnd};
+        std::string_view(block.bytes).substr(hit.offset, hit.length), {}, hit.keptFrom, hit.clippedEnd};
     for (std::uint32_t i = 0; i < hit.markCount; ++i)
-        view.marks.emplace_back(group.marks[hit.firstMark + i]);
+        view.marks.emplace_back(block.marks[hit.firstMark + i]);
     return view;
 }
 

@@ -5,6 +5,7 @@
 #include <QAbstractListModel>
 
 #include <cstdint>
+#include <deque>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -39,8 +40,8 @@ public:
     QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
 
     void clear();
-    // A file's heading in the result list's order among those there; its row when new.
-    void addFile(const std::string& path);
+    // Files' headings in the result list's order among those there; paths is in that order.
+    void addFiles(const std::vector<std::string>& paths);
     bool hasFile(const std::string& path) const;
     // Drops the files not in keep.
     void keepOnly(const std::vector<std::string>& keep);
@@ -53,23 +54,32 @@ public:
     QString copyText(const std::vector<int>& rows) const;
 
 private:
+    // A part's bytes and marks as they came, so that a file of millions of rows never
+    // moves what it holds as it grows; rows refer into their part's block.
+    struct Block {
+        std::size_t firstRow; // in the group
+        std::string bytes;
+        std::vector<std::pair<std::uint32_t, std::uint32_t>> marks;
+    };
     struct Group {
         std::string path;
         std::uint64_t hits = 0;
         bool done = false;
         bool unreadable = false;
-        std::string bytes;
-        std::vector<HitsPart::Row> rows;
-        std::vector<std::pair<std::uint32_t, std::uint32_t>> marks;
+        std::vector<Block> blocks;
+        std::deque<HitsPart::Row> rows;
     };
 
     std::size_t groupOfRow(int row) const;
     std::size_t groupOf(const std::string& path) const; // groups.size() when absent
-    int headingRow(std::size_t group) const { return firstRows[group]; }
-    void renumberFrom(std::size_t group);
+    // The heading rows are counted again only up to where they are asked for, so that parts
+    // arriving in order cost what they add, not the length of the list.
+    int headingRow(std::size_t group) const;
+    void changedFrom(std::size_t group) { counted = std::min(counted, group); }
 
     std::vector<std::unique_ptr<Group>> groups; // in the result list's order
-    std::vector<int> firstRows;                 // each group's heading row
+    mutable std::vector<int> firstRows;         // each group's heading row, up to counted
+    mutable std::size_t counted = 0;
     int rows = 0;
     std::uint64_t hits = 0;
 };

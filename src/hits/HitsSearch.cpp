@@ -40,28 +40,53 @@ HitsPart keptPart(std::size_t file, const HitBlock& block)
     return part;
 }
 
+// Gathers parts into batches; the last one goes out by flush() at the run's end.
 class WindowSink final : public HitSink {
 public:
-    WindowSink(std::function<void(HitsPart)> deliver, std::function<bool()> keepGoing)
+    WindowSink(std::function<void(std::vector<HitsPart>)> deliver, std::function<bool()> keepGoing)
         : send(std::move(deliver))
         , goOn(std::move(keepGoing))
     {
     }
-
-    void hits(std::size_t file, const HitBlock& block) override { send(keptPart(file, block)); }
+    void hits(std::size_t file, const HitBlock& block) override
+    {
+        batch.push_back(keptPart(file, block));
+        bytes += batch.back().bytes.size() + batch.back().rows.size() * sizeof(HitsPart::Row);
+        flushWhenDue();
+    }
     void fileDone(std::size_t file, std::uint64_t, HitFinder::Result result) override
     {
         HitsPart part;
         part.file = file;
         part.fileDone = true;
         part.unreadable = result == HitFinder::Result::NotOpened;
-        send(std::move(part));
+        batch.push_back(std::move(part));
+        flushWhenDue();
     }
     bool keepGoing() override { return goOn(); }
 
+    void flush()
+    {
+        if (!batch.empty())
+            send(std::move(batch));
+        batch.clear();
+        bytes = 0;
+        last = std::chrono::steady_clock::now();
+    }
+
 private:
-    std::function<void(HitsPart)> send;
+    void flushWhenDue()
+    {
+        if (bytes >= HitsSearch::BatchBytes || std::chrono::steady_clock::now() - last >= HitsSearch::BatchInterval)
+            flush();
+    }
+
+    std::function<void(std::vector<HitsPart>)> send;
     std::function<bool()> goOn;
+    std::vector<HitsPart> batch;
+    std::size_t bytes = 0;
+    // The first rows go out at once.
+    std::chrono::steady_clock::time_point last{};
 };
 
 } // namespace
@@ -73,7 +98,8 @@ HitsSearch::~HitsSearch()
 
 bool HitsSearch::isRunning() const
 {
-    return job && job->running;
+    // Until the window has taken the last batch too.
+    return job && (job->running || job->queued > 0);
 }
 
 void HitsSearch::start(const SearchRequest& request, std::vector<std::string> paths)
@@ -82,15 +108,19 @@ void HitsSearch::start(const SearchRequest& request, std::vector<std::string> pa
     current = std::make_shared<std::vector<std::string>>(std::move(paths));
     job = std::make_shared<Job>();
     thread = std::jthread([this, request, files = current, runJob = job] {
-        WindowSink sink([this, &runJob](HitsPart part) { deliver(runJob, std::move(part)); },
+        WindowSink sink([this, &runJob](std::vector<HitsPart> parts) { deliver(runJob, std::move(parts)); },
             [&runJob] {
                 // The window takes its parts as fast as it paints; wait until it has.
                 while (runJob->queued.load() >= MostQueued && !runJob->stopped)
                     std::this_thread::sleep_for(std::chrono::milliseconds(1));
                 return !runJob->stopped.load();
             });
-        HitRun run;
-        run.run(request, files->size(), [&files](std::size_t file) { return std::string_view((*files)[file]); }, sink);
+        {
+            HitRun run;
+            run.run(request, files->size(), [&files](std::size_t file) { return std::string_view((*files)[file]); },
+                sink);
+        }
+        sink.flush();
         runJob->running = false;
         QMetaObject::invokeMethod(this, [this, runJob] {
             if (runJob == job)
@@ -99,14 +129,14 @@ void HitsSearch::start(const SearchRequest& request, std::vector<std::string> pa
     });
 }
 
-void HitsSearch::deliver(const std::shared_ptr<Job>& runJob, HitsPart part)
+void HitsSearch::deliver(const std::shared_ptr<Job>& runJob, std::vector<HitsPart> parts)
 {
     runJob->queued.fetch_add(1);
-    auto shared = std::make_shared<HitsPart>(std::move(part));
+    auto shared = std::make_shared<std::vector<HitsPart>>(std::move(parts));
     QMetaObject::invokeMethod(this, [this, runJob, shared] {
         runJob->queued.fetch_sub(1);
         if (runJob == job && !runJob->stopped)
-            emit partReady(*shared);
+            emit partsReady(*shared);
     }, Qt::QueuedConnection);
 }
 

@@ -6,19 +6,23 @@
 #include <QObject>
 
 #include <atomic>
+#include <chrono>
 #include <memory>
 #include <string>
 #include <thread>
 #include <vector>
 
 // Finds the hits of a list of files on threads of its own (HitRun), off the window's thread,
-// and hands them to the window's thread in parts through partReady. At most MostQueued parts
-// wait for the window at a time, so a file with a hit on every line cannot flood it.
+// and hands them to the window's thread in batches of parts through partsReady, a batch every
+// BatchInterval or BatchBytes. At most MostQueued batches wait for the window at a time, so a
+// file with a hit on every line cannot flood it.
 class HitsSearch : public QObject {
     Q_OBJECT
 
 public:
-    static constexpr int MostQueued = 8;
+    static constexpr int MostQueued = 4;
+    static constexpr std::size_t BatchBytes = 512 * 1024;
+    static constexpr std::chrono::milliseconds BatchInterval{20};
 
     using QObject::QObject;
     ~HitsSearch() override;
@@ -31,7 +35,7 @@ public:
     const std::string& path(std::size_t file) const { return (*current)[file]; }
 
 signals:
-    void partReady(const HitsPart& part);
+    void partsReady(const std::vector<HitsPart>& parts);
     void finished();
 
 private:
@@ -41,7 +45,7 @@ private:
         std::atomic<bool> running{true};
     };
 
-    void deliver(const std::shared_ptr<Job>& job, HitsPart part);
+    void deliver(const std::shared_ptr<Job>& job, std::vector<HitsPart> parts);
 
     std::shared_ptr<std::vector<std::string>> current = std::make_shared<std::vector<std::string>>();
     std::shared_ptr<Job> job;

@@ -55,7 +55,7 @@ HitsWindow::HitsWindow(std::string iniFileName, QWidget* parent)
     resize(std::max(ini.readInteger(Section, "Width", 720), 200), std::max(ini.readInteger(Section, "Height", 480), 120));
     moveWithinReach(*this, QPoint(ini.readInteger(Section, "Left", 60), ini.readInteger(Section, "Top", 60)));
 
-    connect(search, &HitsSearch::partReady, this, &HitsWindow::addPart);
+    connect(search, &HitsSearch::partsReady, this, &HitsWindow::addParts);
     connect(search, &HitsSearch::finished, this, [this] {
         startPending();
         showStatus();
@@ -97,12 +97,13 @@ void HitsWindow::showFiles(const std::vector<std::string>& paths)
         return;
     }
     const std::unordered_set<std::string> before(wanted.begin(), wanted.end());
+    std::vector<std::string> added;
     for (const std::string& path : paths) {
-        if (!before.contains(path)) {
-            pending.push_back(path);
-            rows->addFile(path);
-        }
+        if (!before.contains(path))
+            added.push_back(path);
     }
+    rows->addFiles(added);
+    pending.insert(pending.end(), added.begin(), added.end());
     wanted = paths;
     if (!search->isRunning())
         startPending();
@@ -115,8 +116,7 @@ void HitsWindow::restart()
     search->cancel();
     rows->clear();
     pending = wanted;
-    for (const std::string& path : wanted)
-        rows->addFile(path);
+    rows->addFiles(wanted);
     startPending();
     showStatus();
 }
@@ -131,11 +131,11 @@ void HitsWindow::startPending()
     pending.clear();
 }
 
-void HitsWindow::addPart(const HitsPart& part)
+void HitsWindow::addParts(const std::vector<HitsPart>& parts)
 {
-    rows->addPart(search->path(part.file), part);
-    if (part.fileDone)
-        showStatus();
+    for (const HitsPart& part : parts)
+        rows->addPart(search->path(part.file), part);
+    showStatus();
 }
 
 void HitsWindow::showStatus()

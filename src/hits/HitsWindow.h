@@ -46,7 +46,7 @@ protected:
 private:
     void restart();
     void startPending();
-    void addPart(const HitsPart& part);
+    void addParts(const std::vector<HitsPart>& parts);
     void showStatus();
     void writeSettings() const;
 

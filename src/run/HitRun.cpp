@@ -70,18 +70,27 @@ std::uint64_t HitRun::run(const SearchRequest& request, std::size_t fileCount, c
     files = fileCount;
     next = 0;
     head = 0;
-    fileSlots.assign(Window * request.threads, Slot{});
+    fileSlots.clear();
+    for (std::size_t i = 0; i < Window * request.threads; ++i)
+        fileSlots.push_back(std::make_unique<Slot>());
     std::vector<std::jthread> workers;
     for (unsigned i = 0; i < request.threads && i < fileCount; ++i)
         workers.emplace_back([this, &request, &pathAt] { workerThread(request, pathAt); });
     deliver(fileCount, sink);
+    stopAll();
+    workers.clear();
+    return reported;
+}
+
+void HitRun::stopAll()
+{
     {
         const std::lock_guard lock(mutex);
         stopped = true;
     }
-    room.notify_all();
-    workers.clear();
-    return reported;
+    windowRoom.notify_all();
+    for (const auto& slot : fileSlots)
+        slot->partRoom.notify_all();
 }
 
 void HitRun::workerThread(const SearchRequest& request, const PathAt& pathAt)
@@ -95,24 +104,29 @@ void HitRun::workerThread(const SearchRequest& request, const PathAt& pathAt)
         std::size_t file = 0;
         {
             std::unique_lock lock(mutex);
-            room.wait(lock, [this] { return stopped || next >= files || next < head + fileSlots.size(); });
+            windowRoom.wait(lock, [this] { return stopped || next >= files || next < head + fileSlots.size(); });
             if (stopped || next >= files)
                 return;
             file = next++;
-            fileSlots[file % fileSlots.size()] = Slot{};
+            Slot& slot = slotOf(file);
+            slot.parts.clear();
+            slot.done = false;
             path.assign(pathAt(file));
         }
         std::uint64_t hits = 0;
         const HitFinder::Result result
             = findInParts(finder, path, hits, stopped, [&](HitBlock& block) { return hand(file, block); });
+        bool isHead = false;
         {
             const std::lock_guard lock(mutex);
-            Slot& slot = fileSlots[file % fileSlots.size()];
+            Slot& slot = slotOf(file);
             slot.done = true;
             slot.hits = hits;
             slot.result = result;
+            isHead = file == head;
         }
-        changed.notify_all();
+        if (isHead)
+            changed.notify_one();
     }
 }
 
@@ -120,13 +134,15 @@ void HitRun::workerThread(const SearchRequest& request, const PathAt& pathAt)
 bool HitRun::hand(std::size_t file, HitBlock& block)
 {
     std::unique_lock lock(mutex);
-    Slot& slot = fileSlots[file % fileSlots.size()];
-    room.wait(lock, [&] { return stopped || slot.parts.size() < MostParts; });
+    Slot& slot = slotOf(file);
+    slot.partRoom.wait(lock, [&] { return stopped || slot.parts.size() < MostParts; });
     if (stopped)
         return false;
     slot.parts.push_back(std::move(block));
+    const bool isHead = file == head;
     lock.unlock();
-    changed.notify_all();
+    if (isHead)
+        changed.notify_one();
     return true;
 }
 
@@ -136,20 +152,22 @@ void HitRun::deliver(std::size_t fileCount, HitSink& sink)
     std::deque<HitBlock> parts;
     while (head < fileCount) {
         bool done = false;
-        Slot taken;
+        std::uint64_t hits = 0;
+        HitFinder::Result result = HitFinder::Result::Done;
         {
             std::unique_lock lock(mutex);
-            Slot& slot = fileSlots[head % fileSlots.size()];
+            Slot& slot = slotOf(head);
             // A worker has taken the head file once next is past it.
             changed.wait_for(lock, Period, [&] { return next > head && (!slot.parts.empty() || slot.done); });
             if (next > head) {
                 parts.swap(slot.parts);
                 done = slot.done;
-                taken.hits = slot.hits;
-                taken.result = slot.result;
+                hits = slot.hits;
+                result = slot.result;
             }
         }
-        room.notify_all();
+        if (!parts.empty())
+            slotOf(head).partRoom.notify_one();
         for (const HitBlock& block : parts) {
             sink.hits(head, block);
             if (!sink.keepGoing())
@@ -160,14 +178,14 @@ void HitRun::deliver(std::size_t fileCount, HitSink& sink)
             return;
         if (!done)
             continue;
-        if (taken.result == HitFinder::Result::Stopped)
+        if (result == HitFinder::Result::Stopped)
             return;
-        reported += taken.hits;
-        sink.fileDone(head, taken.hits, taken.result);
+        reported += hits;
+        sink.fileDone(head, hits, result);
         {
             const std::lock_guard lock(mutex);
             ++head;
         }
-        room.notify_all();
+        windowRoom.notify_one();
     }
 }

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <deque>
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <string_view>
 #include <vector>
@@ -29,24 +30,30 @@ public:
     std::uint64_t run(const SearchRequest& request, std::size_t files, const PathAt& pathAt, HitSink& sink);
 
 private:
+    // Each condition variable has its waiters of one kind, so that a change wakes only a
+    // thread that can go on: the calling thread on changed, a worker that may take a file on
+    // windowRoom, the worker of a file with MostParts parts on its slot's partRoom.
     struct Slot {
         std::deque<HitBlock> parts;
         bool done = false;
         std::uint64_t hits = 0;
         HitFinder::Result result = HitFinder::Result::Done;
+        std::condition_variable partRoom;
     };
 
     void workerThread(const SearchRequest& request, const PathAt& pathAt);
     bool hand(std::size_t file, HitBlock& block);
     void deliver(std::size_t files, HitSink& sink);
+    void stopAll();
+    Slot& slotOf(std::size_t file) { return *fileSlots[file % fileSlots.size()]; }
 
     std::mutex mutex;
-    std::condition_variable changed; // the calling thread's wait
-    std::condition_variable room;    // the workers' wait
-    std::vector<Slot> fileSlots; // file i in slot i % fileSlots.size()
+    std::condition_variable changed;
+    std::condition_variable windowRoom;
+    std::vector<std::unique_ptr<Slot>> fileSlots; // file i in slot i % fileSlots.size()
     std::size_t files = 0;
-    std::size_t next = 0;            // the next file a worker takes
-    std::size_t head = 0;            // the file being handed on
+    std::size_t next = 0; // the next file a worker takes
+    std::size_t head = 0; // the file being handed on
     std::atomic<bool> stopped{false};
     std::uint64_t reported = 0;
 };
