@@ -2,6 +2,7 @@
 
 #include "engine/IniBatch.h"
 #include "engine/IniFile.h"
+#include "engine/IniWriteError.h"
 #include "hits/HitText.h"
 #include "hits/HitsDelegate.h"
 #include "hits/HitsModel.h"
@@ -190,7 +191,7 @@ void HitsWindow::writeSettings() const
     try {
         IniFile ini(iniFile);
         ini.write(batch);
-    } catch (...) {
-        // The window's place is not worth an error box at its close.
+    } catch (const IniWriteError&) {
+        // The main window writes the same file at its close and tells why it could not.
     }
 }
