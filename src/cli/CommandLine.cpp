@@ -1,6 +1,7 @@
 #include "cli/CommandLine.h"
 
 #include "cli/UsageError.h"
+#include "engine/FileSize.h"
 #include "engine/FileTypes.h"
 #include "engine/MaskList.h"
 #include "engine/TextLimit.h"
@@ -14,7 +15,7 @@
 
 namespace {
 
-enum LongOnlyOption { TotalsOption = 1000, HitsOption };
+enum LongOnlyOption { TotalsOption = 1000, ExcludeOption, ExcludeDirOption, MaxFileSizeOption, GitignoreOption, HitsOption };
 
 constexpr option LongOptions[] = {
     {"type", required_argument, nullptr, 't'},
@@ -28,6 +29,11 @@ constexpr option LongOptions[] = {
     {"after-context", required_argument, nullptr, 'A'},
     {"before-context", required_argument, nullptr, 'B'},
     {"context", required_argument, nullptr, 'C'},
+    {"exclude", required_argument, nullptr, ExcludeOption},
+    {"exclude-dir", required_argument, nullptr, ExcludeDirOption},
+    {"max-filesize", required_argument, nullptr, MaxFileSizeOption},
+    {"skip-binary", no_argument, nullptr, 'I'},
+    {"gitignore", no_argument, nullptr, GitignoreOption},
     {"null", no_argument, nullptr, '0'},
     {"help", no_argument, nullptr, 'h'},
     {"version", no_argument, nullptr, 'V'},
@@ -76,6 +82,21 @@ SearchType searchTypeNamed(std::string_view name)
     throw UsageError("invalid search type '" + std::string(name) + "' (expected any, word, starts or ends)");
 }
 
+// Masks given again are added to those given before, as one mask text.
+void addMasks(std::string& maskText, std::string_view masks)
+{
+    if (!maskText.empty())
+        maskText += ';';
+    maskText += masks;
+}
+
+std::string fileSize(std::string_view value)
+{
+    if (!parseFileSize(value))
+        throw UsageError("invalid size '" + std::string(value) + "' (expected digits, optionally followed by K, M or G)");
+    return std::string(value);
+}
+
 // The option as the user wrote it: a long one from its argument, a short one from its letter,
 // since a short one may share its argument with others ("-cx").
 std::string optionName(char** argv)
@@ -99,7 +120,7 @@ CommandLine CommandLine::parse(int argc, char** argv)
     unsigned both = 0;
     opterr = 0;
     optind = 1;
-    for (int option; (option = getopt_long(argc, argv, ":t:m:s:cnj:A:B:C:0hV", LongOptions, nullptr)) != -1;) {
+    for (int option; (option = getopt_long(argc, argv, ":t:m:s:cnj:A:B:C:I0hV", LongOptions, nullptr)) != -1;) {
         switch (option) {
         case 't':
             typeIndex = fileTypeIndex(optarg);
@@ -134,6 +155,21 @@ CommandLine CommandLine::parse(int argc, char** argv)
         case 'C':
             both = lineCount(optarg, optionName(argv));
             commandLine.contextGiven = true;
+            break;
+        case ExcludeOption:
+            addMasks(commandLine.search.options.ExcludeFiles, optarg);
+            break;
+        case ExcludeDirOption:
+            addMasks(commandLine.search.options.ExcludeFolders, optarg);
+            break;
+        case MaxFileSizeOption:
+            commandLine.search.options.LargestFile = fileSize(optarg);
+            break;
+        case 'I':
+            commandLine.search.options.SkipBinary = true;
+            break;
+        case GitignoreOption:
+            commandLine.search.options.FollowGitignore = true;
             break;
         case '0':
             commandLine.nameTerminator = '\0';
@@ -190,6 +226,15 @@ const char* CommandLine::helpText()
            "      --totals            after the list, write \"Total Dirs: N\", \"Total Files: N\" and\n"
            "                          \"Total Found: N\" to standard error, one a line, and with the\n"
            "                          hits \"Total Hits: N\"\n"
+           "                          (with any of the five options below, also \"Excluded: N folders,\n"
+           "                          N files, N too big, N binary, N ignored\")\n"
+           "      --exclude=MASK      leave out the files whose name matches MASK (masks joined by\n"
+           "                          \";\" as in --masks; may be given again)\n"
+           "      --exclude-dir=MASK  do not enter the folders whose name matches MASK (the same way)\n"
+           "      --max-filesize=SIZE\n"
+           "                          leave out files larger than SIZE bytes (K, M or G may follow)\n"
+           "  -I, --skip-binary       leave out files with a zero byte in their first 64 KB\n"
+           "      --gitignore         follow .gitignore and .ignore files and .git/info/exclude\n"
            "  -0, --null              end each name with a zero byte instead of a newline; with the\n"
            "                          hits, a zero byte after PATH instead of the separator\n"
            "  -h, --help              show this help and exit\n"

@@ -27,7 +27,7 @@ bool SearchCommand::run()
     else
         writeList();
     if (command.showTotals)
-        writeTotals(counts, hits);
+        writeTotals(counts, hits, search.excluded());
     return counts.found > 0;
 }
 
@@ -61,7 +61,7 @@ std::uint64_t SearchCommand::writeHits()
     return hitRun.run(command.search, names.size(), pathAt, hitOutput);
 }
 
-void SearchCommand::writeTotals(const SearchCounts& counts, std::uint64_t hits)
+void SearchCommand::writeTotals(const SearchCounts& counts, std::uint64_t hits, const Exclusions& excluded)
 {
     std::fflush(output);
     std::fprintf(messages, "Total Dirs: %llu\nTotal Files: %llu\nTotal Found: %llu\n",
@@ -69,4 +69,9 @@ void SearchCommand::writeTotals(const SearchCounts& counts, std::uint64_t hits)
         static_cast<unsigned long long>(counts.found));
     if (command.showHits)
         std::fprintf(messages, "Total Hits: %llu\n", static_cast<unsigned long long>(hits));
+    if (command.search.options != SearchOptions())
+        std::fprintf(messages, "Excluded: %llu folders, %llu files, %llu too big, %llu binary, %llu ignored\n",
+            static_cast<unsigned long long>(excluded.folders), static_cast<unsigned long long>(excluded.files),
+            static_cast<unsigned long long>(excluded.tooBig), static_cast<unsigned long long>(excluded.binary),
+            static_cast<unsigned long long>(excluded.ignored));
 }

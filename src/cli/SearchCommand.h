@@ -24,7 +24,7 @@ private:
     bool keepGoing() override { return true; }
     void writeList();
     std::uint64_t writeHits();
-    void writeTotals(const SearchCounts& counts, std::uint64_t hits);
+    void writeTotals(const SearchCounts& counts, std::uint64_t hits, const Exclusions& excluded);
 
     const CommandLine& command;
     std::FILE* output;

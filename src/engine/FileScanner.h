@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/FileLimits.h"
 #include "engine/OccurrenceTest.h"
 #include "engine/SearchBuffers.h"
 #include "engine/SearchType.h"
@@ -43,6 +44,8 @@ public:
     // On a thread of a run that gives descriptors back, a file that cannot be opened for want
     // of one is tried again after a pause (DescriptorWait) before it counts as unopened.
     bool waitsForDescriptors = false;
+    // The search options' limits on the files opened, or null; outlives the scan.
+    FileLimits* limits = nullptr;
 
     // Part of an open file: the occurrences that start from begin (0, or at least 2) up to
     // before end count, judged by the true bytes of the file around them. A big file can so be
@@ -71,6 +74,7 @@ private:
     enum class ChunkResult { Accepted, NotFound, Cancelled };
 
     int openRegularFile(int directory, const char* name, off_t& size);
+    bool leavesOut(int fileHandle, off_t size);
     ChunkResult scanChunk(const char* from, const char* end, const char* fileStart);
     bool mayGoOn() const;
     void report(ScanProblem problem, const std::string& fileName) const;
@@ -79,4 +83,5 @@ private:
     std::size_t chunkSize; // the most a read asks for
     OccurrenceTest occurrences;
     std::size_t textLength = 0;
+    bool probeInFirstRead = false; // the zero byte test waits for the first read of the file
 };

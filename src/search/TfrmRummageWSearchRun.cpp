@@ -8,6 +8,7 @@
 #include "search/ResultListCommands.h"
 #include "search/ResultListModel.h"
 #include "search/SearchLocation.h"
+#include "search/SearchOptionsCommands.h"
 #include "search/ViewerWindow.h"
 #include "search/WindowSearch.h"
 #include "ui_TfrmRummageW.h"
@@ -30,6 +31,7 @@ void TfrmRummageW::btnStartSearchClick()
         const SearchRequest request = requestNow();
         hits->searchStarts(request);
         search->run(request);
+        searchOptions->showAccount(request.options, search->searchRun().excluded());
     } catch (const std::exception& error) {
         // The walk could not start, or memory ran out: say why, then return to idle as after
         // a finished run rather than end the program.
@@ -52,6 +54,7 @@ SearchRequest TfrmRummageW::requestNow()
     request.masks = BuildMaskList();
     request.searchSubdirs = SearchSubdirs;
     request.threads = searchThreads;
+    request.options = searchOptions->forSearch();
     return request;
 }
 
