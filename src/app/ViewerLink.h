@@ -15,6 +15,11 @@ public:
     {
         viewer.openListedFile(path, searchText, ignoreCase);
     }
+    void openListedFileAt(const std::string& path, const QString& searchText, bool ignoreCase, int line, int column,
+        int length) override
+    {
+        viewer.openListedFileAt(path, searchText, ignoreCase, line, column, length);
+    }
 
 private:
     TfrmFileViewer& viewer;

@@ -15,7 +15,7 @@
 
 namespace {
 
-enum LongOnlyOption { TotalsOption = 1000, ExcludeOption, ExcludeDirOption, MaxFileSizeOption, GitignoreOption };
+enum LongOnlyOption { TotalsOption = 1000, ExcludeOption, ExcludeDirOption, MaxFileSizeOption, GitignoreOption, HitsOption };
 
 constexpr option LongOptions[] = {
     {"type", required_argument, nullptr, 't'},
@@ -25,6 +25,10 @@ constexpr option LongOptions[] = {
     {"no-subdirs", no_argument, nullptr, 'n'},
     {"threads", required_argument, nullptr, 'j'},
     {"totals", no_argument, nullptr, TotalsOption},
+    {"hits", no_argument, nullptr, HitsOption},
+    {"after-context", required_argument, nullptr, 'A'},
+    {"before-context", required_argument, nullptr, 'B'},
+    {"context", required_argument, nullptr, 'C'},
     {"exclude", required_argument, nullptr, ExcludeOption},
     {"exclude-dir", required_argument, nullptr, ExcludeDirOption},
     {"max-filesize", required_argument, nullptr, MaxFileSizeOption},
@@ -53,6 +57,15 @@ unsigned threadCount(std::string_view value)
         || count > MostThreads)
         throw UsageError("invalid thread count '" + std::string(value) + "' (expected 1 to "
             + std::to_string(MostThreads) + ")");
+    return count;
+}
+
+unsigned lineCount(std::string_view value, const std::string& option)
+{
+    unsigned count = 0;
+    const auto [end, error] = std::from_chars(value.data(), value.data() + value.size(), count);
+    if (value.empty() || error != std::errc() || end != value.data() + value.size())
+        throw UsageError("invalid line count '" + std::string(value) + "' for '" + option + "'");
     return count;
 }
 
@@ -102,9 +115,12 @@ CommandLine CommandLine::parse(int argc, char** argv)
     commandLine.search.threads = availableCores();
     std::optional<std::size_t> typeIndex;
     std::optional<std::string> masks;
+    std::optional<unsigned> after;
+    std::optional<unsigned> before;
+    unsigned both = 0;
     opterr = 0;
     optind = 1;
-    for (int option; (option = getopt_long(argc, argv, ":t:m:s:cnj:I0hV", LongOptions, nullptr)) != -1;) {
+    for (int option; (option = getopt_long(argc, argv, ":t:m:s:cnj:A:B:C:I0hV", LongOptions, nullptr)) != -1;) {
         switch (option) {
         case 't':
             typeIndex = fileTypeIndex(optarg);
@@ -126,6 +142,19 @@ CommandLine CommandLine::parse(int argc, char** argv)
             break;
         case TotalsOption:
             commandLine.showTotals = true;
+            break;
+        case HitsOption:
+            commandLine.showHits = true;
+            break;
+        case 'A':
+            after = lineCount(optarg, optionName(argv));
+            break;
+        case 'B':
+            before = lineCount(optarg, optionName(argv));
+            break;
+        case 'C':
+            both = lineCount(optarg, optionName(argv));
+            commandLine.contextGiven = true;
             break;
         case ExcludeOption:
             addMasks(commandLine.search.options.ExcludeFiles, optarg);
@@ -157,6 +186,11 @@ CommandLine CommandLine::parse(int argc, char** argv)
             throw UsageError("unknown option '" + optionName(argv) + "'");
         }
     }
+    // As in grep, -A and -B win over -C; any of them asks for the hits.
+    commandLine.contextGiven = commandLine.contextGiven || after || before;
+    commandLine.showHits = commandLine.showHits || commandLine.contextGiven;
+    commandLine.search.contextAfter = after.value_or(both);
+    commandLine.search.contextBefore = before.value_or(both);
     const int operands = argc - optind;
     if (operands < 1)
         throw UsageError("no text to search for (see --help)");
@@ -183,8 +217,15 @@ const char* CommandLine::helpText()
            "  -n, --no-subdirs        search DIRECTORY only\n"
            "  -j, --threads=N         search on N threads (default: one per available core);\n"
            "                          1 searches file after file, in the order of the walk\n"
+           "      --hits              instead of the names, write every line that holds TEXT as\n"
+           "                          PATH:LINE:TEXT, files in the list's order (as grep -H -n)\n"
+           "  -A, --after-context=N   with the hits, N lines after each, as PATH-LINE-TEXT\n"
+           "  -B, --before-context=N  with the hits, N lines before each\n"
+           "  -C, --context=N         with the hits, N lines before and after each; \"--\" between\n"
+           "                          groups that do not touch\n"
            "      --totals            after the list, write \"Total Dirs: N\", \"Total Files: N\" and\n"
-           "                          \"Total Found: N\" to standard error, one a line\n"
+           "                          \"Total Found: N\" to standard error, one a line, and with the\n"
+           "                          hits \"Total Hits: N\"\n"
            "                          (with any of the five options below, also \"Excluded: N folders,\n"
            "                          N files, N too big, N binary, N ignored\")\n"
            "      --exclude=MASK      leave out the files whose name matches MASK (masks joined by\n"
@@ -194,7 +235,8 @@ const char* CommandLine::helpText()
            "                          leave out files larger than SIZE bytes (K, M or G may follow)\n"
            "  -I, --skip-binary       leave out files with a zero byte in their first 64 KB\n"
            "      --gitignore         follow .gitignore and .ignore files and .git/info/exclude\n"
-           "  -0, --null              end each name with a zero byte instead of a newline\n"
+           "  -0, --null              end each name with a zero byte instead of a newline; with the\n"
+           "                          hits, a zero byte after PATH instead of the separator\n"
            "  -h, --help              show this help and exit\n"
            "  -V, --version           show the version and exit\n"
            "\n"

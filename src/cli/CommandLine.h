@@ -11,6 +11,8 @@ struct CommandLine {
     CommandAction action = CommandAction::Search;
     SearchRequest search;       // the start directory as given, "." by default
     bool showTotals = false;
+    bool showHits = false;      // the hit lines instead of the names
+    bool contextGiven = false;  // -A, -B or -C: "--" between groups
     char nameTerminator = '\n';
 
     // Throws UsageError.

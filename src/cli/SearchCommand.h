@@ -4,6 +4,7 @@
 #include "cli/NameList.h"
 #include "run/SearchSink.h"
 
+#include <cstdint>
 #include <cstdio>
 
 // The command line's search: the window's search run, the found names kept in the result
@@ -22,7 +23,8 @@ private:
     void progress(const SearchCounts&) override {}
     bool keepGoing() override { return true; }
     void writeList();
-    void writeTotals(const SearchCounts& counts, const Exclusions& excluded);
+    std::uint64_t writeHits();
+    void writeTotals(const SearchCounts& counts, std::uint64_t hits, const Exclusions& excluded);
 
     const CommandLine& command;
     std::FILE* output;

@@ -2,7 +2,6 @@
 
 #include "engine/DescriptorWait.h"
 
-#include "engine/Ascii.h"
 #include "engine/TextLimit.h"
 
 #include <algorithm>
@@ -14,25 +13,6 @@
 #include <unistd.h>
 
 namespace {
-
-// Plain loops the compiler turns into vector code, also at -O2: the inner loop has a fixed
-// count, so no vector epilogue is needed for it. Only a-z change. A second copy compiled for
-// AVX2 folds twice the bytes per step where the processor has it. ThreadSanitizer would watch
-// the copy's chooser, which runs before it is ready, so its builds keep one copy.
-#if defined(__x86_64__) && !defined(__SANITIZE_THREAD__)
-__attribute__((target_clones("avx2", "default")))
-#endif
-void foldToUpper(char* bytes, std::size_t count)
-{
-    constexpr std::size_t Block = 32;
-    std::size_t i = 0;
-    for (; i + Block <= count; i += Block) {
-        for (std::size_t j = 0; j < Block; ++j)
-            bytes[i + j] = asciiUpper(bytes[i + j]);
-    }
-    for (; i < count; ++i)
-        bytes[i] = asciiUpper(bytes[i]);
-}
 
 ssize_t readAt(int fileHandle, char* buffer, std::size_t count, off_t offset)
 {
@@ -53,8 +33,6 @@ FileScanner::FileScanner(SearchBuffers& buffers, std::size_t chunkSize)
 
 void FileScanner::setSearch(std::string_view text, SearchType type, LetterCase letterCase)
 {
-    searchType = type;
-    matchCase = letterCase == LetterCase::AsStored;
     text = text.substr(0, cutText(text).size());
     textLength = std::min(text.size(), SearchTextBufferSize - 1);
     char* const textBuffer = buffers.SearchTextBuf.get();
@@ -62,9 +40,7 @@ void FileScanner::setSearch(std::string_view text, SearchType type, LetterCase l
         return;
     std::memcpy(textBuffer, text.data(), textLength);
     textBuffer[textLength] = '\0';
-    if (!matchCase)
-        foldToUpper(textBuffer, textLength);
-    finder.setText(textBuffer, textLength, letterCase);
+    occurrences.setText(textBuffer, textLength, type, letterCase);
     utf16.setSearch(text, type, letterCase);
 }
 
@@ -168,7 +144,7 @@ bool FileScanner::rangeContainsText(FileRange range)
             return false;
         if (const auto order = range.begin == 0 && offset == 0 ? Utf16::markedOrder({buffer, count}) : std::nullopt)
             return utf16.containsText(range.fileHandle, *order, keepGoing);
-        foldedEnd = matchCase ? buffer + count : buffer;
+        occurrences.startBytes(buffer, buffer + count);
         const char* const fileStart = offset == 0 ? buffer : nullptr;
         const char* const from = offset == 0 ? buffer : buffer + std::min<std::size_t>(2, count);
         const char* const end = endOfFile ? buffer + count : buffer + count - 1;
@@ -195,55 +171,14 @@ bool FileScanner::rangeContainsText(FileRange range)
 // Looks at every occurrence that ends before end, overlapping ones included, until one passes.
 FileScanner::ChunkResult FileScanner::scanChunk(const char* from, const char* end, const char* fileStart)
 {
-    for (const char* occurrence = nextOccurrence(from, end); occurrence != nullptr;
-         occurrence = nextOccurrence(occurrence + 1, end)) {
-        if (isAccepted(occurrence, fileStart))
+    for (const char* occurrence = occurrences.next(from, end); occurrence != nullptr;
+         occurrence = occurrences.next(occurrence + 1, end)) {
+        if (occurrences.isAccepted(occurrence, fileStart))
             return ChunkResult::Accepted;
         if (!mayGoOn())
             return ChunkResult::Cancelled;
     }
     return ChunkResult::NotFound;
-}
-
-// When case is ignored the chunk is folded a window at a time just ahead of the search, so a
-// file whose text turns up early is not folded to its end. The bytes around an occurrence need
-// no folding: being a word character does not depend on letter case.
-const char* FileScanner::nextOccurrence(const char* from, const char* end)
-{
-    constexpr std::size_t FoldWindow = 4096;
-    for (;;) {
-        const char* const occurrence = finder.find(from, std::min<const char*>(foldedEnd, end));
-        if (occurrence != nullptr || foldedEnd >= end)
-            return occurrence;
-        // Every start up to the last textLength - 1 folded bytes has been tried.
-        const auto triedLength = static_cast<std::ptrdiff_t>(textLength - 1);
-        if (foldedEnd - from > triedLength)
-            from = foldedEnd - triedLength;
-        const std::size_t window = std::min<std::size_t>(FoldWindow, end - foldedEnd);
-        foldToUpper(foldedEnd, window);
-        foldedEnd += window;
-    }
-}
-
-// An absent neighbour (start or end of the file) and the buffer's terminating zero are both
-// non-word bytes, so only the start of the file needs a case of its own.
-bool FileScanner::isAccepted(const char* occurrence, const char* fileStart) const
-{
-    const auto boundedBefore = [&] {
-        return occurrence == fileStart || !isWordChar(static_cast<unsigned char>(occurrence[-1]));
-    };
-    const auto boundedAfter = [&] { return !isWordChar(static_cast<unsigned char>(occurrence[textLength])); };
-    switch (searchType) {
-    case SearchType::AnyOccurrence:
-        return true;
-    case SearchType::WholeWord:
-        return boundedBefore() && boundedAfter();
-    case SearchType::StartsWith:
-        return boundedBefore();
-    case SearchType::EndsWith:
-        return boundedAfter();
-    }
-    return false;
 }
 
 bool FileScanner::mayGoOn() const

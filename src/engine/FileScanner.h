@@ -1,9 +1,9 @@
 #pragma once
 
 #include "engine/FileLimits.h"
+#include "engine/OccurrenceTest.h"
 #include "engine/SearchBuffers.h"
 #include "engine/SearchType.h"
-#include "engine/TextFinder.h"
 #include "engine/Utf16Search.h"
 
 #include <cstddef>
@@ -77,18 +77,13 @@ private:
     int openRegularFile(int directory, const char* name, off_t& size);
     bool leavesOut(int fileHandle, off_t size);
     ChunkResult scanChunk(const char* from, const char* end, const char* fileStart);
-    const char* nextOccurrence(const char* from, const char* end);
-    bool isAccepted(const char* occurrence, const char* fileStart) const;
     bool mayGoOn() const;
     void report(ScanProblem problem, const std::string& fileName) const;
 
     SearchBuffers& buffers;
     std::size_t chunkSize; // the most a read asks for
-    TextFinder finder;
+    OccurrenceTest occurrences;
     std::size_t textLength = 0;
-    SearchType searchType = SearchType::AnyOccurrence;
-    bool matchCase = false;
-    char* foldedEnd = nullptr; // the bytes of the chunk before it are folded already
     bool probeInFirstRead = false; // the zero byte test waits for the first read of the file
     Utf16Search utf16{chunkSize}; // for a file that starts with a UTF-16 byte-order mark
 };

@@ -20,6 +20,9 @@ struct SearchRequest {
     // Threads that scan files; 1 runs everything on the calling thread, in the walk's order.
     unsigned threads = 1;
     SearchOptions options; // what the search leaves out; a largest file that is no size is no limit
+    // Lines of context before and after each hit, for HitRun.
+    unsigned contextBefore = 0;
+    unsigned contextAfter = 0;
 };
 
 // The three counters of a run: directories processed, files reported by the walk, files found.

@@ -14,6 +14,7 @@
 #include "print/PrintDialogSource.h"
 #include "print/PrintTarget.h"
 #include "run/ThreadCount.h"
+#include "search/MainWindowHits.h"
 #include "search/MainWindowLook.h"
 #include "search/ResultListCommands.h"
 #include "search/ResultListModel.h"
@@ -54,6 +55,7 @@ TfrmRummageW::TfrmRummageW(std::string iniFileName, MessageBoxes& messageBoxes, 
     listCommands = std::make_unique<ResultListCommands>(*this, listCommandControls(), *results, boxes);
     listCommands->whileDeletingAll = [this](bool deleting) { showDeletingAll(deleting); };
     resultListMenu = new ResultListMenu(*this, resultListMenuControls(), *results, boxes, [this] { return isIdle(); });
+    resultListMenu->setShowHits([this] { showHits(); });
     hints = new HintSwitch(this);
     searchOptions = new SearchOptionsCommands(*this, {ui->Options1, ui->lblTotFilesHdg, ui->lblTotFiles}, IniFileName,
         boxes, [this] { return isIdle(); }, [this] { return GetShowHints(); });
@@ -84,9 +86,17 @@ TfrmRummageW::TfrmRummageW(std::string iniFileName, MessageBoxes& messageBoxes, 
     connect(ui->ListBox1->selectionModel(), &QItemSelectionModel::selectionChanged, this,
         &TfrmRummageW::UpdateEditCommand);
 
+    hits = new MainWindowHits(*this, *ui->F1, *ui->FileOpen, *ui->ListBox1, *results, IniFileName,
+        [this]() -> ViewerWindow& { return *viewer; });
+
     new WindowKeys(*this, ui->btnStartSearch, ui->grpTextToFind, ui->cmbText, menuBar(), ui->F1);
 
     FormCreate(allocator);
+}
+
+void TfrmRummageW::showHits()
+{
+    hits->show();
 }
 
 TfrmRummageW::~TfrmRummageW()

@@ -18,6 +18,7 @@
 #include <vector>
 
 class HintSwitch;
+class MainWindowHits;
 struct MainWindowSettings;
 class MessageBoxes;
 struct PrintDialogSource;
@@ -77,6 +78,11 @@ public:
     // A directory the program was started with, or that a later start handed over: shown as if
     // chosen in the directory tree, when the window is idle.
     void showStartDirectory(const std::string& directory);
+    MainWindowHits& hitsWindow() const { return *hits; }
+
+public slots:
+    // The Hits window on the selected entries of the list (all of them when none is).
+    void showHits();
 
 signals:
     // A close was allowed and the window is going: the program ends with it.
@@ -155,6 +161,7 @@ private:
     std::unique_ptr<ResultListCommands> listCommands;
     ResultListMenu* resultListMenu = nullptr;
     std::unique_ptr<WindowSearch> search;
+    MainWindowHits* hits = nullptr;
     std::unique_ptr<ViewerWindow> absentViewer;
     ViewerWindow* viewer = nullptr;
     std::unique_ptr<PrintTarget> applicationPrinter;

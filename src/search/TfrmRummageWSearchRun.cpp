@@ -4,6 +4,7 @@
 
 #include "engine/MaskList.h"
 #include "engine/TextLimit.h"
+#include "search/MainWindowHits.h"
 #include "search/ResultListCommands.h"
 #include "search/ResultListModel.h"
 #include "search/SearchLocation.h"
@@ -28,6 +29,7 @@ void TfrmRummageW::btnStartSearchClick()
     showSearching();
     try {
         const SearchRequest request = requestNow();
+        hits->searchStarts(request);
         search->run(request);
         searchOptions->showAccount(request.options, search->searchRun().excluded());
     } catch (const std::exception& error) {

@@ -16,6 +16,13 @@ public:
     // Edit: shows a listed file on the first occurrence of the search text, after asking about
     // unsaved changes.
     virtual void openListedFile(const std::string& path, const QString& searchText, bool ignoreCase) = 0;
+    // The same with the occurrence at column (in characters) of line (from 1) selected; a
+    // viewer that cannot place it opens the file on its first occurrence.
+    virtual void openListedFileAt(const std::string& path, const QString& searchText, bool ignoreCase, int /*line*/,
+        int /*column*/, int /*length*/)
+    {
+        openListedFile(path, searchText, ignoreCase);
+    }
 };
 
 // Stands in while the program has no viewer: nothing is ever unsaved.

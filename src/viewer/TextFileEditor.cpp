@@ -478,6 +478,46 @@ void TextFileEditor::selectFirstOccurrence(const QString& text, const SearchChoi
         pendingOccurrence = PendingOccurrence{text, choices};
 }
 
+// Lines are grouped into blocks joined by U+2028, and a long line is split into pieces that
+// continue it (see BlockBuilder, LinePieces): the line is found by counting both.
+bool TextFileEditor::selectInLine(int line, int column, int length)
+{
+    if (line < 1 || !finishLoading())
+        return false;
+    constexpr QChar Separator(0x2028);
+    QTextBlock block = document()->begin();
+    int offset = 0; // where the line starts in block
+    for (int before = line - 1; before > 0;) {
+        const QString text = block.text();
+        for (int found = 0; before > 0 && (found = static_cast<int>(text.indexOf(Separator, offset))) >= 0;) {
+            --before;
+            offset = found + 1;
+        }
+        if (before == 0)
+            break;
+        block = block.next();
+        if (!block.isValid())
+            return false;
+        offset = 0;
+        if (!LinePieces::continuesLine(block))
+            --before;
+    }
+    for (int left = std::max(column, 0);;) {
+        const qsizetype separator = block.text().indexOf(Separator, offset);
+        const int lineEnd = separator >= 0 ? static_cast<int>(separator) : block.length() - 1;
+        const QTextBlock next = block.next();
+        if (offset + left <= lineEnd || separator >= 0 || !next.isValid() || !LinePieces::continuesLine(next)) {
+            const int start = block.position() + std::min(offset + left, lineEnd);
+            pendingOccurrence.reset();
+            selectRange({start, std::min(start + std::max(length, 0), block.position() + lineEnd)});
+            return true;
+        }
+        left -= lineEnd - offset;
+        block = next;
+        offset = 0;
+    }
+}
+
 int TextFileEditor::replace(const QString& text, const QString& replacement, const SearchChoices& choices, bool replaceAll)
 {
     if (text.isEmpty() || !finishLoading())

@@ -76,6 +76,9 @@ public:
     // Selects the first occurrence of a file just opened; one beyond the part loaded yet is
     // selected when the load gets there, unless the caret was moved meanwhile.
     void selectFirstOccurrence(const QString& text, const SearchChoices& choices);
+    // Selects length characters from column of line (from 1), waiting for the load to get
+    // there; false when the line is not in the file or the wait was cancelled.
+    bool selectInLine(int line, int column, int length);
     // The number of replacements, or -1 when the text occurs nowhere in the searched range.
     int replace(const QString& text, const QString& replacement, const SearchChoices& choices, bool replaceAll);
 

@@ -249,6 +249,15 @@ bool TfrmFileViewer::openListedFile(const std::string& path, const QString& sear
     return true;
 }
 
+bool TfrmFileViewer::openListedFileAt(const std::string& path, const QString& searchText, bool ignoreCase, int line,
+    int column, int length)
+{
+    if (!openListedFile(path, searchText, ignoreCase))
+        return false;
+    editor().selectInLine(line, column, length);
+    return true;
+}
+
 bool TfrmFileViewer::saveTo(const std::string& path)
 {
     SaveOptions options;

@@ -35,6 +35,9 @@ public:
     // Opens a file of the result list on the first occurrence of the search text, and shows the
     // window. False when the user cancelled or the file could not be read.
     bool openListedFile(const std::string& path, const QString& searchText, bool ignoreCase);
+    // The same with the occurrence at column (in characters) of line selected instead.
+    bool openListedFileAt(const std::string& path, const QString& searchText, bool ignoreCase, int line, int column,
+        int length);
 
     TextFileEditor& editor() const;
 

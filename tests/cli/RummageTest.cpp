@@ -227,8 +227,59 @@ INSTANTIATE_TEST_SUITE_P(Errors, RummageUsageTest, ::testing::Values(
     UsageCase{"SizeWithUnknownUnit", {"--max-filesize=1T", "cat", "TREE"}},
     UsageCase{"ExcludeWithoutValue", {"cat", "TREE", "--exclude"}},
     UsageCase{"TextOf256Characters", {repeated("\xC3\xA9", 256), "TREE"}},
-    UsageCase{"MissingDirectory", {"cat", "/nonexistent/rummage-test"}}),
+    UsageCase{"MissingDirectory", {"cat", "/nonexistent/rummage-test"}},
+    UsageCase{"ContextNotANumber", {"-C", "two", "cat", "TREE"}},
+    UsageCase{"ContextNegative", {"--after-context=-1", "cat", "TREE"}},
+    UsageCase{"ContextWithoutValue", {"cat", "TREE", "-B"}}),
     [](const ::testing::TestParamInfo<UsageCase>& info) { return std::string(info.param.name); });
+
+struct HitsCase {
+    const char* name;
+    std::vector<std::string> options;
+    std::string output; // F and G stand for the two files' paths
+    std::string messages = "";
+};
+
+void PrintTo(const HitsCase& hitsCase, std::ostream* out)
+{
+    *out << hitsCase.name;
+}
+
+class RummageHitsTest : public RummageTest, public ::testing::WithParamInterface<HitsCase> {
+};
+
+// Two files in the list's order: "many" with hits on lines 1 and 5, "next" with a CRLF line 1
+// and a last line without a line feed.
+TEST_P(RummageHitsTest, WritesLinesAsGrepDoes)
+{
+    std::filesystem::create_directories(Tree / "hits");
+    write("hits/many.txt", "cat\nx\ny\nz\ncat\n");
+    write("hits/next.txt", "cat\r\nend");
+    std::vector<std::string> arguments = GetParam().options;
+    arguments.insert(arguments.end(), {"-c", "-s", "word", "cat", (Tree / "hits").string()});
+    const ProgramOutcome outcome = run(arguments);
+    std::string expected;
+    for (const char c : GetParam().output) {
+        if (c == 'F' || c == 'G')
+            expected += (Tree / "hits" / (c == 'F' ? "many.txt" : "next.txt")).string();
+        else
+            expected += c;
+    }
+    EXPECT_EQ(outcome.output, expected);
+    EXPECT_EQ(outcome.messages, GetParam().messages);
+    EXPECT_EQ(outcome.status, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Runs, RummageHitsTest, ::testing::Values(
+    HitsCase{"Hits", {"--hits"}, "F:1:cat\nF:5:cat\nG:1:cat\r\n"},
+    HitsCase{"OneThread", {"--hits", "-j1"}, "F:1:cat\nF:5:cat\nG:1:cat\r\n"},
+    HitsCase{"ZeroAfterPath", {"--hits", "-0"}, std::string("F\0" "1:cat\nF\0" "5:cat\nG\0" "1:cat\r\n", 25)},
+    HitsCase{"Context", {"-C1"}, "F:1:cat\nF-2-x\n--\nF-4-z\nF:5:cat\n--\nG:1:cat\r\nG-2-end\n"},
+    HitsCase{"AfterWinsOverContext", {"--after-context=0", "--context=1"}, "F:1:cat\n--\nF-4-z\nF:5:cat\n--\nG:1:cat\r\n"},
+    HitsCase{"BeforeTouches", {"--before-context=3"}, "F:1:cat\nF-2-x\nF-3-y\nF-4-z\nF:5:cat\n--\nG:1:cat\r\n"},
+    HitsCase{"Totals", {"--hits", "--totals"}, "F:1:cat\nF:5:cat\nG:1:cat\r\n",
+        "Total Dirs: 1\nTotal Files: 2\nTotal Found: 2\nTotal Hits: 3\n"}),
+    [](const ::testing::TestParamInfo<HitsCase>& info) { return std::string(info.param.name); });
 
 TEST_F(RummageTest, TextOf255CharactersIsAccepted)
 {

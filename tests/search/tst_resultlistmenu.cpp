@@ -1,3 +1,5 @@
+#include "hits/HitsWindow.h"
+#include "search/MainWindowHits.h"
 #include "search/ResultListMenu.h"
 #include "support/TemporaryDirectory.h"
 #include "support/WindowSession.h"
@@ -101,21 +103,20 @@ class ResultListMenuTest : public QObject {
     Q_OBJECT
 
 private slots:
-    void designedCommandsComeFirstAndShowHitsOnlyWithAHandler()
+    // The main window hands its Hits window to the menu.
+    void designedCommandsComeFirstThenShowHits()
     {
         Session session({"a.txt"});
-        QCOMPARE(session.menuTexts(), DesignedThenOurs);
-
-        int shown = 0;
-        session.listMenu()->setShowHits([&] { ++shown; });
         QStringList withHits = DesignedThenOurs;
         withHits.insert(4, QString());
         withHits.insert(5, QStringLiteral("Show Hits"));
         QCOMPARE(session.menuTexts(), withHits);
         session.select({0});
         session.listMenu()->refresh();
+        QVERIFY(session.window->hitsWindow().window() == nullptr);
         session.listMenu()->menu()->actions().at(5)->trigger();
-        QCOMPARE(shown, 1);
+        QVERIFY(session.window->hitsWindow().window() != nullptr);
+        QVERIFY(session.window->hitsWindow().window()->isVisible());
     }
 
     void commandsTakeOnlySelectedFoundFiles_data()
@@ -139,7 +140,7 @@ private slots:
             names.push_back(std::string(1, char('a' + i)) + ".txt");
         Session session(names);
         session.select(selected);
-        QCOMPARE(session.ourCommandsEnabled(), QList<bool>(4, enabled));
+        QCOMPARE(session.ourCommandsEnabled(), QList<bool>(5, enabled));
         QCOMPARE(session.listMenu()->saveListAction()->isEnabled(), saveList);
     }
 
@@ -165,7 +166,7 @@ private slots:
         });
         timer.start();
         session.find();
-        QCOMPARE(during, QList<bool>(4, false));
+        QCOMPARE(during, QList<bool>(5, false));
         QVERIFY(!saveListDuring);
     }
 

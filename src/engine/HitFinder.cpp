@@ -1,0 +1,247 @@
+#include "engine/HitFinder.h"
+
+#include "engine/SearchBuffers.h"
+#include "engine/TextLimit.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+ssize_t readSome(int fileHandle, char* buffer, std::size_t count)
+{
+    ssize_t bytesRead;
+    do {
+        bytesRead = read(fileHandle, buffer, count);
+    } while (bytesRead < 0 && errno == EINTR);
+    return bytesRead;
+}
+
+} // namespace
+
+HitFinder::HitFinder(std::size_t readSize)
+    : readSize(std::max<std::size_t>(readSize, 1))
+{
+}
+
+void HitFinder::setSearch(std::string_view newText, SearchType type, LetterCase letterCase)
+{
+    newText = newText.substr(0, cutText(newText).size());
+    text.assign(newText.substr(0, std::min(newText.size(), SearchTextBufferSize - 1)));
+    matchCase = letterCase == LetterCase::AsStored;
+    occurrences.setText(text.data(), text.size(), type, letterCase);
+}
+
+void HitFinder::setContext(unsigned linesBefore, unsigned linesAfter)
+{
+    before = linesBefore;
+    after = linesAfter;
+}
+
+// As the scanner opens a listed file: without blocking on a FIFO put in its place, and not
+// through a link swapped in for it.
+HitFinder::Result HitFinder::find(const std::string& path, const std::function<bool(const HitLine&)>& onLine)
+{
+    const int fileHandle = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOFOLLOW);
+    if (fileHandle < 0)
+        return Result::NotOpened;
+    struct stat status;
+    Result result = Result::NotOpened;
+    if (fstat(fileHandle, &status) == 0 && S_ISREG(status.st_mode))
+        result = findInOpenFile(fileHandle, onLine);
+    close(fileHandle);
+    return result;
+}
+
+// The bytes after the last line feed read wait at the front of the buffer for the rest of
+// their line, so that each search sees whole lines with their true neighbours.
+HitFinder::Result HitFinder::findInOpenFile(int fileHandle, const std::function<bool(const HitLine&)>& onLine)
+{
+    receiver = &onLine;
+    cursorLine = 1;
+    lastReported = 0;
+    afterLeft = 0;
+    tail.clear();
+    std::size_t kept = 0;
+    for (;;) {
+        if (bytes.size() < kept + readSize + 1)
+            bytes.resize(std::max(kept + readSize + 1, 2 * bytes.size()));
+        const ssize_t bytesRead = readSome(fileHandle, bytes.data() + kept, readSize);
+        if (bytesRead < 0)
+            return Result::NotOpened;
+        const std::size_t total = kept + static_cast<std::size_t>(bytesRead);
+        bytes[total] = '\0';
+        if (bytesRead == 0) {
+            return total == 0 || searchSpan(total, true) ? Result::Done : Result::Stopped;
+        }
+        const void* lastFeed = memrchr(bytes.data() + kept, '\n', total - kept);
+        if (lastFeed == nullptr) {
+            kept = total;
+            continue;
+        }
+        const std::size_t spanEnd = static_cast<const char*>(lastFeed) - bytes.data() + 1;
+        if (!searchSpan(spanEnd, false))
+            return Result::Stopped;
+        kept = total - spanEnd;
+        std::memmove(bytes.data(), bytes.data() + spanEnd, kept);
+    }
+}
+
+// The span is bytes[0, spanEnd): whole lines, the last one ended by the file's end when
+// endOfFile, else by a line feed.
+bool HitFinder::searchSpan(std::size_t spanEnd, bool endOfFile)
+{
+    searched = bytes.data();
+    if (!matchCase) {
+        if (folded.size() < bytes.size())
+            folded.resize(bytes.size());
+        std::memcpy(folded.data(), bytes.data(), spanEnd + 1);
+        searched = folded.data();
+    }
+    occurrences.startBytes(const_cast<char*>(searched), const_cast<char*>(searched) + spanEnd);
+    cursor = 0;
+    const char* pending = nextHit(0, spanEnd);
+    while (pending != nullptr) {
+        const auto at = static_cast<std::size_t>(pending - searched);
+        const void* feedBefore = at == 0 ? nullptr : memrchr(searched, '\n', at);
+        const std::size_t lineStart = feedBefore == nullptr ? 0 : static_cast<const char*>(feedBefore) - searched + 1;
+        if (!emitAfter(lineStart, spanEnd) || !emitBefore(lineStart))
+            return false;
+        advanceTo(lineStart);
+        const std::size_t end = lineEnd(at, spanEnd);
+        line.marks.clear();
+        if (text.empty())
+            pending = nextHit(end + 1, spanEnd);
+        // An occurrence that starts on the line's feed (a text with one) is this line's.
+        while (pending != nullptr && static_cast<std::size_t>(pending - searched) <= end) {
+            mark(pending - searched - lineStart);
+            pending = nextHit(pending - searched + 1, spanEnd);
+        }
+        if (!emitLine(cursorLine, std::string_view(bytes.data() + lineStart, end - lineStart), false))
+            return false;
+        afterLeft = after;
+        tail.clear();
+        cursor = std::min(end + 1, spanEnd);
+        ++cursorLine;
+    }
+    if (!emitAfter(spanEnd, spanEnd))
+        return false;
+    if (!endOfFile)
+        saveTail(spanEnd);
+    return true;
+}
+
+// The next accepted occurrence; with an empty text, the start of the next line.
+const char* HitFinder::nextHit(std::size_t from, std::size_t spanEnd)
+{
+    if (from >= spanEnd)
+        return nullptr;
+    if (text.empty())
+        return searched + from;
+    return occurrences.nextAccepted(searched + from, searched + spanEnd, searched).start;
+}
+
+std::size_t HitFinder::lineEnd(std::size_t from, std::size_t spanEnd) const
+{
+    const void* feed = std::memchr(searched + from, '\n', spanEnd - from);
+    return feed == nullptr ? spanEnd : static_cast<const char*>(feed) - searched;
+}
+
+// Overlapping and touching occurrences make one mark.
+void HitFinder::mark(std::size_t offset)
+{
+    auto& marks = line.marks;
+    if (!marks.empty() && offset <= marks.back().first + marks.back().second)
+        marks.back().second = std::max(marks.back().second, offset + text.size() - marks.back().first);
+    else
+        marks.emplace_back(offset, text.size());
+}
+
+void HitFinder::advanceTo(std::size_t offset)
+{
+    cursorLine += static_cast<std::uint64_t>(std::count(searched + cursor, searched + offset, '\n'));
+    cursor = offset;
+}
+
+bool HitFinder::emitLine(std::uint64_t number, std::string_view lineText, bool isContext)
+{
+    line.number = number;
+    line.text = lineText;
+    line.isContext = isContext;
+    line.startsGroup = lastReported == 0 || number != lastReported + 1;
+    if (isContext)
+        line.marks.clear();
+    lastReported = number;
+    return (*receiver)(line);
+}
+
+// The lines after the last hit, up to the line at until, while context is owed.
+bool HitFinder::emitAfter(std::size_t until, std::size_t spanEnd)
+{
+    while (afterLeft > 0 && cursor < until) {
+        const std::size_t end = lineEnd(cursor, spanEnd);
+        if (!emitLine(cursorLine, std::string_view(bytes.data() + cursor, end - cursor), true))
+            return false;
+        --afterLeft;
+        cursor = std::min(end + 1, spanEnd);
+        ++cursorLine;
+    }
+    return true;
+}
+
+// Up to `before` unreported lines just before the hit's line, from this span and the one
+// before it.
+bool HitFinder::emitBefore(std::size_t lineStart)
+{
+    if (before == 0)
+        return true;
+    std::vector<std::size_t> starts; // of this span's lines, the nearest first
+    std::size_t start = lineStart;
+    while (starts.size() < before && start > cursor) {
+        const void* feed = start - 1 == 0 ? nullptr : memrchr(searched, '\n', start - 1);
+        start = std::max(cursor, feed == nullptr ? std::size_t{0} : static_cast<const char*>(feed) - searched + 1);
+        starts.push_back(start);
+    }
+    const std::uint64_t hitNumber = cursorLine + static_cast<std::uint64_t>(std::count(searched + cursor, searched + lineStart, '\n'));
+    std::uint64_t number = hitNumber - starts.size();
+    if (cursor == 0) {
+        const std::size_t fromTail = std::min<std::size_t>(before - starts.size(), tail.size());
+        for (std::size_t i = tail.size() - fromTail; i < tail.size(); ++i) {
+            if (!emitLine(tail[i].number, tail[i].text, true))
+                return false;
+        }
+    }
+    for (auto it = starts.rbegin(); it != starts.rend(); ++it) {
+        const std::size_t end = lineEnd(*it, lineStart);
+        if (!emitLine(number++, std::string_view(bytes.data() + *it, end - *it), true))
+            return false;
+    }
+    return true;
+}
+
+// The last unreported lines of the span, which the next span's first hit may want before it;
+// the tail still held is only ever the lines just before this span.
+void HitFinder::saveTail(std::size_t spanEnd)
+{
+    const std::size_t from = cursor;
+    advanceTo(spanEnd);
+    if (before == 0)
+        return;
+    std::vector<std::size_t> starts; // the nearest first
+    std::size_t start = spanEnd;
+    while (starts.size() < before && start > from) {
+        const void* feed = start - 1 == from ? nullptr : memrchr(searched + from, '\n', start - 1 - from);
+        start = feed == nullptr ? from : static_cast<const char*>(feed) - searched + 1;
+        starts.push_back(start);
+    }
+    std::uint64_t number = cursorLine - starts.size();
+    for (auto it = starts.rbegin(); it != starts.rend(); ++it)
+        tail.push_back({number++, std::string(bytes.data() + *it, lineEnd(*it, spanEnd) - *it)});
+    while (tail.size() > before)
+        tail.pop_front();
+}

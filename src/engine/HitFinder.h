@@ -1,0 +1,85 @@
+#pragma once
+
+#include "engine/OccurrenceTest.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+// One line the hit finder reports: a hit, or a line of context around one.
+struct HitLine {
+    std::uint64_t number = 0;  // from 1
+    std::string_view text;     // the line's bytes, without its line feed
+    bool isContext = false;    // holds no occurrence
+    bool startsGroup = false;  // the line before it was not reported
+    // The accepted occurrences (offset, length in text), overlapping ones joined; none for a
+    // line of context.
+    std::vector<std::pair<std::size_t, std::size_t>> marks;
+};
+
+// Finds the hits of a file: the lines (the bytes between two line feeds; a last line without
+// one counts) that hold an occurrence accepted by the run's own rule, OccurrenceTest, read in
+// spans of whole lines. A line longer than a read makes the buffer grow to hold it.
+class HitFinder {
+public:
+    static constexpr std::size_t ReadSize = 256 * 1024;
+
+    explicit HitFinder(std::size_t readSize = ReadSize);
+    // The occurrence test points into the finder's own copy of the text.
+    HitFinder(const HitFinder&) = delete;
+    HitFinder& operator=(const HitFinder&) = delete;
+
+    // As FileScanner::setSearch takes them; an empty text makes every line a hit.
+    void setSearch(std::string_view text, SearchType type, LetterCase letterCase);
+    // Lines of context reported before and after each hit.
+    void setContext(unsigned before, unsigned after);
+
+    // Asked between reads when set; false stops the search of the file.
+    std::function<bool()> keepGoing;
+
+    enum class Result { Done, NotOpened, Stopped };
+    // Calls onLine for each hit and line of context in ascending order; it returns false to
+    // stop. The text it is given lives until it returns.
+    Result find(const std::string& path, const std::function<bool(const HitLine&)>& onLine);
+    Result findInOpenFile(int fileHandle, const std::function<bool(const HitLine&)>& onLine);
+
+private:
+    struct SavedLine {
+        std::uint64_t number;
+        std::string text;
+    };
+
+    bool searchSpan(std::size_t spanEnd, bool endOfFile);
+    const char* nextHit(std::size_t from, std::size_t spanEnd);
+    std::size_t lineEnd(std::size_t from, std::size_t spanEnd) const;
+    bool emitLine(std::uint64_t number, std::string_view text, bool isContext);
+    bool emitBefore(std::size_t lineStart);
+    bool emitAfter(std::size_t until, std::size_t spanEnd);
+    void saveTail(std::size_t spanEnd);
+    void mark(std::size_t offset);
+    void advanceTo(std::size_t offset);
+
+    std::size_t readSize;
+    std::string text;
+    OccurrenceTest occurrences;
+    bool matchCase = false;
+    unsigned before = 0;
+    unsigned after = 0;
+
+    // Per file.
+    const std::function<bool(const HitLine&)>* receiver = nullptr;
+    std::vector<char> bytes;  // as read, the unfinished last line carried to the front
+    std::vector<char> folded; // a copy folded for the search when case is ignored
+    const char* searched = nullptr;
+    std::size_t cursor = 0;          // the lines before it are dealt with
+    std::uint64_t cursorLine = 1;    // the number of the line at cursor
+    std::uint64_t lastReported = 0;  // 0: none yet
+    unsigned afterLeft = 0;
+    std::deque<SavedLine> tail;      // unreported lines just before the span, for context
+    HitLine line;
+};

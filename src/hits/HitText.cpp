@@ -1,0 +1,71 @@
+#include "hits/HitText.h"
+
+#include "engine/Utf8.h"
+
+namespace {
+
+// U+2400 to U+241F stand for the bytes 0 to 31, U+2421 for DEL.
+QChar shown(QChar c)
+{
+    if (c.unicode() < 0x20)
+        return QChar(0x2400 + c.unicode());
+    if (c.unicode() == 0x7F)
+        return QChar(0x2421);
+    return c;
+}
+
+} // namespace
+
+QString HitText::plain(std::string_view bytes)
+{
+    const auto size = static_cast<qsizetype>(bytes.size());
+    return isValidUtf8(bytes) ? QString::fromUtf8(bytes.data(), size) : QString::fromLatin1(bytes.data(), size);
+}
+
+int HitText::columnOf(std::string_view bytes, std::size_t byteOffset)
+{
+    if (!isValidUtf8(bytes))
+        return static_cast<int>(byteOffset);
+    return static_cast<int>(QString::fromUtf8(bytes.data(), static_cast<qsizetype>(std::min(byteOffset, bytes.size()))).size());
+}
+
+HitText HitText::of(std::string_view bytes, const std::vector<std::pair<std::size_t, std::size_t>>& byteMarks)
+{
+    HitText result;
+    const bool utf8 = isValidUtf8(bytes);
+    // Where each byte's character starts in the text, and one past the end.
+    std::vector<int> at(bytes.size() + 1, 0);
+    if (utf8) {
+        int position = 0;
+        for (std::size_t i = 0; i < bytes.size(); ++i) {
+            at[i] = position;
+            const auto byte = static_cast<unsigned char>(bytes[i]);
+            if ((byte & 0xC0) != 0x80)
+                position += byte >= 0xF0 ? 2 : 1; // four bytes make a surrogate pair
+        }
+        at[bytes.size()] = position;
+        result.text = QString::fromUtf8(bytes.data(), static_cast<qsizetype>(bytes.size()));
+        // A continuation byte belongs to its character.
+        for (std::size_t i = 0; i < bytes.size(); ++i) {
+            if ((static_cast<unsigned char>(bytes[i]) & 0xC0) == 0x80)
+                at[i] = at[i - 1];
+        }
+    } else {
+        for (std::size_t i = 0; i <= bytes.size(); ++i)
+            at[i] = static_cast<int>(i);
+        result.text = QString::fromLatin1(bytes.data(), static_cast<qsizetype>(bytes.size()));
+    }
+    for (QChar& c : result.text)
+        c = shown(c);
+    for (const auto& [offset, length] : byteMarks) {
+        const std::size_t start = std::min(offset, bytes.size());
+        const std::size_t end = std::min(offset + length, bytes.size());
+        // A mark that ends inside a character covers all of it.
+        int endColumn = at[end];
+        if (end < bytes.size() && end > start && at[end] == at[end - 1])
+            endColumn = end + 1 <= bytes.size() ? at[end] + 1 : at[end];
+        if (endColumn > at[start])
+            result.marks.emplace_back(at[start], endColumn - at[start]);
+    }
+    return result;
+}

@@ -1,0 +1,197 @@
+#include "hits/HitsWindow.h"
+
+#include "engine/IniBatch.h"
+#include "engine/IniFile.h"
+#include "engine/IniWriteError.h"
+#include "hits/HitText.h"
+#include "hits/HitsDelegate.h"
+#include "hits/HitsModel.h"
+#include "hits/HitsSearch.h"
+#include "hits/HitsView.h"
+#include "widgets/WindowPlacement.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QCloseEvent>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QSpinBox>
+#include <QVBoxLayout>
+
+#include <algorithm>
+#include <unordered_set>
+
+namespace {
+
+constexpr const char* Section = "HitsWindow";
+
+} // namespace
+
+HitsWindow::HitsWindow(std::string iniFileName, QWidget* parent)
+    : QWidget(parent, Qt::Window)
+    , iniFile(std::move(iniFileName))
+    , rows(new HitsModel(this))
+    , search(new HitsSearch(this))
+    , list(new HitsView(this))
+    , context(new QSpinBox(this))
+    , status(new QLabel(this))
+{
+    setWindowTitle(QStringLiteral("Hits"));
+    auto* layout = new QVBoxLayout(this);
+    auto* top = new QHBoxLayout;
+    auto* contextLabel = new QLabel(QStringLiteral("&Context lines:"), this);
+    contextLabel->setBuddy(context);
+    context->setRange(0, 99);
+    top->addWidget(contextLabel);
+    top->addWidget(context);
+    top->addStretch();
+    top->addWidget(status);
+    layout->addLayout(top);
+    layout->addWidget(list);
+    list->setModel(rows);
+    list->setItemDelegate(new HitsDelegate(list));
+
+    const IniFile ini(iniFile);
+    context->setValue(std::clamp(ini.readInteger(Section, "Context", 0), 0, 99));
+    resize(std::max(ini.readInteger(Section, "Width", 720), 200), std::max(ini.readInteger(Section, "Height", 480), 120));
+    moveWithinReach(*this, QPoint(ini.readInteger(Section, "Left", 60), ini.readInteger(Section, "Top", 60)));
+
+    connect(search, &HitsSearch::partsReady, this, &HitsWindow::addParts);
+    connect(search, &HitsSearch::finished, this, [this] {
+        startPending();
+        showStatus();
+    });
+    connect(context, &QSpinBox::valueChanged, this, [this] { restart(); });
+    connect(list, &HitsView::openRequested, this, [this](const QModelIndex& index) { openRow(index.row()); });
+    connect(list, &QAbstractItemView::doubleClicked, this, [this](const QModelIndex& index) { openRow(index.row()); });
+    connect(list, &HitsView::copyRequested, this, &HitsWindow::copySelection);
+    showStatus();
+}
+
+HitsWindow::~HitsWindow()
+{
+    search->cancel();
+}
+
+void HitsWindow::setSearch(const SearchRequest& newRequest)
+{
+    search->cancel();
+    request = newRequest;
+    wanted.clear();
+    pending.clear();
+    rows->clear();
+    showStatus();
+}
+
+bool HitsWindow::isSearching() const
+{
+    return search->isRunning();
+}
+
+void HitsWindow::showFiles(const std::vector<std::string>& paths)
+{
+    const std::unordered_set<std::string> now(paths.begin(), paths.end());
+    const bool onlyAdded = std::all_of(wanted.begin(), wanted.end(), [&](const std::string& path) { return now.contains(path); });
+    if (!onlyAdded) {
+        wanted = paths;
+        restart();
+        return;
+    }
+    const std::unordered_set<std::string> before(wanted.begin(), wanted.end());
+    std::vector<std::string> added;
+    for (const std::string& path : paths) {
+        if (!before.contains(path))
+            added.push_back(path);
+    }
+    rows->addFiles(added);
+    pending.insert(pending.end(), added.begin(), added.end());
+    wanted = paths;
+    if (!search->isRunning())
+        startPending();
+    showStatus();
+}
+
+// Another selection or context: what runs is cancelled and every file searched again.
+void HitsWindow::restart()
+{
+    search->cancel();
+    rows->clear();
+    pending = wanted;
+    rows->addFiles(wanted);
+    startPending();
+    showStatus();
+}
+
+void HitsWindow::startPending()
+{
+    if (pending.empty() || request.text.empty())
+        return;
+    SearchRequest asked = request;
+    asked.contextBefore = asked.contextAfter = static_cast<unsigned>(context->value());
+    search->start(asked, std::move(pending));
+    pending.clear();
+}
+
+void HitsWindow::addParts(const std::vector<HitsPart>& parts)
+{
+    for (const HitsPart& part : parts)
+        rows->addPart(search->path(part.file), part);
+    showStatus();
+}
+
+void HitsWindow::showStatus()
+{
+    QString text = QStringLiteral("%1 hits in %2 files").arg(rows->hitCount()).arg(rows->fileCount());
+    if (search->isRunning())
+        text += QStringLiteral(", searching...");
+    status->setText(text);
+}
+
+void HitsWindow::copySelection() const
+{
+    std::vector<int> selected;
+    for (const QModelIndex& index : list->selectionModel()->selectedIndexes())
+        selected.push_back(index.row());
+    std::sort(selected.begin(), selected.end());
+    if (!selected.empty())
+        QApplication::clipboard()->setText(rows->copyText(selected));
+}
+
+void HitsWindow::openRow(int row)
+{
+    if (row < 0 || row >= rows->rowCount())
+        return;
+    const HitsModel::RowView view = rows->row(row);
+    if (view.kind == HitsModel::Kind::Heading)
+        return;
+    int column = 0;
+    int length = 0;
+    if (!view.marks.empty()) {
+        const auto [offset, bytes] = view.marks.front();
+        column = HitText::columnOf(view.text, offset) + static_cast<int>(view.keptFrom);
+        length = HitText::columnOf(view.text, offset + bytes) + static_cast<int>(view.keptFrom) - column;
+    }
+    emit openHit(*view.path, static_cast<int>(view.number), column, length);
+}
+
+void HitsWindow::closeEvent(QCloseEvent* event)
+{
+    writeSettings();
+    event->accept();
+}
+
+void HitsWindow::writeSettings() const
+{
+    IniBatch batch;
+    batch.writeInteger(Section, "Context", context->value());
+    batch.writeInteger(Section, "Left", frameGeometry().left());
+    batch.writeInteger(Section, "Top", frameGeometry().top());
+    batch.writeInteger(Section, "Width", width());
+    batch.writeInteger(Section, "Height", height());
+    try {
+        IniFile ini(iniFile);
+        ini.write(batch);
+    } catch (const IniWriteError&) {
+        // The main window writes the same file at its close and tells why it could not.
+    }
+}

@@ -1,0 +1,256 @@
+#include "app/ViewerLink.h"
+#include "hits/HitText.h"
+#include "hits/HitsModel.h"
+#include "hits/HitsView.h"
+#include "hits/HitsWindow.h"
+#include "search/MainWindowHits.h"
+#include "support/ScriptedViewerDialogs.h"
+#include "support/TestFiles.h"
+#include "support/WindowSession.h"
+#include "viewer/TextFileEditor.h"
+#include "viewer/TfrmFileViewer.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QApplication>
+#include <QClipboard>
+#include <QComboBox>
+#include <QListView>
+#include <QMenu>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <memory>
+
+namespace {
+
+// The main window, the viewer and the Hits window as the program wires them, over a small tree.
+struct Session : WindowSession {
+    QTemporaryDir tree;
+    ScriptedViewerDialogs dialogs;
+    std::unique_ptr<TfrmFileViewer> viewer;
+    std::unique_ptr<ViewerLink> link;
+
+    Session()
+    {
+        writeTestFile(tree.path(), "a.txt", "needle x\nnone\nab needle NEEDLE\n");
+        writeTestFile(tree.path(), "b.txt", "one Needle");
+        writeTestFile(tree.path(), "c.txt", "nothing\n");
+        ini().writeString("StartLocation", "Directory", tree.path().toStdString());
+        start();
+        viewer = std::make_unique<TfrmFileViewer>(iniPath(), boxes, dialogs);
+        link = std::make_unique<ViewerLink>(*viewer);
+        window->setViewer(link.get());
+    }
+    ~Session()
+    {
+        window.reset();
+        viewer.reset();
+    }
+    void find(const QString& text)
+    {
+        control<QComboBox>("cmbText")->setEditText(text);
+        control<QPushButton>("btnStartSearch")->click();
+    }
+    QListView* list() const { return control<QListView>("ListBox1"); }
+    void select(std::initializer_list<int> rows)
+    {
+        list()->selectionModel()->clearSelection();
+        for (const int row : rows)
+            list()->selectionModel()->select(list()->model()->index(row, 0), QItemSelectionModel::Select);
+    }
+    HitsWindow& hits() const { return *window->hitsWindow().window(); }
+    // The rows as "path-name (count)" headings and "N:text" lines, once the search is over.
+    QStringList rows() const
+    {
+        // Every file's heading says it is done once its parts are in.
+        QStringList shown;
+        QCoreApplication::processEvents(); // the window follows the list on the next turn
+        if (!QTest::qWaitFor([this] { return !hits().isSearching(); }, 10000))
+            return {QStringLiteral("still searching")};
+        QCoreApplication::processEvents();
+        HitsModel& model = hits().model();
+        for (int row = 0; row < model.rowCount(); ++row) {
+            QString text = model.data(model.index(row, 0)).toString();
+            shown.append(text.replace(tree.path() + u'/', QString()));
+        }
+        return shown;
+    }
+    QString path(const char* name) const { return tree.filePath(QString::fromLatin1(name)); }
+};
+
+} // namespace
+
+class HitsWindowTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void fileMenuOpensItByCtrlH();
+    void showsTheSelectedEntriesGroupedAndMarked();
+    void followsTheSelectionAndANewSearch();
+    void aChangeCancelsWhatRuns();
+    void contextLinesAndSettings();
+    void enterOpensTheViewerAtTheHit();
+    void copiesTheSelectedRows();
+    void displayOfBytes_data();
+    void displayOfBytes();
+};
+
+void HitsWindowTest::fileMenuOpensItByCtrlH()
+{
+    Session session;
+    auto* fileMenu = session.control<QMenu>("F1");
+    QAction* hits = session.window->findChild<QAction*>(QStringLiteral("FileHits"));
+    QVERIFY(hits != nullptr);
+    QCOMPARE(hits->text(), QStringLiteral("&Hits..."));
+    QCOMPARE(hits->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_H));
+    const QList<QAction*> actions = fileMenu->actions();
+    QCOMPARE(actions.indexOf(hits), actions.indexOf(session.control<QAction>("FileOpen")) + 1);
+    QVERIFY(!hits->isVisible()); // with Edit, beside found files only
+    session.find(QStringLiteral("needle"));
+    QVERIFY(hits->isVisible());
+    session.window->show();
+    QVERIFY(QTest::qWaitForWindowActive(session.window.get()));
+    QTest::keyClick(session.window.get(), Qt::Key_H, Qt::ControlModifier);
+    QVERIFY(session.window->hitsWindow().window() != nullptr);
+    QVERIFY(session.hits().isVisible());
+    QCOMPARE(session.hits().windowTitle(), QStringLiteral("Hits"));
+}
+
+void HitsWindowTest::showsTheSelectedEntriesGroupedAndMarked()
+{
+    Session session;
+    session.find(QStringLiteral("needle"));
+    session.select({});
+    session.window->showHits();
+    QCOMPARE(session.rows(), QStringList({"a.txt (2)", "1:needle x", "3:ab needle NEEDLE", "b.txt (1)", "1:one Needle"}));
+    const HitsModel::RowView row = session.hits().model().row(2);
+    QCOMPARE(row.marks, (std::vector<std::pair<std::size_t, std::size_t>>{{3, 6}, {10, 6}}));
+    QCOMPARE(session.hits().model().hitCount(), 3u);
+}
+
+void HitsWindowTest::followsTheSelectionAndANewSearch()
+{
+    Session session;
+    session.find(QStringLiteral("needle"));
+    session.window->showHits();
+    session.select({1});
+    QCOMPARE(session.rows(), QStringList({"b.txt (1)", "1:one Needle"}));
+    session.select({0, 1});
+    QCOMPARE(session.rows().size(), 5);
+    // A new search: its own rule and files, case now matched.
+    session.control<QCheckBox>("chkIgnoreCase")->setChecked(false);
+    session.find(QStringLiteral("NEEDLE"));
+    session.select({});
+    QCOMPARE(session.rows(), QStringList({"a.txt (1)", "3:ab needle NEEDLE"}));
+}
+
+void HitsWindowTest::aChangeCancelsWhatRuns()
+{
+    Session session;
+    QByteArray big;
+    for (int i = 0; i < 400000; ++i)
+        big += "needle line\n";
+    writeTestFile(session.tree.path(), "big.txt", big);
+    session.find(QStringLiteral("needle"));
+    session.select({2}); // big.txt
+    session.window->showHits();
+    QVERIFY(session.hits().isSearching());
+    session.select({1});
+    QCOMPARE(session.rows(), QStringList({"b.txt (1)", "1:one Needle"}));
+}
+
+void HitsWindowTest::contextLinesAndSettings()
+{
+    Session session;
+    session.find(QStringLiteral("needle"));
+    session.select({0});
+    session.window->showHits();
+    auto* context = session.hits().findChild<QSpinBox*>();
+    context->setValue(1);
+    QCOMPARE(session.rows(), QStringList({"a.txt (2)", "1:needle x", "2-none", "3:ab needle NEEDLE"}));
+    session.hits().resize(640, 300);
+    session.hits().close();
+    const IniFile ini = session.ini();
+    QCOMPARE(ini.readInteger("HitsWindow", "Context", -1), 1);
+    QCOMPARE(ini.readInteger("HitsWindow", "Width", -1), 640);
+    HitsWindow again(session.iniPath());
+    QCOMPARE(again.findChild<QSpinBox*>()->value(), 1);
+    QCOMPARE(again.width(), 640);
+}
+
+void HitsWindowTest::enterOpensTheViewerAtTheHit()
+{
+    Session session;
+    session.find(QStringLiteral("needle"));
+    session.select({0});
+    session.window->showHits();
+    QCOMPARE(session.rows().size(), 3);
+    HitsView& view = session.hits().view();
+    view.setCurrentIndex(session.hits().model().index(2, 0));
+    QTest::keyClick(&view, Qt::Key_Return);
+    QTRY_VERIFY(session.viewer->isVisible());
+    // The editor may hold several lines in one block: positions are counted in its text.
+    const int lineStart = static_cast<int>(session.viewer->editor().document()->toPlainText().indexOf(u"ab needle"));
+    const QTextCursor caret = session.viewer->editor().textCursor();
+    QCOMPARE(caret.selectionStart(), lineStart + 3);
+    QCOMPARE(caret.selectedText(), QStringLiteral("needle"));
+    QVERIFY(QTest::qWaitForWindowActive(session.viewer.get()));
+    QTest::keyClick(&session.viewer->editor(), Qt::Key_F3);
+    const QTextCursor next = session.viewer->editor().textCursor();
+    QCOMPARE(next.selectionStart(), lineStart + 10);
+    QCOMPARE(next.selectedText(), QStringLiteral("NEEDLE"));
+    // Double-click on a heading opens nothing; on a hit, that hit.
+    session.viewer->close();
+    const QRect first = view.visualRect(session.hits().model().index(1, 0));
+    QTest::mouseClick(view.viewport(), Qt::LeftButton, {}, first.center());
+    QTest::mouseDClick(view.viewport(), Qt::LeftButton, {}, first.center());
+    QTRY_VERIFY(session.viewer->isVisible());
+    QCOMPARE(session.viewer->editor().textCursor().selectionStart(), 0);
+}
+
+void HitsWindowTest::copiesTheSelectedRows()
+{
+    Session session;
+    session.find(QStringLiteral("needle"));
+    session.select({});
+    session.window->showHits();
+    QCOMPARE(session.rows().size(), 5);
+    HitsView& view = session.hits().view();
+    QTest::keyClick(&view, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(&view, Qt::Key_C, Qt::ControlModifier);
+    const QString a = session.path("a.txt");
+    const QString b = session.path("b.txt");
+    QCOMPARE(QApplication::clipboard()->text(),
+        a + ":1:needle x\n" + a + ":3:ab needle NEEDLE\n" + b + ":1:one Needle\n");
+}
+
+void HitsWindowTest::displayOfBytes_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<int>("markOffset");
+    QTest::addColumn<QString>("shown");
+    QTest::addColumn<int>("markStart");
+    QTest::addColumn<int>("markLength");
+    QTest::newRow("control bytes") << QByteArray("a\0\tkey\x7f", 7) << 3 << QStringLiteral("a\u2400\u2409key\u2421") << 3 << 3;
+    QTest::newRow("utf-8") << QByteArray("\xc3\xa9 key") << 3 << QStringLiteral("\u00e9 key") << 2 << 3;
+    QTest::newRow("latin-1") << QByteArray("\xe9 key") << 2 << QStringLiteral("\u00e9 key") << 2 << 3;
+    QTest::newRow("beyond the basic plane") << QByteArray("\xf0\x9f\x98\x80key") << 4 << QStringLiteral("\U0001F600key") << 2 << 3;
+}
+
+void HitsWindowTest::displayOfBytes()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(int, markOffset);
+    const HitText text = HitText::of(std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())),
+        {{static_cast<std::size_t>(markOffset), 3}});
+    QTEST(text.text, "shown");
+    QCOMPARE(text.marks.size(), std::size_t{1});
+    QTEST(text.marks.front().first, "markStart");
+    QTEST(text.marks.front().second, "markLength");
+}
+
+QTEST_MAIN(HitsWindowTest)
+#include "tst_hitswindow.moc"
