@@ -1,5 +1,6 @@
 #include "engine/FileLimits.h"
 
+#include "engine/ReadRetry.h"
 #include "engine/Utf16.h"
 
 #include <cerrno>
@@ -37,10 +38,7 @@ bool FileLimits::leavesOutFile(int fileHandle, char* buffer, std::size_t capacit
         return false;
     for (std::size_t offset = 0; offset < BinaryProbe;) {
         const std::size_t ask = capacity < BinaryProbe - offset ? capacity : BinaryProbe - offset;
-        ssize_t got;
-        do {
-            got = ::pread(fileHandle, buffer, ask, static_cast<off_t>(offset));
-        } while (got < 0 && errno == EINTR);
+        const ssize_t got = readAt(fileHandle, buffer, ask, static_cast<off_t>(offset));
         if (got <= 0 || (offset == 0 && Utf16::markedOrder({buffer, static_cast<std::size_t>(got)})))
             return false;
         if (std::memchr(buffer, 0, static_cast<std::size_t>(got)) != nullptr) {

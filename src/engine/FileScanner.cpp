@@ -2,6 +2,7 @@
 
 #include "engine/DescriptorWait.h"
 
+#include "engine/ReadRetry.h"
 #include "engine/TextLimit.h"
 
 #include <algorithm>
@@ -11,19 +12,6 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
-
-namespace {
-
-ssize_t readAt(int fileHandle, char* buffer, std::size_t count, off_t offset)
-{
-    ssize_t bytesRead;
-    do {
-        bytesRead = pread(fileHandle, buffer, count, offset);
-    } while (bytesRead < 0 && errno == EINTR);
-    return bytesRead;
-}
-
-} // namespace
 
 FileScanner::FileScanner(SearchBuffers& buffers, std::size_t chunkSize)
     : buffers(buffers)

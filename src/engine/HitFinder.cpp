@@ -1,5 +1,6 @@
 #include "engine/HitFinder.h"
 
+#include "engine/ReadRetry.h"
 #include "engine/SearchBuffers.h"
 #include "engine/TextLimit.h"
 
@@ -10,19 +11,6 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
-
-namespace {
-
-ssize_t readSome(int fileHandle, char* buffer, std::size_t count)
-{
-    ssize_t bytesRead;
-    do {
-        bytesRead = read(fileHandle, buffer, count);
-    } while (bytesRead < 0 && errno == EINTR);
-    return bytesRead;
-}
-
-} // namespace
 
 HitFinder::HitFinder(std::size_t readSize)
     : readSize(std::max<std::size_t>(readSize, 1))

@@ -65,17 +65,7 @@ bool OccurrenceTest::isAccepted(const char* occurrence, const char* start) const
         return occurrence == start || !isWordChar(static_cast<unsigned char>(occurrence[-1]));
     };
     const auto boundedAfter = [&] { return !isWordChar(static_cast<unsigned char>(occurrence[length])); };
-    switch (searchType) {
-    case SearchType::AnyOccurrence:
-        return true;
-    case SearchType::WholeWord:
-        return boundedBefore() && boundedAfter();
-    case SearchType::StartsWith:
-        return boundedBefore();
-    case SearchType::EndsWith:
-        return boundedAfter();
-    }
-    return false;
+    return passesBounds(searchType, boundedBefore, boundedAfter);
 }
 
 // The byte before a span of whole lines is a line feed, a non-word byte like the absent one

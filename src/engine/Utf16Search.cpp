@@ -1,6 +1,7 @@
 #include "engine/Utf16Search.h"
 
 #include "engine/Ascii.h"
+#include "engine/ReadRetry.h"
 #include "engine/Utf8.h"
 
 #include <algorithm>
@@ -48,14 +49,6 @@ std::u16string unitsOf(std::string_view text)
     return units;
 }
 
-ssize_t readAt(int fileHandle, char* buffer, std::size_t count, off_t offset)
-{
-    ssize_t bytesRead;
-    do {
-        bytesRead = pread(fileHandle, buffer, count, offset);
-    } while (bytesRead < 0 && errno == EINTR);
-    return bytesRead;
-}
 
 } // namespace
 
@@ -79,17 +72,7 @@ bool Utf16Search::isAccepted(std::size_t start, bool hasFollowingUnit) const
 {
     const auto boundedBefore = [&] { return start == 0 || !isWordUnit(units[start - 1]); };
     const auto boundedAfter = [&] { return !hasFollowingUnit || !isWordUnit(units[start + text.size()]); };
-    switch (searchType) {
-    case SearchType::AnyOccurrence:
-        return true;
-    case SearchType::WholeWord:
-        return boundedBefore() && boundedAfter();
-    case SearchType::StartsWith:
-        return boundedBefore();
-    case SearchType::EndsWith:
-        return boundedAfter();
-    }
-    return false;
+    return passesBounds(searchType, boundedBefore, boundedAfter);
 }
 
 bool Utf16Search::containsText(int fileHandle, Utf16Order order, const std::function<bool()>& keepGoing)

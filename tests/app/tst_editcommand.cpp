@@ -1,9 +1,6 @@
-#include "app/ViewerLink.h"
-#include "support/ScriptedViewerDialogs.h"
 #include "support/TestFiles.h"
-#include "support/WindowSession.h"
+#include "support/ViewerWindowSession.h"
 #include "viewer/TextFileEditor.h"
-#include "viewer/TfrmFileViewer.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -17,31 +14,15 @@
 namespace {
 
 // The main window and the viewer as the program wires them, over a small tree of found files.
-struct Session : WindowSession {
+struct Session : ViewerWindowSession {
     QTemporaryDir tree;
-    ScriptedViewerDialogs dialogs;
-    std::unique_ptr<TfrmFileViewer> viewer;
-    std::unique_ptr<ViewerLink> link;
 
     Session()
     {
         writeTestFile(tree.path(), "a.txt", "x NEEDLE needle\n");
         writeTestFile(tree.path(), "b.txt", "one needle\n");
         ini().writeString("StartLocation", "Directory", tree.path().toStdString());
-        start();
-        viewer = std::make_unique<TfrmFileViewer>(iniPath(), boxes, dialogs);
-        link = std::make_unique<ViewerLink>(*viewer);
-        window->setViewer(link.get());
-    }
-    ~Session()
-    {
-        window.reset();
-        viewer.reset();
-    }
-    void find(const QString& text)
-    {
-        control<QComboBox>("cmbText")->setEditText(text);
-        control<QPushButton>("btnStartSearch")->click();
+        startWithViewer();
     }
     void select(int row)
     {

@@ -1,7 +1,7 @@
 #include "dialogs/TfrmOptions.h"
 #include "engine/IniFile.h"
 #include "support/InstalledFaces.h"
-#include "support/ScriptedMessageBoxes.h"
+#include "support/DialogSession.h"
 #include "support/ToolTipProbe.h"
 
 #include <QCheckBox>
@@ -33,35 +33,12 @@ namespace {
 
 // An options dialog over a settings file of its own, shown (not run modally) so that the test
 // can work its controls.
-struct OptionsSession {
-    QTemporaryDir directory;
-    ScriptedMessageBoxes boxes;
-    std::unique_ptr<TfrmOptions> dialog;
-
-    QString iniPath() const { return directory.filePath(QStringLiteral("rummagew.INI")); }
-    void store(const QByteArray& text) const
-    {
-        QFile file(iniPath());
-        file.open(QIODevice::WriteOnly);
-        file.write(text);
-    }
-    QByteArray stored() const
-    {
-        QFile file(iniPath());
-        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<no file>");
-    }
+struct OptionsSession : DialogSession<TfrmOptions> {
     void open(bool showHints = true, std::optional<QString> path = std::nullopt)
     {
         dialog = std::make_unique<TfrmOptions>(path.value_or(iniPath()).toStdString(), showHints, boxes);
         dialog->show();
         QVERIFY(QTest::qWaitForWindowExposed(dialog.get()));
-    }
-    template <typename T> T* control(const char* name) const
-    {
-        T* found = dialog->findChild<T*>(QString::fromLatin1(name));
-        if (!found)
-            qFatal("no control %s", name);
-        return found;
     }
     void click(const char* button) const { QTest::mouseClick(control<QPushButton>(button), Qt::LeftButton); }
     QSpinBox* spin() const { return control<QSpinBox>("spnHistoryListSize"); }

@@ -1,5 +1,5 @@
 #include "dialogs/TfrmSearchOptions.h"
-#include "support/ScriptedMessageBoxes.h"
+#include "support/DialogSession.h"
 
 #include <QCheckBox>
 #include <QFile>
@@ -13,23 +13,7 @@
 namespace {
 
 // A search options dialog over a settings file of its own, shown so that the test can work it.
-struct Session {
-    QTemporaryDir directory;
-    ScriptedMessageBoxes boxes;
-    std::unique_ptr<TfrmSearchOptions> dialog;
-
-    QString iniPath() const { return directory.filePath(QStringLiteral("rummagew.INI")); }
-    void store(const QByteArray& text) const
-    {
-        QFile file(iniPath());
-        file.open(QIODevice::WriteOnly);
-        file.write(text);
-    }
-    QByteArray stored() const
-    {
-        QFile file(iniPath());
-        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<no file>");
-    }
+struct Session : DialogSession<TfrmSearchOptions> {
     void open()
     {
         dialog = std::make_unique<TfrmSearchOptions>(iniPath().toStdString(), true, boxes);
@@ -37,13 +21,6 @@ struct Session {
         QVERIFY(QTest::qWaitForWindowExposed(dialog.get()));
         dialog->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(dialog.get()));
-    }
-    template <typename T> T* control(const char* name) const
-    {
-        T* found = dialog->findChild<T*>(QString::fromLatin1(name));
-        if (!found)
-            qFatal("no control %s", name);
-        return found;
     }
     QLineEdit* edit(const char* name) const { return control<QLineEdit>(name); }
     QCheckBox* check(const char* name) const { return control<QCheckBox>(name); }

@@ -1,14 +1,11 @@
-#include "app/ViewerLink.h"
 #include "hits/HitText.h"
 #include "hits/HitsModel.h"
 #include "hits/HitsView.h"
 #include "hits/HitsWindow.h"
 #include "search/MainWindowHits.h"
-#include "support/ScriptedViewerDialogs.h"
 #include "support/TestFiles.h"
-#include "support/WindowSession.h"
+#include "support/ViewerWindowSession.h"
 #include "viewer/TextFileEditor.h"
-#include "viewer/TfrmFileViewer.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -27,11 +24,8 @@
 namespace {
 
 // The main window, the viewer and the Hits window as the program wires them, over a small tree.
-struct Session : WindowSession {
+struct Session : ViewerWindowSession {
     QTemporaryDir tree;
-    ScriptedViewerDialogs dialogs;
-    std::unique_ptr<TfrmFileViewer> viewer;
-    std::unique_ptr<ViewerLink> link;
 
     Session()
     {
@@ -39,22 +33,8 @@ struct Session : WindowSession {
         writeTestFile(tree.path(), "b.txt", "one Needle");
         writeTestFile(tree.path(), "c.txt", "nothing\n");
         ini().writeString("StartLocation", "Directory", tree.path().toStdString());
-        start();
-        viewer = std::make_unique<TfrmFileViewer>(iniPath(), boxes, dialogs);
-        link = std::make_unique<ViewerLink>(*viewer);
-        window->setViewer(link.get());
+        startWithViewer();
     }
-    ~Session()
-    {
-        window.reset();
-        viewer.reset();
-    }
-    void find(const QString& text)
-    {
-        control<QComboBox>("cmbText")->setEditText(text);
-        control<QPushButton>("btnStartSearch")->click();
-    }
-    QListView* list() const { return control<QListView>("ListBox1"); }
     void select(std::initializer_list<int> rows)
     {
         list()->selectionModel()->clearSelection();

@@ -44,12 +44,6 @@ struct Session : WindowSession {
         start();
         find();
     }
-    void find()
-    {
-        control<QComboBox>("cmbText")->setEditText(QStringLiteral("needle"));
-        control<QPushButton>("btnStartSearch")->click();
-    }
-    QListView* list() const { return control<QListView>("ListBox1"); }
     QString path(const QString& name) const { return tree.filePath(name); }
     QStringList listedNames() const
     {

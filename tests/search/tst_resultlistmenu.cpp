@@ -46,12 +46,6 @@ struct Session : WindowSession {
         start();
         find();
     }
-    void find()
-    {
-        control<QComboBox>("cmbText")->setEditText(QStringLiteral("needle"));
-        control<QPushButton>("btnStartSearch")->click();
-    }
-    QListView* list() const { return control<QListView>("ListBox1"); }
     ResultListMenu* listMenu() const { return window->findChild<ResultListMenu*>(); }
     QString filePath(const char* name) const { return QString::fromStdString(root + '/' + name); }
     // As the user does: opening the File menu, then its item.

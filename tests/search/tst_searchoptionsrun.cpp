@@ -39,11 +39,6 @@ struct Session : WindowSession {
         ini().writeInteger("Options", "SearchThreads", threads);
         WindowSession::start();
     }
-    void find()
-    {
-        control<QComboBox>("cmbText")->setEditText(QStringLiteral("needle"));
-        control<QPushButton>("btnStartSearch")->click();
-    }
     QStringList listed() const
     {
         QStringList entries;

@@ -6,6 +6,9 @@
 #include "support/ScriptedMessageBoxes.h"
 
 #include <QComboBox>
+#include <QListView>
+#include <QPushButton>
+#include <QString>
 #include <QStringList>
 #include <QTemporaryDir>
 
@@ -27,6 +30,14 @@ struct WindowSession {
     }
     // Destroys the window, which writes its settings.
     void stop() { window.reset(); }
+
+    // Find, as a user starts it with the text typed.
+    void find(const QString& text = QStringLiteral("needle"))
+    {
+        control<QComboBox>("cmbText")->setEditText(text);
+        control<QPushButton>("btnStartSearch")->click();
+    }
+    QListView* list() const { return control<QListView>("ListBox1"); }
 
     // The texts of the search text's drop-down, newest first.
     QStringList history() const
