@@ -1,6 +1,7 @@
 #include "engine/FileScanner.h"
 
 #include "engine/DescriptorWait.h"
+#include "engine/RegexFileSearch.h"
 
 #include "engine/Ascii.h"
 #include "engine/TextLimit.h"
@@ -51,12 +52,17 @@ FileScanner::FileScanner(SearchBuffers& buffers, std::size_t chunkSize)
 {
 }
 
+FileScanner::~FileScanner() = default;
+
 void FileScanner::setSearch(std::string_view text, SearchType type, LetterCase letterCase)
 {
     searchType = type;
     matchCase = letterCase == LetterCase::AsStored;
     text = text.substr(0, cutText(text).size());
     textLength = std::min(text.size(), SearchTextBufferSize - 1);
+    regexSearch.reset();
+    if (type == SearchType::RegularExpression)
+        regexSearch = std::make_unique<RegexFileSearch>(text, letterCase);
     char* const textBuffer = buffers.SearchTextBuf.get();
     if (textBuffer == nullptr)
         return;
@@ -127,6 +133,8 @@ bool FileScanner::rangeContainsText(FileRange range)
 {
     if (textLength == 0 || !buffers.isComplete())
         return textLength == 0;
+    if (regexSearch)
+        return regexSearch->rangeMatches(range, buffers.FileBuffer.get(), chunkSize, *this);
     char* const buffer = buffers.FileBuffer.get();
     // A larger buffer is filled a step at a time, from the window's chunk up, each read twice
     // the one before: a file that fits the window's chunk costs what it costs there. Reads
@@ -220,6 +228,8 @@ bool FileScanner::isAccepted(const char* occurrence, const char* fileStart) cons
         return boundedBefore();
     case SearchType::EndsWith:
         return boundedAfter();
+    case SearchType::RegularExpression:
+        break;
     }
     return false;
 }
