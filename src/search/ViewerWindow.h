@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/SearchType.h"
+
 #include <QString>
 
 #include <string>
@@ -13,9 +15,10 @@ public:
     // Closes the viewer, asking QuerySaveChanges first; the viewer stays open when it answers false.
     virtual void closeViewer() = 0;
     virtual bool isViewerVisible() const = 0;
-    // Edit: shows a listed file on the first occurrence of the search text, after asking about
-    // unsaved changes.
-    virtual void openListedFile(const std::string& path, const QString& searchText, bool ignoreCase) = 0;
+    // Edit: shows a listed file on the first occurrence of the search text (the first match,
+    // for a regular expression), after asking about unsaved changes.
+    virtual void openListedFile(const std::string& path, const QString& searchText, bool ignoreCase,
+        SearchType searchType) = 0;
 };
 
 // Stands in while the program has no viewer: nothing is ever unsaved.
@@ -24,5 +27,5 @@ public:
     bool QuerySaveChanges() override { return true; }
     void closeViewer() override {}
     bool isViewerVisible() const override { return false; }
-    void openListedFile(const std::string&, const QString&, bool) override {}
+    void openListedFile(const std::string&, const QString&, bool, SearchType) override {}
 };

@@ -7,6 +7,8 @@
 
 #include <QPlainTextEdit>
 
+class RegexMatcher;
+
 #include <memory>
 #include <optional>
 #include <string>
@@ -69,6 +71,8 @@ public:
     // Selects the first occurrence of a file just opened; one beyond the part loaded yet is
     // selected when the load gets there, unless the caret was moved meanwhile.
     void selectFirstOccurrence(const QString& text, const SearchChoices& choices);
+    // The same for the first match of a regular expression (one that compiles).
+    void selectFirstMatch(const QString& pattern, bool ignoreCase);
     // The number of replacements, or -1 when the text occurs nowhere in the searched range.
     int replace(const QString& text, const QString& replacement, const SearchChoices& choices, bool replaceAll);
 
@@ -118,5 +122,6 @@ private:
         SearchChoices choices;
     };
     std::optional<PendingOccurrence> pendingOccurrence; // the first occurrence, not loaded yet
+    std::unique_ptr<RegexMatcher> pendingPattern;      // or the expression whose match it is
     bool groupsLines = false; // U+2028 in a block is a line end, not a character (see BlockBuilder)
 };
