@@ -24,12 +24,28 @@ re2::RE2::Options optionsFor(LetterCase letterCase)
     return options;
 }
 
-// Vector code over the whole span: most spans are ASCII and need no closer look.
+// The loops below have inner loops of a fixed count, which the compiler turns into vector code
+// also at -O2, and a copy for AVX2 where the processor has it (as FileScanner folds its
+// buffer); ThreadSanitizer's builds keep one copy.
+constexpr std::size_t Block = 32;
+
+// Most spans are ASCII and need no closer look.
+#if defined(__x86_64__) && !defined(__SANITIZE_THREAD__)
+__attribute__((target_clones("avx2", "default")))
+#endif
 bool isAscii(const char* begin, const char* end)
 {
+    const auto count = static_cast<std::size_t>(end - begin);
     unsigned char bits = 0;
-    for (const char* at = begin; at < end; ++at)
-        bits |= static_cast<unsigned char>(*at);
+    std::size_t i = 0;
+    for (; i + Block <= count; i += Block) {
+        for (std::size_t j = 0; j < Block; ++j)
+            bits |= static_cast<unsigned char>(begin[i + j]);
+        if (bits >= 0x80)
+            return false;
+    }
+    for (; i < count; ++i)
+        bits |= static_cast<unsigned char>(begin[i]);
     return bits < 0x80;
 }
 
@@ -38,10 +54,26 @@ bool isUtf8(const char* begin, const char* end)
     return isAscii(begin, end) || isValidUtf8(std::string_view(begin, end - begin));
 }
 
+#if defined(__x86_64__) && !defined(__SANITIZE_THREAD__)
+__attribute__((target_clones("avx2", "default")))
+#endif
+void foldInto(const char* __restrict from, std::size_t count, char* __restrict to)
+{
+    std::size_t i = 0;
+    for (; i + Block <= count; i += Block) {
+        for (std::size_t j = 0; j < Block; ++j)
+            to[i + j] = asciiUpper(from[i + j]);
+    }
+    for (; i < count; ++i)
+        to[i] = asciiUpper(from[i]);
+}
+
 void foldCopy(const char* begin, const char* end, std::string& into)
 {
-    into.resize(end - begin);
-    std::transform(begin, end, into.begin(), asciiUpper);
+    const auto length = static_cast<std::size_t>(end - begin);
+    if (into.size() < length)
+        into.resize(length);
+    foldInto(begin, length, into.data());
 }
 
 void releaseLarge(std::string& scratch)
