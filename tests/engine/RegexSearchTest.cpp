@@ -140,6 +140,26 @@ INSTANTIATE_TEST_SUITE_P(Patterns, RegexScanTest, ::testing::Values(
     "na.ve", "\\xE9t\\xE9", "(?-i:define PM)", "(?i)Define pm", "^(one|two)$", "one\\r$",
     "ab\\x00cd", "y\\x00+z", "^def$", "c$", "a|xyz", "\\bdef\\b", "\\d{4}"));
 
+// A range owns the lines that start in it, whole: each line of a split file is judged once.
+TEST(RegexRangeTest, OwnsTheLinesThatStartInIt)
+{
+    TemporaryDirectory directory{"regex-range"};
+    const std::string path = (directory.path() / "lines.txt").string();
+    std::ofstream(path, std::ios::binary) << "aaa\nneedle\nzzz";
+    const int handle = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    SearchBuffers buffers = SearchBuffers::allocate();
+    FileScanner scanner(buffers);
+    scanner.setSearch("^needle$", SearchType::RegularExpression, LetterCase::AsStored);
+    const auto inRange = [&](off_t begin, off_t end) { return scanner.rangeContainsText({handle, 15, begin, end}); };
+    EXPECT_FALSE(inRange(0, 4));
+    EXPECT_TRUE(inRange(0, 5));
+    EXPECT_TRUE(inRange(4, 5));
+    EXPECT_TRUE(inRange(3, 6));
+    EXPECT_FALSE(inRange(5, FileScanner::FileEnd));
+    EXPECT_FALSE(inRange(11, FileScanner::FileEnd));
+    ::close(handle);
+}
+
 // Where a match lies, in the bytes of the span: a UTF-8 line counts a character in its bytes,
 // a Latin-1 line one byte a character.
 struct MatchCase {
