@@ -40,3 +40,15 @@ peak_memory_rows() {
         echo "| \`$label '' $tree\` (every file listed) | $(peak "$rummage" $threads '' "$tree") |"
     done
 }
+
+# prepare_git_tree SOURCE DEST: a copy of a source tree made a git repository (git init, nothing
+# added), without Debian's packaging block at the end of the top .gitignore, which ignores
+# every name at the top level.
+prepare_git_tree() {
+    local source=$1 dest=$2
+    cp -a --reflink=auto "$source" "$dest"
+    if [ -f "$dest/.gitignore" ]; then
+        sed -i '/^# Debian packaging/,$d' "$dest/.gitignore"
+    fi
+    git -C "$dest" init -q .
+}

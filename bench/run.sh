@@ -6,6 +6,7 @@ build=${1:-build}
 "$here/walk.sh" "$build"
 "$here/search.sh" "$build"
 "$here/compare_lists.sh" "$build"
+"$here/options.sh" "$build"
 "$here/window.sh" "$build"
 "$here/print.sh" "$build"
 "$here/viewer.sh" "$build"

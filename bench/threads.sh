@@ -82,6 +82,23 @@ for tree in $trees; do
     side_by_side "$@" "walk alone" "$walk_count '$tree'"
 done
 
+# The options cost nothing measurable: five exclude masks that leave out little and --gitignore
+# on the kernel tree made a repository (see prepare_git_tree), beside no options.
+if [ -d "$kernel" ]; then
+    options_tree=$(mktemp -d /tmp/rummage-options-XXXXXX)
+    prepare_git_tree "$kernel" "$options_tree/tree"
+    excludes="--exclude-dir='node_modules;__pycache__;.svn' --exclude='*.min.js;*.pyc'"
+    for text in "$rare" "$common"; do
+        echo "## $kernel as a git repository, \"$text\", match case: five exclude masks and --gitignore beside none"
+        echo
+        side_by_side "no options" "$rummage -c -m '*.*' '$text' '$options_tree/tree'" \
+            "five masks, --gitignore" "$rummage -c -m '*.*' $excludes --gitignore '$text' '$options_tree/tree'" \
+            "no options -j1" "$rummage -j1 -c -m '*.*' '$text' '$options_tree/tree'" \
+            "five masks, --gitignore -j1" "$rummage -j1 -c -m '*.*' $excludes --gitignore '$text' '$options_tree/tree'"
+    done
+    rm -rf "$options_tree"
+fi
+
 big=$(mktemp -d /tmp/rummage-onefile-XXXXXX)
 trap 'rm -rf "$big"' EXIT
 # A gigabyte of text that does not hold the rare text, read once so it sits in the page cache.

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# The viewer on a 50 MB file of 750,000 lines and on a file of one 1 MB line, beside a plain
-# QPlainTextEdit and QTextDocument::find on the same 50 MB file, in one run of one program; then
-# the viewer alone on a file of MEGABYTES: open, load, the window's longest stall, peak memory.
+# The viewer on a 50 MB file of 750,000 lines, on a 50 MB UTF-16 file and on a file of one 1 MB
+# line, beside a plain QPlainTextEdit and QTextDocument::find on the same 50 MB file, in one run
+# of one program; then the viewer alone on a file of MEGABYTES: open, load, the window's longest
+# stall, peak memory.
 #
 #   bench/viewer.sh [BUILD_DIR]        (default: build)
 #

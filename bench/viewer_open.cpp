@@ -1,5 +1,6 @@
 // Times the viewer on a large file beside a plain QPlainTextEdit doing the same, in one run:
-// opening a 50 MB file of 750,000 lines until it is shown and until every line is in, scrolling
+// opening a 50 MB file of 750,000 lines until it is shown and until every line is in (and a 50 MB
+// UTF-16 file of half as many), scrolling
 // to its end, finding a text on its last line, opening a file of one 1 MB line, and a key typed
 // into that line until the editor has painted it. With --megabytes, the viewer alone on a file of
 // that size: shown, a key typed while it loads, every line in, the longest time the window did
@@ -81,6 +82,21 @@ void writeLargeFile(const QString& path, int lines = 750000)
             line = "the last line holds " + Needle.toLatin1() + " here";
         file.write(line.append('\n'));
     }
+}
+
+// The same lines in UTF-16 LE with its mark, 50 MB of bytes: half as many lines.
+void writeUtf16File(const QString& path)
+{
+    writeLargeFile(path, 375000);
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        std::exit(1);
+    const QString text = QString::fromLatin1(file.readAll());
+    file.close();
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        std::exit(1);
+    file.write("\xFF\xFE", 2);
+    file.write(reinterpret_cast<const char*>(text.utf16()), text.size() * 2);
 }
 
 void writeLongLine(const QString& path)
@@ -260,13 +276,21 @@ void naiveRun(const QString& large)
         std::fprintf(stderr, "plain find missed\n");
 }
 
-void viewerRun(const std::string& iniPath, const QString& large, const QString& longLine)
+void viewerRun(const std::string& iniPath, const QString& large, const QString& longLine, const QString& utf16)
 {
     FirstButton boxes;
     NoDialogs dialogs;
     TfrmFileViewer viewer(iniPath, boxes, dialogs);
     TextFileEditor& editor = viewer.editor();
     QElapsedTimer timer;
+    timer.start();
+    viewer.openListedFile(utf16.toStdString(), QString(), true);
+    paintNow(viewer, editor);
+    record("viewer: open 50 MB UTF-16, shown", timer);
+    while (editor.isLoading())
+        QCoreApplication::processEvents();
+    record("viewer: open 50 MB UTF-16, every line in", timer);
+    editor.setFileName(std::string());
     timer.start();
     viewer.openListedFile(large.toStdString(), QString(), true);
     paintNow(viewer, editor);
@@ -333,11 +357,13 @@ int main(int argc, char* argv[])
     }
     const QString large = dir.filePath(QStringLiteral("large.txt"));
     const QString longLine = dir.filePath(QStringLiteral("longline.txt"));
+    const QString utf16 = dir.filePath(QStringLiteral("utf16.txt"));
     writeLargeFile(large);
     writeLongLine(longLine);
+    writeUtf16File(utf16);
     for (int run = 0; run < runs && megabytes == 0; ++run) {
         naiveRun(large);
-        viewerRun(iniPath, large, longLine);
+        viewerRun(iniPath, large, longLine, utf16);
     }
     for (const std::string& name : order) {
         const std::vector<double>& times = figures[name];

@@ -1,6 +1,7 @@
 #include "app/ProgramWindows.h"
 #include "app/SessionEnd.h"
 #include "app/SingleInstance.h"
+#include "app/WindowArguments.h"
 #include "engine/SettingsFileName.h"
 #include "run/DescriptorLimit.h"
 #include "search/TfrmRummageW.h"
@@ -12,42 +13,72 @@
 
 #include <QApplication>
 
+#include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <exception>
 #include <string>
 
 namespace {
 
-int run(MessageBoxes& boxes)
+int run(MessageBoxes& boxes, const WindowArguments& arguments)
 {
     const std::string iniFileName = settingsFileFor(QCoreApplication::applicationFilePath().toStdString(),
         std::getenv("XDG_CONFIG_HOME"), std::getenv("HOME"));
     SingleInstance instance(QString::fromStdString(iniFileName));
-    if (instance.isAnotherInstanceRunning())
+    if (instance.isAnotherInstanceRunning(arguments.directory))
         return 0;
 
     QtViewerDialogs viewerDialogs;
     ProgramWindows program(iniFileName, boxes, viewerDialogs);
+    if (!arguments.directory.empty())
+        program.mainWindow().showStartDirectory(arguments.directory);
+    QObject::connect(&instance, &SingleInstance::directoryRequested, &program.mainWindow(),
+        [&program](const QByteArray& directory) { program.mainWindow().showStartDirectory(directory.toStdString()); });
     QObject::connect(&instance, &SingleInstance::activationRequested, &program.mainWindow(),
         [&program] { bringToFront(program.mainWindow()); });
     program.exec();
     return 0;
 }
 
+// --help and --version answer before the window system is asked for a display.
+int answerArguments(const WindowArguments& arguments)
+{
+    if (arguments.action == WindowArguments::Action::Help)
+        std::fputs(WindowArguments::usage().c_str(), stdout);
+    else if (arguments.action == WindowArguments::Action::Version)
+        std::fputs(WindowArguments::version().c_str(), stdout);
+    else
+        std::fprintf(stderr, "rummagew: %s\n%s", arguments.error.c_str(), WindowArguments::usage().c_str());
+    return arguments.action == WindowArguments::Action::Error ? 2 : 0;
+}
+
+std::string currentDirectory()
+{
+    std::error_code unknown;
+    return std::filesystem::current_path(unknown).string();
+}
+
 } // namespace
 
 int main(int argc, char* argv[])
 {
+    const WindowArguments asked = WindowArguments::parse(argc, argv, currentDirectory());
+    if (asked.action == WindowArguments::Action::Help || asked.action == WindowArguments::Action::Version)
+        return answerArguments(asked);
     SessionEnd::holdEndingSignals();
     raiseDescriptorLimit();
     QApplication application(argc, argv);
+    const WindowArguments arguments = WindowArguments::parse(argc, argv, currentDirectory());
+    if (arguments.action != WindowArguments::Action::Run)
+        return answerArguments(arguments);
     QApplication::setApplicationName(QStringLiteral("rummagew"));
     QApplication::setDesktopFileName(QStringLiteral("rummagew"));
     QApplication::setWindowIcon(programIcon());
     const AltLetterGuard altLetters;
     QtMessageBoxes boxes;
     try {
-        return run(boxes);
+        return run(boxes, arguments);
     } catch (const std::exception& error) {
         // Start-up itself failed (the settings directory, for one); say why instead of aborting.
         boxes.showError(nullptr, QString::fromLocal8Bit(error.what()));

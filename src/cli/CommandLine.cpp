@@ -1,6 +1,7 @@
 #include "cli/CommandLine.h"
 
 #include "cli/UsageError.h"
+#include "engine/FileSize.h"
 #include "engine/FileTypes.h"
 #include "engine/MaskList.h"
 #include "engine/RegexMatcher.h"
@@ -15,7 +16,7 @@
 
 namespace {
 
-enum LongOnlyOption { TotalsOption = 1000 };
+enum LongOnlyOption { TotalsOption = 1000, ExcludeOption, ExcludeDirOption, MaxFileSizeOption, GitignoreOption };
 
 constexpr option LongOptions[] = {
     {"type", required_argument, nullptr, 't'},
@@ -26,6 +27,11 @@ constexpr option LongOptions[] = {
     {"no-subdirs", no_argument, nullptr, 'n'},
     {"threads", required_argument, nullptr, 'j'},
     {"totals", no_argument, nullptr, TotalsOption},
+    {"exclude", required_argument, nullptr, ExcludeOption},
+    {"exclude-dir", required_argument, nullptr, ExcludeDirOption},
+    {"max-filesize", required_argument, nullptr, MaxFileSizeOption},
+    {"skip-binary", no_argument, nullptr, 'I'},
+    {"gitignore", no_argument, nullptr, GitignoreOption},
     {"null", no_argument, nullptr, '0'},
     {"help", no_argument, nullptr, 'h'},
     {"version", no_argument, nullptr, 'V'},
@@ -67,6 +73,21 @@ SearchType searchTypeNamed(std::string_view name)
     throw UsageError("invalid search type '" + std::string(name) + "' (expected any, word, starts, ends or regex)");
 }
 
+// Masks given again are added to those given before, as one mask text.
+void addMasks(std::string& maskText, std::string_view masks)
+{
+    if (!maskText.empty())
+        maskText += ';';
+    maskText += masks;
+}
+
+std::string fileSize(std::string_view value)
+{
+    if (!parseFileSize(value))
+        throw UsageError("invalid size '" + std::string(value) + "' (expected digits, optionally followed by K, M or G)");
+    return std::string(value);
+}
+
 // The option as the user wrote it: a long one from its argument, a short one from its letter,
 // since a short one may share its argument with others ("-cx").
 std::string optionName(char** argv)
@@ -88,7 +109,7 @@ CommandLine CommandLine::parse(int argc, char** argv)
     std::optional<std::string> pattern; // given with -e, instead of the text operand
     opterr = 0;
     optind = 1;
-    for (int option; (option = getopt_long(argc, argv, ":t:m:s:e:cnj:0hV", LongOptions, nullptr)) != -1;) {
+    for (int option; (option = getopt_long(argc, argv, ":t:m:s:e:cnj:I0hV", LongOptions, nullptr)) != -1;) {
         switch (option) {
         case 't':
             typeIndex = fileTypeIndex(optarg);
@@ -113,6 +134,21 @@ CommandLine CommandLine::parse(int argc, char** argv)
             break;
         case TotalsOption:
             commandLine.showTotals = true;
+            break;
+        case ExcludeOption:
+            addMasks(commandLine.search.options.ExcludeFiles, optarg);
+            break;
+        case ExcludeDirOption:
+            addMasks(commandLine.search.options.ExcludeFolders, optarg);
+            break;
+        case MaxFileSizeOption:
+            commandLine.search.options.LargestFile = fileSize(optarg);
+            break;
+        case 'I':
+            commandLine.search.options.SkipBinary = true;
+            break;
+        case GitignoreOption:
+            commandLine.search.options.FollowGitignore = true;
             break;
         case '0':
             commandLine.nameTerminator = '\0';
@@ -170,6 +206,15 @@ const char* CommandLine::helpText()
            "                          1 searches file after file, in the order of the walk\n"
            "      --totals            after the list, write \"Total Dirs: N\", \"Total Files: N\" and\n"
            "                          \"Total Found: N\" to standard error, one a line\n"
+           "                          (with any of the five options below, also \"Excluded: N folders,\n"
+           "                          N files, N too big, N binary, N ignored\")\n"
+           "      --exclude=MASK      leave out the files whose name matches MASK (masks joined by\n"
+           "                          \";\" as in --masks; may be given again)\n"
+           "      --exclude-dir=MASK  do not enter the folders whose name matches MASK (the same way)\n"
+           "      --max-filesize=SIZE\n"
+           "                          leave out files larger than SIZE bytes (K, M or G may follow)\n"
+           "  -I, --skip-binary       leave out files with a zero byte in their first 64 KB\n"
+           "      --gitignore         follow .gitignore and .ignore files and .git/info/exclude\n"
            "  -0, --null              end each name with a zero byte instead of a newline\n"
            "  -h, --help              show this help and exit\n"
            "  -V, --version           show the version and exit\n"

@@ -21,7 +21,7 @@ bool SearchCommand::run()
     const SearchCounts counts = search.run(command.search, *this);
     writeList();
     if (command.showTotals)
-        writeTotals(counts);
+        writeTotals(counts, search.excluded());
     return counts.found > 0;
 }
 
@@ -44,10 +44,15 @@ void SearchCommand::writeList()
     }
 }
 
-void SearchCommand::writeTotals(const SearchCounts& counts)
+void SearchCommand::writeTotals(const SearchCounts& counts, const Exclusions& excluded)
 {
     std::fflush(output);
     std::fprintf(messages, "Total Dirs: %llu\nTotal Files: %llu\nTotal Found: %llu\n",
         static_cast<unsigned long long>(counts.dirs), static_cast<unsigned long long>(counts.files),
         static_cast<unsigned long long>(counts.found));
+    if (command.search.options != SearchOptions())
+        std::fprintf(messages, "Excluded: %llu folders, %llu files, %llu too big, %llu binary, %llu ignored\n",
+            static_cast<unsigned long long>(excluded.folders), static_cast<unsigned long long>(excluded.files),
+            static_cast<unsigned long long>(excluded.tooBig), static_cast<unsigned long long>(excluded.binary),
+            static_cast<unsigned long long>(excluded.ignored));
 }

@@ -22,7 +22,7 @@ private:
     void progress(const SearchCounts&) override {}
     bool keepGoing() override { return true; }
     void writeList();
-    void writeTotals(const SearchCounts& counts);
+    void writeTotals(const SearchCounts& counts, const Exclusions& excluded);
 
     const CommandLine& command;
     std::FILE* output;

@@ -71,6 +71,7 @@ void FileScanner::setSearch(std::string_view text, SearchType type, LetterCase l
     if (!matchCase)
         foldToUpper(textBuffer, textLength);
     finder.setText(textBuffer, textLength, letterCase);
+    utf16.setSearch(text, type, letterCase);
 }
 
 bool FileScanner::containsText(const std::string& fileName)
@@ -80,7 +81,7 @@ bool FileScanner::containsText(const std::string& fileName)
 
 bool FileScanner::containsText(const std::string& fileName, int directory, const char* name)
 {
-    if (textLength == 0)
+    if (textLength == 0 && (limits == nullptr || !limits->isActive()))
         return true;
     if (!buffers.isComplete())
         return false;
@@ -90,7 +91,7 @@ bool FileScanner::containsText(const std::string& fileName, int directory, const
         report(ScanProblem::Open, fileName);
         return false;
     }
-    const bool found = rangeContainsText({fileHandle, size, 0, FileEnd});
+    const bool found = !leavesOut(fileHandle, size) && rangeContainsText({fileHandle, size, 0, FileEnd});
     if (close(fileHandle) != 0)
         report(ScanProblem::Close, fileName);
     return found;
@@ -122,6 +123,20 @@ int FileScanner::openRegularFile(int directory, const char* name, off_t& size)
     return fileHandle;
 }
 
+// The zero byte test reads the file here only where the scan's first read cannot hold the
+// probe (the window's buffer) or there is nothing to scan for.
+bool FileScanner::leavesOut(int fileHandle, off_t size)
+{
+    if (limits == nullptr)
+        return false;
+    if (limits->leavesOutSize(size))
+        return true;
+    // The regex search reads lines of its own: the probe reads the file's start for it.
+    probeInFirstRead = limits->skipsBinary() && textLength > 0 && chunkSize >= FileLimits::BinaryProbe && !regexSearch;
+    return limits->skipsBinary() && !probeInFirstRead
+        && limits->leavesOutFile(fileHandle, buffers.FileBuffer.get(), chunkSize);
+}
+
 // Each chunk starts L + 2 bytes before the end of the one before (with the window's buffer,
 // chunk k starts at k * (ChunkSize - (L + 2))), so it re-reads those bytes. The last occurrence
 // that fits a full chunk has no following byte there; it is left to the next chunk, where it
@@ -142,6 +157,10 @@ bool FileScanner::rangeContainsText(FileRange range)
     // left the processor's nearest cache before they are searched, which slows a tree of
     // middling files, while a big file gains from fewer system calls.
     std::size_t readSize = std::min(ChunkSize, chunkSize);
+    const bool probes = probeInFirstRead && range.begin == 0;
+    probeInFirstRead = false;
+    if (probes)
+        readSize = std::max(readSize, FileLimits::BinaryProbe);
     off_t offset = range.begin == 0 ? 0 : range.begin - 2;
     for (;;) {
         // The range's last start needs the text's bytes and the one after them.
@@ -154,6 +173,10 @@ bool FileScanner::rangeContainsText(FileRange range)
         const auto count = static_cast<std::size_t>(bytesRead);
         const bool endOfFile = count != ask;
         buffer[count] = '\0';
+        if (probes && offset == 0 && limits->leavesOutBytes(buffer, count))
+            return false;
+        if (const auto order = range.begin == 0 && offset == 0 ? Utf16::markedOrder({buffer, count}) : std::nullopt)
+            return utf16.containsText(range.fileHandle, *order, keepGoing);
         foldedEnd = matchCase ? buffer + count : buffer;
         const char* const fileStart = offset == 0 ? buffer : nullptr;
         const char* const from = offset == 0 ? buffer : buffer + std::min<std::size_t>(2, count);

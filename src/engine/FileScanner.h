@@ -1,8 +1,10 @@
 #pragma once
 
+#include "engine/FileLimits.h"
 #include "engine/SearchBuffers.h"
 #include "engine/SearchType.h"
 #include "engine/TextFinder.h"
+#include "engine/Utf16Search.h"
 
 #include <cstddef>
 #include <functional>
@@ -48,6 +50,8 @@ public:
     // On a thread of a run that gives descriptors back, a file that cannot be opened for want
     // of one is tried again after a pause (DescriptorWait) before it counts as unopened.
     bool waitsForDescriptors = false;
+    // The search options' limits on the files opened, or null; outlives the scan.
+    FileLimits* limits = nullptr;
 
     // Part of an open file: the occurrences that start from begin (0, or at least 2) up to
     // before end count, judged by the true bytes of the file around them. A big file can so be
@@ -76,6 +80,7 @@ private:
     enum class ChunkResult { Accepted, NotFound, Cancelled };
 
     int openRegularFile(int directory, const char* name, off_t& size);
+    bool leavesOut(int fileHandle, off_t size);
     ChunkResult scanChunk(const char* from, const char* end, const char* fileStart);
     const char* nextOccurrence(const char* from, const char* end);
     bool isAccepted(const char* occurrence, const char* fileStart) const;
@@ -90,4 +95,6 @@ private:
     bool matchCase = false;
     char* foldedEnd = nullptr; // the bytes of the chunk before it are folded already
     std::unique_ptr<RegexFileSearch> regexSearch; // for SearchType::RegularExpression only
+    bool probeInFirstRead = false; // the zero byte test waits for the first read of the file
+    Utf16Search utf16{chunkSize}; // for a file that starts with a UTF-16 byte-order mark
 };

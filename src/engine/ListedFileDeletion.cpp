@@ -1,6 +1,7 @@
 #include "engine/ListedFileDeletion.h"
 
 #include "engine/ListedPath.h"
+#include "engine/Trash.h"
 
 #include <cerrno>
 
@@ -30,9 +31,9 @@ int refusalFor(mode_t mode)
     return ENOTSUP;
 }
 
-} // namespace
-
-ListedFileDeletion deleteListedFile(ListedPath& listed, const std::string& path)
+// The checks both ways of removing a listed file share; remove(folder, name, status) does it.
+template <typename Remove>
+ListedFileDeletion removeListedFile(ListedPath& listed, const std::string& path, Remove remove)
 {
     if (!listed.open(path))
         return failed(listed.error());
@@ -51,9 +52,27 @@ ListedFileDeletion deleteListedFile(ListedPath& listed, const std::string& path)
         return refused(EACCES);
     if (::faccessat(listed.directory(), name.c_str(), W_OK, AT_EACCESS) != 0)
         return refused(errno);
-    // Should the name be swapped between the look and the unlink, unlinkat still never follows
-    // it and never removes a directory (flags 0).
-    if (::unlinkat(listed.directory(), name.c_str(), 0) != 0)
-        return failed(std::error_code(errno, std::generic_category()));
+    if (const std::error_code error = remove(listed.directory(), name, status))
+        return failed(error);
     return {ListedFileDeletion::Outcome::Deleted, {}};
+}
+
+} // namespace
+
+ListedFileDeletion deleteListedFile(ListedPath& listed, const std::string& path)
+{
+    return removeListedFile(listed, path, [](int folder, const std::string& name, const struct stat&) {
+        // Should the name be swapped between the look and the unlink, unlinkat still never
+        // follows it and never removes a directory (flags 0).
+        if (::unlinkat(folder, name.c_str(), 0) != 0)
+            return std::error_code(errno, std::generic_category());
+        return std::error_code();
+    });
+}
+
+ListedFileDeletion trashListedFile(ListedPath& listed, const std::string& path, const Trash& trash)
+{
+    return removeListedFile(listed, path, [&](int folder, const std::string& name, const struct stat& status) {
+        return trash.take(folder, name, path, status.st_dev);
+    });
 }

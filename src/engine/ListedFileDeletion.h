@@ -4,6 +4,7 @@
 #include <system_error>
 
 class ListedPath;
+class Trash;
 
 // What became of one listed file that the user asked to delete.
 struct ListedFileDeletion {
@@ -20,3 +21,7 @@ struct ListedFileDeletion {
 // symbolic link or anything else, and a file marked read-only, are refused, also for root,
 // whom the system would let delete them; the name itself is never followed.
 ListedFileDeletion deleteListedFile(ListedPath& listed, const std::string& path);
+
+// As deleteListedFile, by the same rules, but the file goes into the trash instead; where no
+// trash can take it, it stays (error is Trash::noTrash()).
+ListedFileDeletion trashListedFile(ListedPath& listed, const std::string& path, const Trash& trash);

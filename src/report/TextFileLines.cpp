@@ -3,6 +3,7 @@
 #include "engine/Ascii.h"
 #include "engine/ListedPath.h"
 #include "engine/RegularFile.h"
+#include "engine/Utf16.h"
 #include "engine/Utf8.h"
 
 #include <string_view>
@@ -35,7 +36,10 @@ void TextFileLines::Open()
     if (!read)
         return;
     text = std::move(*read);
-    isLatin1 = !isValidUtf8(text);
+    if (const std::optional<Utf16Order> order = Utf16::markedOrder(text))
+        text = Utf16::toUtf8(std::string_view(text).substr(Utf16::MarkLength), *order);
+    else
+        isLatin1 = !isValidUtf8(text);
     for (std::size_t start = 0; start < text.size();) {
         lineStarts.push_back(start);
         const auto newline = text.find('\n', start);

@@ -6,8 +6,9 @@
 
 // The file loader of the contents report: a text file read whole and split into lines. A line
 // ends at "\n" or "\r\n"; tabs become blanks up to the next multiple of eight columns, as an
-// editor shows them. The text is UTF-8 when the whole file is valid UTF-8, else it is read as
-// Latin-1, byte for byte. Lines are never cut.
+// editor shows them. A file that starts with a UTF-16 byte-order mark is read as UTF-16; else
+// the text is UTF-8 when the whole file is valid UTF-8, else it is read as Latin-1, byte for
+// byte. Lines are never cut.
 class TextFileLines {
 public:
     static constexpr std::size_t TabWidth = 8;

@@ -1,7 +1,7 @@
 #include "run/DescriptorPlan.h"
 
 #include "run/ThreadCount.h"
-#include "walk/ParallelWalk.h"
+#include "walk/DescriptorBudget.h"
 
 #include <algorithm>
 
@@ -40,6 +40,6 @@ DescriptorPlan planDescriptors(unsigned threads, std::size_t descriptorsLeft)
     plan.threads = threads;
     plan.queuedBatches = std::clamp<std::size_t>(rest / 2, 1, BatchesPerWorker * planThreads(threads).scanning);
     plan.walkBudget = static_cast<int>(std::min<std::size_t>(rest - plan.queuedBatches,
-        ParallelWalk::DefaultDescriptorBudget));
+        DescriptorBudget::ThreadsLimit));
     return plan;
 }

@@ -53,6 +53,14 @@ ParallelRun::ParallelRun(const SearchRequest& request, std::size_t workerCount, 
     queue.setWorkerCount(workers.size());
 }
 
+void ParallelRun::setFileLimits(FileLimits* limits)
+{
+    for (const std::unique_ptr<Worker>& worker : workers)
+        worker->scanner.limits = limits;
+    for (const std::unique_ptr<Worker>& helper : walkHelpers)
+        helper->scanner.limits = limits;
+}
+
 // Only a run left by an exception still has threads here; a finished run is not stopped after
 // the fact, since its stop tells the owner whether it was cancelled.
 ParallelRun::~ParallelRun()

@@ -81,6 +81,8 @@ public:
 
     // False when not one worker could get its buffers.
     bool hasWorkers() const { return !workers.empty(); }
+    // Every scanner's limits on the files it opens (see FileScanner::limits).
+    void setFileLimits(FileLimits* limits);
 
     // Runs walk() on the walk thread (it reports through WalkThread objects, one per thread
     // that walks) and the workers until both are done or the sink cancels. Rethrows what walk()

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/Exclusions.h"
+#include "engine/SearchOptions.h"
 #include "engine/SearchType.h"
 #include "engine/TextFinder.h"
 
@@ -17,6 +19,7 @@ struct SearchRequest {
     bool searchSubdirs = true;
     // Threads that scan files; 1 runs everything on the calling thread, in the walk's order.
     unsigned threads = 1;
+    SearchOptions options; // what the search leaves out; a largest file that is no size is no limit
 };
 
 // The three counters of a run: directories processed, files reported by the walk, files found.

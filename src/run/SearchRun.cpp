@@ -1,5 +1,6 @@
 #include "run/SearchRun.h"
 
+#include "engine/FileSize.h"
 #include "engine/PathUtils.h"
 #include "run/DescriptorLimit.h"
 #include "run/ThreadCount.h"
@@ -68,6 +69,7 @@ SearchCounts SearchRun::run(const SearchRequest& request, SearchSink& runSink)
     scanner.setSearch(request.text, request.type, request.letterCase);
     walker.SetIterateSubDirs(request.searchSubdirs);
     throttle.restart();
+    makeFilters(request.options);
     // Without its buffers the front end finds nothing, and neither do the threads.
     std::unique_ptr<ParallelRun> threads;
     DescriptorPlan plan;
@@ -79,6 +81,7 @@ SearchCounts SearchRun::run(const SearchRequest& request, SearchSink& runSink)
             stop);
         threads->beforeScan = beforeScan;
         threads->whilePaused = whilePaused;
+        threads->setFileLimits(limits.get());
     }
     if (threads && threads->hasWorkers())
         runOnThreads(request, plan, split, *threads);
@@ -108,6 +111,7 @@ void SearchRun::walkOnThreads(const SearchRequest& request, const DescriptorPlan
     }
     ParallelWalk walk;
     walk.setDescriptorBudget(plan.walkBudget);
+    walk.setFilter(filter.get());
     for (const std::string& mask : request.masks) {
         if (stop.stop_requested())
             break;
@@ -127,6 +131,28 @@ void SearchRun::runOnThreads(const SearchRequest& request, const DescriptorPlan&
         throw;
     }
     parallel = nullptr;
+}
+
+void SearchRun::makeFilters(const SearchOptions& options)
+{
+    filter = std::make_unique<WalkFilter>(options.ExcludeFolders, options.ExcludeFiles, options.FollowGitignore);
+    if (filter->isEmpty())
+        filter.reset();
+    limits = std::make_unique<FileLimits>(parseFileSize(options.LargestFile).value_or(0), options.SkipBinary);
+    if (!limits->isActive())
+        limits.reset();
+    walker.filter = filter.get();
+    scanner.limits = limits.get();
+}
+
+Exclusions SearchRun::excluded() const
+{
+    Exclusions counted = filter ? filter->counts() : Exclusions();
+    if (limits) {
+        counted.tooBig = limits->tooBigCount();
+        counted.binary = limits->binaryCount();
+    }
+    return counted;
 }
 
 SearchCounts SearchRun::countsSoFar() const

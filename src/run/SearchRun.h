@@ -9,9 +9,11 @@
 #include "run/SearchSink.h"
 #include "run/ThreadCount.h"
 #include "walk/TFileIterator.h"
+#include "walk/WalkFilter.h"
 
 #include <chrono>
 #include <functional>
+#include <memory>
 #include <stop_token>
 #include <string>
 
@@ -36,6 +38,8 @@ public:
     bool wasCancelled() const { return stop.stop_requested(); }
     // On the calling thread, also from the sink during a run on threads.
     SearchCounts countsSoFar() const;
+    // What the search options left out in the last run, by reason.
+    Exclusions excluded() const;
 
     // What the walker's OnProcessDir and OnFoundFile do in a run on the calling thread; the
     // file is scanned relative to the directory the record holds open.
@@ -52,6 +56,7 @@ public:
 private:
     bool keepGoing();
     void processMessages();
+    void makeFilters(const SearchOptions& options);
     void walkEveryMask(const SearchRequest& request);
     void runOnThreads(const SearchRequest& request, const DescriptorPlan& plan, const ThreadPlan& split,
         ParallelRun& threads);
@@ -67,4 +72,7 @@ private:
     std::string start;
     std::stop_source stop; // the run's one stop, on one thread or many
     ParallelRun* parallel = nullptr; // set while a run on threads is under way
+    // The last run's, made from its options; null when they leave nothing out.
+    std::unique_ptr<WalkFilter> filter;
+    std::unique_ptr<FileLimits> limits;
 };

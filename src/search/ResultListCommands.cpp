@@ -2,6 +2,7 @@
 
 #include "engine/ListedFileDeletion.h"
 #include "engine/ListedPath.h"
+#include "engine/Trash.h"
 #include "print/TfrmPrintDialog.h"
 #include "search/EscapeKeyWatch.h"
 #include "search/ListRemoval.h"
@@ -128,7 +129,7 @@ void ResultListCommands::btnRemoveClick(bool confirm)
     UpdateListControls(true);
 }
 
-bool ResultListCommands::btnDeleteFileClick(const std::string& startDirectory)
+bool ResultListCommands::btnDeleteFileClick(const std::string& startDirectory, const Trash* trash)
 {
     if (!hasFoundFiles() || isDeleting())
         return false;
@@ -163,7 +164,7 @@ bool ResultListCommands::btnDeleteFileClick(const std::string& startDirectory)
             // The list shows what has gone before the next question is asked.
             removal.apply();
             answer = askToDelete(removal.path(row),
-                removal.selectedCount() == 1 || row == removal.lastSelected());
+                removal.selectedCount() == 1 || row == removal.lastSelected(), trash != nullptr);
             if (answer == MessageButton::Cancel)
                 break;
             if (answer == MessageButton::All) {
@@ -178,7 +179,7 @@ bool ResultListCommands::btnDeleteFileClick(const std::string& startDirectory)
             continue;
         }
         const std::string& path = removal.path(row);
-        const ListedFileDeletion deletion = deleteListedFile(listed, path);
+        const ListedFileDeletion deletion = trash ? trashListedFile(listed, path, *trash) : deleteListedFile(listed, path);
         if (deletion.deleted()) {
             removal.remove(row);
             continue;
@@ -222,10 +223,12 @@ void ResultListCommands::showDeletingAll(bool on)
         whileDeletingAll(on);
 }
 
-MessageButton ResultListCommands::askToDelete(const std::string& path, bool lastQuestion)
+MessageButton ResultListCommands::askToDelete(const std::string& path, bool lastQuestion, bool toTrash)
 {
-    const QString question = QStringLiteral("Are you sure you want to delete this file permanently?\n\nFile: ")
-        + pathToText(path) + QLatin1Char('\n');
+    const QString question = toTrash
+        ? QStringLiteral("Move file ") + pathToText(path) + QStringLiteral(" to the Trash?")
+        : QStringLiteral("Are you sure you want to delete this file permanently?\n\nFile: ") + pathToText(path)
+            + QLatin1Char('\n');
     if (lastQuestion)
         return boxes.ask(&window, MessageKind::Confirmation, question, {MessageButton::Yes, MessageButton::No});
     return boxes.ask(&window, MessageKind::Confirmation, question,

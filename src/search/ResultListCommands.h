@@ -18,6 +18,7 @@ class QPushButton;
 class QString;
 class QWidget;
 class ResultListModel;
+class Trash;
 class ViewerWindow;
 
 // The commands on the result list: which of them show and which can be used, and (as they
@@ -63,7 +64,8 @@ public:
     // Delete: asks for each selected file and deletes it from disk for good, only below the
     // start directory of the search that listed it. After All it lets events run between files
     // until stopDeleting() (Esc, or the window closing). True when a file was deleted.
-    bool btnDeleteFileClick(const std::string& startDirectory);
+    // With a trash, each file goes there instead, after its own question.
+    bool btnDeleteFileClick(const std::string& startDirectory, const Trash* trash = nullptr);
     bool isDeleting() const { return deleting != Deleting::No; }
     // From an event handler while the files go after All: the next file stays.
     void stopDeleting();
@@ -73,7 +75,7 @@ public:
 
 private:
     bool hasOneSelected() const;
-    MessageButton askToDelete(const std::string& path, bool lastQuestion);
+    MessageButton askToDelete(const std::string& path, bool lastQuestion, bool toTrash);
     void showDeletingAll(bool on);
 
     enum class Deleting { No, All, Stopped };

@@ -1,8 +1,10 @@
 #include "search/ResultListModel.h"
 
 #include "engine/ResultOrder.h"
-
+#include "search/ResultListMime.h"
 #include "widgets/PathText.h"
+
+#include <QMimeData>
 
 #include <algorithm>
 
@@ -16,6 +18,33 @@ QVariant ResultListModel::data(const QModelIndex& index, int role) const
     if (!index.isValid() || index.row() >= count() || role != Qt::DisplayRole)
         return {};
     return displayText(index.row());
+}
+
+Qt::ItemFlags ResultListModel::flags(const QModelIndex& index) const
+{
+    Qt::ItemFlags flags = QAbstractListModel::flags(index);
+    if (index.isValid() && index.row() < count() && entry(index.row()) != Placeholder)
+        flags |= Qt::ItemIsDragEnabled;
+    return flags;
+}
+
+QStringList ResultListModel::mimeTypes() const
+{
+    return {QStringLiteral("text/uri-list"), QStringLiteral("text/plain")};
+}
+
+QMimeData* ResultListModel::mimeData(const QModelIndexList& indexes) const
+{
+    std::vector<int> rows;
+    for (const QModelIndex& index : indexes) {
+        if (index.isValid() && index.row() < count() && entry(index.row()) != Placeholder)
+            rows.push_back(index.row());
+    }
+    std::sort(rows.begin(), rows.end());
+    std::vector<std::string> dragged;
+    for (int row : rows)
+        dragged.push_back(entry(row));
+    return ResultListMime::filesData(dragged);
 }
 
 QString ResultListModel::displayText(int row) const

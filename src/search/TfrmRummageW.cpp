@@ -3,12 +3,14 @@
 #include "dialogs/TfrmAbout.h"
 #include "dialogs/TfrmOptions.h"
 #include "engine/AppInfo.h"
+#include "engine/DeleteToTrashSetting.h"
 #include "engine/FileTypes.h"
 #include "engine/IniFile.h"
 #include "engine/IniWriteError.h"
 #include "engine/ListIndex.h"
 #include "engine/MainWindowSettings.h"
 #include "engine/TextLimit.h"
+#include "engine/Trash.h"
 #include "print/PrintDialogSource.h"
 #include "print/PrintTarget.h"
 #include "run/ThreadCount.h"
@@ -16,6 +18,7 @@
 #include "search/ResultListCommands.h"
 #include "search/ResultListModel.h"
 #include "search/SearchLocation.h"
+#include "search/SearchOptionsCommands.h"
 #include "search/TextHistoryCombo.h"
 #include "search/ViewerWindow.h"
 #include "search/WindowKeys.h"
@@ -29,6 +32,7 @@
 #include <QLineEdit>
 
 #include <algorithm>
+#include <optional>
 
 TfrmRummageW::TfrmRummageW(std::string iniFileName, MessageBoxes& messageBoxes, QWidget* parent,
     const BufferAllocator& allocator)
@@ -49,7 +53,10 @@ TfrmRummageW::TfrmRummageW(std::string iniFileName, MessageBoxes& messageBoxes, 
     ui->ListBox1->setModel(results);
     listCommands = std::make_unique<ResultListCommands>(*this, listCommandControls(), *results, boxes);
     listCommands->whileDeletingAll = [this](bool deleting) { showDeletingAll(deleting); };
+    resultListMenu = new ResultListMenu(*this, resultListMenuControls(), *results, boxes, [this] { return isIdle(); });
     hints = new HintSwitch(this);
+    searchOptions = new SearchOptionsCommands(*this, {ui->Options1, ui->lblTotFilesHdg, ui->lblTotFiles}, IniFileName,
+        boxes, [this] { return isIdle(); }, [this] { return GetShowHints(); });
 
     search = std::make_unique<WindowSearch>(*this, ui->lblTotDirs, ui->lblTotFiles, ui->lblFilesFound,
         ui->ListBox1, *results, boxes, buffers);
@@ -159,6 +166,12 @@ void TfrmRummageW::restoreStartLocation(const std::string& storedDirectory)
         return;
     if (!location->selectDirectory(storedDirectory))
         boxes.showError(this, QStringLiteral("Couldn't change to directory: ") + pathToText(storedDirectory));
+}
+
+void TfrmRummageW::showStartDirectory(const std::string& directory)
+{
+    if (isIdle())
+        restoreStartLocation(directory);
 }
 
 void TfrmRummageW::ApplyMainFont()
@@ -322,7 +335,10 @@ void TfrmRummageW::btnDeleteFileClick()
     if (!isIdle())
         return;
     // The file list shows the chosen directory as it is, without the files just deleted.
-    if (listCommands->btnDeleteFileClick(search->startDirectory()))
+    const std::optional<Trash> trash = DeleteToTrashSetting::read(IniFile(IniFileName))
+        ? std::optional<Trash>(Trash::ofUser())
+        : std::nullopt;
+    if (listCommands->btnDeleteFileClick(search->startDirectory(), trash ? &*trash : nullptr))
         location->setFileMasks(selectedMaskText());
 }
 

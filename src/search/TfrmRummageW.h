@@ -6,6 +6,7 @@
 #include "run/SearchRequest.h"
 #include "search/MainWindowLook.h"
 #include "search/ResultListCommands.h"
+#include "search/ResultListMenu.h"
 #include "search/TextHistoryCombo.h"
 #include "walk/TSearchRec.h"
 
@@ -21,8 +22,10 @@ struct MainWindowSettings;
 class MessageBoxes;
 struct PrintDialogSource;
 class PrintTarget;
+class ResultListMenu;
 class ResultListModel;
 class SearchLocation;
+class SearchOptionsCommands;
 class ViewerWindow;
 class WindowSearch;
 namespace Ui {
@@ -71,6 +74,9 @@ public:
 
     void btnStartSearchClick();
     void FileExitClick();
+    // A directory the program was started with, or that a later start handed over: shown as if
+    // chosen in the directory tree, when the window is idle.
+    void showStartDirectory(const std::string& directory);
 
 signals:
     // A close was allowed and the window is going: the program ends with it.
@@ -88,6 +94,7 @@ private:
 
     MainWindowLook::Controls lookControls() const;
     ResultListCommands::Controls listCommandControls();
+    ResultListMenu::Controls resultListMenuControls() const;
     void FormCreate(const BufferAllocator& allocator);
     void FormDestroy();
     void FormActivate();
@@ -144,8 +151,10 @@ private:
     ResultListModel* results = nullptr;
     SearchLocation* location = nullptr;
     HintSwitch* hints = nullptr;
+    SearchOptionsCommands* searchOptions = nullptr;
     std::unique_ptr<MainWindowLook> look;
     std::unique_ptr<ResultListCommands> listCommands;
+    ResultListMenu* resultListMenu = nullptr;
     std::unique_ptr<WindowSearch> search;
     std::unique_ptr<ViewerWindow> absentViewer;
     ViewerWindow* viewer = nullptr;

@@ -60,3 +60,14 @@ ResultListCommands::Controls TfrmRummageW::listCommandControls()
     separatorBefore(ui->H1, ui->HelpAbout, "N1");
     return controls;
 }
+
+// After listCommandControls, whose separator before Exit ends the list's part of the File menu.
+ResultListMenu::Controls TfrmRummageW::resultListMenuControls() const
+{
+    return {
+        .ListBox1 = ui->ListBox1,
+        .designedCommands = {ui->FileOpen, ui->FileRemove, ui->FileDelete, ui->FilePrint1},
+        .fileMenu = ui->F1,
+        .saveListBefore = ui->F1->findChild<QAction*>(QStringLiteral("N2"), Qt::FindDirectChildrenOnly),
+    };
+}

@@ -8,6 +8,7 @@
 #include "search/ResultListCommands.h"
 #include "search/ResultListModel.h"
 #include "search/SearchLocation.h"
+#include "search/SearchOptionsCommands.h"
 #include "search/ViewerWindow.h"
 #include "search/WindowSearch.h"
 #include "ui_TfrmRummageW.h"
@@ -27,7 +28,9 @@ void TfrmRummageW::btnStartSearchClick()
     state = SearchState::Starting;
     showSearching();
     try {
-        search->run(requestNow());
+        const SearchRequest request = requestNow();
+        search->run(request);
+        searchOptions->showAccount(request.options, search->searchRun().excluded());
     } catch (const std::exception& error) {
         // The walk could not start, or memory ran out: say why, then return to idle as after
         // a finished run rather than end the program.
@@ -50,6 +53,7 @@ SearchRequest TfrmRummageW::requestNow()
     request.masks = BuildMaskList();
     request.searchSubdirs = SearchSubdirs;
     request.threads = searchThreads;
+    request.options = searchOptions->forSearch();
     return request;
 }
 

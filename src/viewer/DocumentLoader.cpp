@@ -14,7 +14,6 @@
 
 namespace {
 
-constexpr qsizetype ByteOrderMarkLength = 3;
 // How far past a part's size its end may move to fall after a line feed.
 constexpr qsizetype LookForLineFeed = 65536;
 
@@ -26,7 +25,9 @@ DocumentLoader::DocumentLoader(QTextDocument& document, QByteArray fileBytes, co
     , format(fileFormat)
     , groups(!format.mixedLineEnds && !format.holdsLineSeparators)
     , builder(groups, format.mixedLineEnds || format.usualLineEnd != LineEnd::Lf)
-    , nextByte(format.hasByteOrderMark ? ByteOrderMarkLength : 0)
+    , decoder(format)
+    , textEnd(bytes.size() - format.unreadTail.size())
+    , nextByte(format.hasByteOrderMark ? byteOrderMark(format.encoding).size() : 0)
 {
     // Its pages are given back as the parts go in: no other copy may share them.
     bytes.detach();
@@ -36,15 +37,17 @@ DocumentLoader::DocumentLoader(QTextDocument& document, QByteArray fileBytes, co
 // a CR and its LF.
 qsizetype DocumentLoader::partEnd() const
 {
-    const qsizetype size = bytes.size();
+    const qsizetype size = textEnd;
     qsizetype end = nextByte + (groups ? GroupedPartBytes : PartBytes);
     if (end >= size)
         return size;
+    if (isUtf16(format.encoding))
+        return utf16PartEnd(end);
     const char* data = bytes.constData();
     const qsizetype window = std::min(LookForLineFeed, size - end);
     if (const void* lineFeed = std::memchr(data + end, '\n', std::size_t(window)))
         return static_cast<const char*>(lineFeed) - data + 1;
-    if (!format.isLatin1) {
+    if (format.encoding == TextEncoding::Utf8) {
         while (end < size && (static_cast<unsigned char>(data[end]) & 0xC0) == 0x80)
             ++end;
     }
@@ -53,13 +56,28 @@ qsizetype DocumentLoader::partEnd() const
     return end;
 }
 
+// Between two code units (an even distance after the part's start), and never between a CR and
+// its LF. A surrogate pair may be split: the parts' code units join again in the document.
+qsizetype DocumentLoader::utf16PartEnd(qsizetype end) const
+{
+    end -= (end - nextByte) % 2;
+    const auto* data = reinterpret_cast<const unsigned char*>(bytes.constData());
+    const bool bigEndian = format.encoding == TextEncoding::Utf16Be;
+    const auto unitAt = [&](qsizetype at) {
+        return char16_t(bigEndian ? data[at] << 8 | data[at + 1] : data[at + 1] << 8 | data[at]);
+    };
+    if (unitAt(end - 2) == u'\r' && unitAt(end) == u'\n')
+        end += 2;
+    return end;
+}
+
 void DocumentLoader::addNextPart()
 {
     if (done)
         return;
     const qsizetype end = partEnd();
-    const bool isLast = end == bytes.size();
-    const QString text = TextFileCodec::decodePart(QByteArrayView(bytes).sliced(nextByte, end - nextByte), format);
+    const bool isLast = end == textEnd;
+    const QString text = decoder.decode(QByteArrayView(bytes).sliced(nextByte, end - nextByte));
     BlockBuilder::Part part = builder.add(text, isLast);
     const int firstBlock = document.blockCount() - 1;
     QTextCursor atEnd(&document);

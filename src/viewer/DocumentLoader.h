@@ -2,6 +2,7 @@
 
 #include "viewer/BlockBuilder.h"
 #include "widgets/TextFileCodec.h"
+#include "widgets/TextPartDecoder.h"
 
 #include <QByteArray>
 
@@ -21,13 +22,14 @@ public:
     DocumentLoader(QTextDocument& document, QByteArray bytes, const DecodedText& format);
 
     bool isDone() const { return done; }
-    double fractionDone() const { return bytes.isEmpty() ? 1.0 : double(nextByte) / double(bytes.size()); }
+    double fractionDone() const { return textEnd == 0 ? 1.0 : double(nextByte) / double(textEnd); }
     // Whether short lines share a block, joined by U+2028 (see BlockBuilder).
     bool groupsLines() const { return groups; }
     void addNextPart();
 
 private:
     qsizetype partEnd() const;
+    qsizetype utf16PartEnd(qsizetype end) const;
     void markBlocks(int firstBlock, const std::vector<BlockBuilder::EndedBlock>& ended);
     void releaseBytesBefore(qsizetype end);
 
@@ -36,6 +38,8 @@ private:
     DecodedText format;
     bool groups;
     BlockBuilder builder;
+    TextPartDecoder decoder;
+    qsizetype textEnd; // before the bytes that are no whole UTF-16 code unit
     qsizetype nextByte = 0;
     qsizetype releasedEnd = 0;
     bool done = false;

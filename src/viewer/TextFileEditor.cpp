@@ -6,6 +6,7 @@
 #include "viewer/LoadWait.h"
 #include "viewer/TextFileBytes.h"
 #include "viewer/TextFileError.h"
+#include "widgets/TextLineEncoder.h"
 
 #include <QApplication>
 #include <QGuiApplication>
@@ -21,7 +22,6 @@
 
 namespace {
 
-const QByteArray Utf8ByteOrderMark("\xEF\xBB\xBF", 3);
 constexpr char16_t LineSeparator = u'\u2028';
 
 struct WaitCursor {
@@ -90,6 +90,22 @@ void TextFileEditor::open()
     close();
     TextFileBytes::Read file = TextFileBytes::read(FileName);
     const DecodedText examined = TextFileCodec::examine(file.bytes);
+    load(std::move(file), examined);
+}
+
+void TextFileEditor::reopenAs(TextEncoding encoding)
+{
+    TextFileBytes::Read file = TextFileBytes::read(FileName);
+    const std::optional<DecodedText> examined = TextFileCodec::examineAs(file.bytes, encoding);
+    if (!examined)
+        throw TextFileError("Cannot open file " + FileName + " as " + encodingName(encoding).toStdString()
+            + ": its bytes are not " + encodingName(encoding).toStdString() + " text that can be written back as it is");
+    close();
+    load(std::move(file), *examined);
+}
+
+void TextFileEditor::load(TextFileBytes::Read file, const DecodedText& examined)
+{
     // The first part goes in before the document has a layout and before the editor shows it:
     // laid out and shown while it fills, a document takes half again as long.
     auto* fresh = new QTextDocument(this);
@@ -303,7 +319,8 @@ std::optional<QByteArray> TextFileEditor::encodedText(const DecodedText& encodin
     QByteArray out;
     out.reserve(qsizetype(document()->characterCount()) + document()->blockCount());
     if (encoding.hasByteOrderMark)
-        out.append(Utf8ByteOrderMark);
+        out.append(byteOrderMark(encoding.encoding));
+    TextLineEncoder encoder(encoding);
     const QString usualLineEnd = QString::fromLatin1(TextFileCodec::lineEndBytes(format.usualLineEnd));
     for (QTextBlock block = document()->begin(); block.isValid(); block = block.next()) {
         const QTextBlock next = block.next();
@@ -313,20 +330,22 @@ std::optional<QByteArray> TextFileEditor::encodedText(const DecodedText& encodin
         // line end characters, as the document makes a new block of each.
         if (groupsLines)
             text.replace(QChar(LineSeparator), usualLineEnd);
-        if (!TextFileCodec::appendLine(out, encoding, text, lineGoesOn ? LineEnd::None : lineEndAfter(block)))
+        if (!encoder.appendLine(out, text, lineGoesOn ? LineEnd::None : lineEndAfter(block)))
             return std::nullopt;
     }
+    out.append(encoding.unreadTail);
     return out;
 }
 
 bool TextFileEditor::fitsItsEncoding() const
 {
     // The part still loading comes from the file, so it fits.
+    TextLineEncoder encoder(format);
     for (QTextBlock block = document()->begin(); block.isValid(); block = block.next()) {
         QString text = block.text();
         if (groupsLines)
             text.remove(QChar(LineSeparator)); // line ends, which every encoding holds
-        if (!TextFileCodec::canHold(format, text))
+        if (!encoder.canHold(text))
             return false;
     }
     return true;
@@ -342,14 +361,18 @@ void TextFileEditor::saveTo(const std::string& path, SaveOptions options)
         return;
     const WaitCursor waiting;
     DecodedText encoding = format;
-    if (options.asUtf8)
-        encoding.isLatin1 = false;
+    if (options.asUtf8) {
+        encoding.encoding = TextEncoding::Utf8;
+        encoding.hasByteOrderMark = false;
+        encoding.unreadTail.clear();
+    }
     const std::optional<QByteArray> bytes = encodedText(encoding);
     if (!bytes)
-        throw TextFileError("Cannot write file " + path + ": Latin-1 cannot hold some of its characters");
+        throw TextFileError("Cannot write file " + path + ": " + encodingName(encoding.encoding).toStdString()
+            + " cannot hold some of its characters");
     if (path == FileName) {
         TextFileBytes::write(path, origin, *bytes, options.outsideChanges);
-        format.isLatin1 = encoding.isLatin1;
+        format = encoding;
     } else {
         TextFileBytes::write(path, *bytes);
     }

@@ -18,7 +18,8 @@ class QTimer;
 
 // How the viewer's editor saves its text.
 struct SaveOptions {
-    // A Latin-1 file is written as UTF-8, and is a UTF-8 file from then on.
+    // A file in an encoding that cannot hold its text is written as UTF-8, and is a UTF-8 file
+    // from then on.
     bool asUtf8 = false;
     TextFileBytes::OutsideChanges outsideChanges = TextFileBytes::OutsideChanges::Refuse;
 };
@@ -46,7 +47,13 @@ public:
     // Reads the whole bound file; does nothing when it is open already. A read error leaves the
     // editor empty and closed.
     void open();
+    // Reads the bound file again in the chosen encoding, which Save then writes; the text
+    // shown stays, unsaved changes included, when the file's bytes are no text in it that can
+    // be written back as it is (TextFileError).
+    void reopenAs(TextEncoding encoding);
     void close();
+    // The open file's encoding and line ends.
+    const DecodedText& textFormat() const { return format; }
     // Writes the text to `path`, keeping the file's encoding, byte-order mark, line ends, mode,
     // owner and links (see FileOverwrite). The bound file is written where it was read, and
     // throws ChangedOnDiskError, writing nothing, when another program changed it since, unless
@@ -54,7 +61,7 @@ public:
     // An empty path writes nothing; an editor whose file could not be read, or whose text its
     // encoding cannot hold, refuses to write.
     void saveTo(const std::string& path, SaveOptions options = {});
-    // False for a Latin-1 file given characters that Latin-1 cannot hold.
+    // False for a file given characters that its encoding cannot hold.
     bool fitsItsEncoding() const;
 
     bool isModified() const;
@@ -95,6 +102,7 @@ signals:
 
 private:
     void replaceDocument(QTextDocument* fresh);
+    void load(TextFileBytes::Read file, const DecodedText& examined);
     void contentsChange(int position, int charsRemoved, int charsAdded);
     LineEnd lineEndAfter(const class QTextBlock& block) const;
     std::optional<QByteArray> encodedText(const DecodedText& encoding) const;

@@ -4,6 +4,7 @@
 #include "engine/IniWriteError.h"
 #include "ui_TfrmFileViewer.h"
 #include "viewer/ChangedOnDiskError.h"
+#include "viewer/EncodingStatus.h"
 #include "viewer/FindDialog.h"
 #include "viewer/TextFileEditor.h"
 #include "viewer/ViewerDialogs.h"
@@ -12,6 +13,7 @@
 #include "widgets/PathText.h"
 #include "widgets/WindowPlacement.h"
 
+#include <QActionGroup>
 #include <QClipboard>
 #include <QCloseEvent>
 #include <QGuiApplication>
@@ -56,6 +58,8 @@ TfrmFileViewer::TfrmFileViewer(std::string iniFileName, MessageBoxes& messageBox
     FindDialog1 = new FindDialog(FindDialog::Kind::Find, this);
     ReplaceDialog1 = new FindDialog(FindDialog::Kind::Replace, this);
     connectMenu();
+    encodingStatus = new EncodingStatus(*this);
+    addEncodingMenu();
     FormCreate();
 }
 
@@ -94,6 +98,37 @@ void TfrmFileViewer::connectMenu()
     connect(FindDialog1, &FindDialog::OnFind, this, &TfrmFileViewer::FindDialog1Find);
     connect(ReplaceDialog1, &FindDialog::OnFind, this, &TfrmFileViewer::ReplaceDialog1Find);
     connect(ReplaceDialog1, &FindDialog::OnReplace, this, &TfrmFileViewer::ReplaceDialog1Replace);
+}
+
+void TfrmFileViewer::addEncodingMenu()
+{
+    ui->File1->addSeparator();
+    QMenu* reopen = ui->File1->addMenu(QStringLiteral("Reopen With &Encoding"));
+    reopen->setObjectName(QStringLiteral("ReopenWithEncoding1"));
+    encodingChoices = new QActionGroup(this);
+    for (const TextEncoding encoding : allEncodings()) {
+        QAction* action = reopen->addAction(encodingName(encoding));
+        action->setCheckable(true);
+        action->setData(int(encoding));
+        encodingChoices->addAction(action);
+        connect(action, &QAction::triggered, this, [this, encoding] { ReopenWithEncoding(encoding); });
+    }
+}
+
+void TfrmFileViewer::showEncoding()
+{
+    const bool open = editor().isOpen();
+    encodingStatus->showFormat(open ? &editor().textFormat() : nullptr);
+    for (QAction* action : encodingChoices->actions())
+        action->setChecked(open && action->data().toInt() == int(editor().textFormat().encoding));
+}
+
+// The text is read again, so changes not saved would be lost: the usual question first.
+void TfrmFileViewer::ReopenWithEncoding(TextEncoding encoding)
+{
+    if (!editor().fileName().empty() && QuerySaveChanges())
+        guarded([&] { editor().reopenAs(encoding); });
+    showEncoding();
 }
 
 void TfrmFileViewer::FormCreate()
@@ -162,6 +197,7 @@ void TfrmFileViewer::closeEvent(QCloseEvent* event)
         return;
     }
     editor().close();
+    showEncoding();
     FindDialog1->close();
     ReplaceDialog1->close();
     event->accept();
@@ -197,7 +233,9 @@ bool TfrmFileViewer::openListedFile(const std::string& path, const QString& sear
     captionPath = path;
     setWindowTitle(pathToText(path));
     editor().setFileName(path);
-    if (!guarded([this] { editor().open(); }))
+    const bool opened = guarded([this] { editor().open(); });
+    showEncoding();
+    if (!opened)
         return false;
     FindDialog1->setFindText(searchText);
     FindDialog1->setOptions(ignoreCase ? FindOptions(frDown) : FindOptions(frDown | frMatchCase));
@@ -219,10 +257,11 @@ bool TfrmFileViewer::saveTo(const std::string& path)
 {
     SaveOptions options;
     if (!path.empty() && !editor().fitsItsEncoding()) {
-        const QString question = QStringLiteral("This file is saved as Latin-1, which cannot hold some of its "
-                                                "characters. Save it as UTF-8 instead?");
+        const QString question = QStringLiteral("This file is saved as ") + encodingName(editor().textFormat().encoding)
+            + QStringLiteral(", which cannot hold some of its characters. Save it as UTF-8 instead?");
         if (boxes.ask(this, MessageKind::Confirmation, question,
-                {MessageButton::Yes, MessageButton::No, MessageButton::Cancel}) != MessageButton::Yes)
+                {MessageButton::Yes, MessageButton::No, MessageButton::Cancel})
+            != MessageButton::Yes)
             return false;
         options.asUtf8 = true;
     }
@@ -239,6 +278,7 @@ bool TfrmFileViewer::saveTo(const std::string& path)
             editor().saveTo(path, options);
         }
     });
+    showEncoding();
     // Only a save that wrote the text clears the mark.
     return !editor().isModified();
 }

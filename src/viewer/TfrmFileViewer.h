@@ -3,13 +3,16 @@
 #include "engine/IniFile.h"
 #include "engine/SearchType.h"
 #include "viewer/FindOptions.h"
+#include "widgets/TextEncoding.h"
 
 #include <QMainWindow>
 
 #include <memory>
 #include <string>
 
+class EncodingStatus;
 class FindDialog;
+class QActionGroup;
 class MessageBoxes;
 class TextFileEditor;
 class ViewerDialogs;
@@ -62,8 +65,12 @@ private:
     void DoFind(const QString& text, FindOptions options);
     void DoReplace();
     void UpdateEditMenu();
+    void ReopenWithEncoding(TextEncoding encoding);
 
     void connectMenu();
+    // File, Reopen With Encoding, after the designed items.
+    void addEncodingMenu();
+    void showEncoding();
     void showCantFind(const QString& text);
     // Saves the text to `path`, asking first where a save would write a character as another
     // or overwrite another program's changes. False when the text is still not saved.
@@ -80,4 +87,6 @@ private:
     std::string lastSaveAsName;
     FindDialog* FindDialog1 = nullptr;
     FindDialog* ReplaceDialog1 = nullptr;
+    EncodingStatus* encodingStatus = nullptr;
+    QActionGroup* encodingChoices = nullptr; // each action's data is its TextEncoding
 };

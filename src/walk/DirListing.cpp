@@ -75,6 +75,22 @@ bool DirListing::read(int directory)
     }
 }
 
+void DirListing::keepOnly(const std::function<bool(const Entry&)>& keep)
+{
+    std::size_t kept = 0;
+    for (std::size_t at = 0; at < used;) {
+        char* record = buffer.data() + at;
+        const unsigned short length = recordLength(record);
+        at += length;
+        if (!keep(*Iterator(record)))
+            continue;
+        if (kept != static_cast<std::size_t>(record - buffer.data()))
+            std::memmove(buffer.data() + kept, record, length);
+        kept += length;
+    }
+    used = kept;
+}
+
 // Moves the wanted records of [from, to) down to from, fixing their type; returns their end.
 std::size_t DirListing::keepWanted(int directory, std::size_t from, std::size_t to)
 {

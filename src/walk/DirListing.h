@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
 #include <iterator>
 #include <string_view>
 #include <vector>
@@ -42,6 +43,9 @@ public:
     // Replaces the listing with that of the open directory, read from its current offset;
     // false, with an empty listing, when it cannot be read to its end (or directory is -1).
     bool read(int directory);
+
+    // Keeps only the entries keep says yes to, in their order.
+    void keepOnly(const std::function<bool(const Entry&)>& keep);
 
     Iterator begin() const { return Iterator(buffer.data()); }
     Iterator end() const { return Iterator(buffer.data() + used); }

@@ -16,12 +16,6 @@ namespace {
 
 constexpr int DirectoryFlags = O_RDONLY | O_DIRECTORY | O_CLOEXEC;
 
-void closeDescriptor(int descriptor)
-{
-    if (descriptor >= 0)
-        ::close(descriptor);
-}
-
 // A path too long for one lookup is opened a segment at a time, each relative to the last.
 int openLongPath(const std::string& path)
 {
@@ -58,9 +52,21 @@ DirectoryChain::~DirectoryChain()
 
 void DirectoryChain::clear()
 {
-    for (const Level& level : levels)
-        closeDescriptor(level.descriptor);
+    for (std::size_t index = 0; index < levels.size(); ++index)
+        closeLevel(index);
     levels.clear();
+}
+
+// The start is the user's and always kept: only the levels below it draw on the budget.
+void DirectoryChain::closeLevel(std::size_t index)
+{
+    Level& level = levels[index];
+    if (level.descriptor < 0)
+        return;
+    ::close(level.descriptor);
+    level.descriptor = -1;
+    if (index > 0)
+        budget.giveBack();
 }
 
 void DirectoryChain::start(const std::string& path, Unopened unopened)
@@ -126,8 +132,13 @@ bool DirectoryChain::enter(const char* name)
     level.device = opened.device;
     level.inode = opened.inode;
     levels.push_back(level);
-    if (levels.size() > KeptOpen + 1)
-        closeToSave(levels[levels.size() - 1 - KeptOpen]);
+    if (level.descriptor >= 0) {
+        // The kept levels are the deepest ones, so the shallowest of them is budget.limit() up.
+        const auto limit = static_cast<std::size_t>(budget.limit());
+        if (!budget.hasRoom() && levels.size() > limit + 1)
+            closeToSave(levels.size() - 1 - limit);
+        budget.take();
+    }
     return !opened.pseudo;
 }
 
@@ -137,22 +148,23 @@ void DirectoryChain::leave(std::size_t levelCount)
         Level& parent = levels[levels.size() - 2];
         if (parent.closed)
             reopenFrom(parent, levels.back());
-        closeDescriptor(levels.back().descriptor);
+        closeLevel(levels.size() - 1);
         levels.pop_back();
     }
 }
 
-void DirectoryChain::closeToSave(Level& level)
+void DirectoryChain::closeToSave(std::size_t index)
 {
-    if (level.descriptor < 0)
+    if (levels[index].descriptor < 0)
         return;
-    ::close(level.descriptor);
-    level.descriptor = -1;
-    level.closed = true;
+    closeLevel(index);
+    levels[index].closed = true;
 }
 
-// A directory moved away meanwhile has another ".."; its pending subdirectories are then
-// entered without a descriptor and list nothing, as if they had gone.
+// The chain walks depth first, so when it climbs back to a closed level it holds the level
+// below: it reopens through "..", which needs no path, checked by device and inode. A directory
+// moved away meanwhile has another ".."; its pending subdirectories are then entered without a
+// descriptor and list nothing, as if they had gone.
 void DirectoryChain::reopenFrom(Level& level, const Level& child)
 {
     level.closed = false;
@@ -166,4 +178,6 @@ void DirectoryChain::reopenFrom(Level& level, const Level& child)
         level.descriptor = -1;
         level.error = ENOENT;
     }
+    if (level.descriptor >= 0)
+        budget.take();
 }

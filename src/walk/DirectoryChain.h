@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/DirStr.h"
+#include "walk/DescriptorBudget.h"
 
 #include <sys/types.h>
 
@@ -12,14 +13,11 @@
 // The directories from the start of a walk down to the one being processed. Each is opened
 // relative to its parent's descriptor with O_NOFOLLOW, so no path is ever looked up whole (a
 // path has no length limit) and a symbolic link swapped in for a listed directory is never
-// followed. Only the start and the deepest KeptOpen levels hold a descriptor: a level in
-// between is closed on the way down and reopened through ".." of the level below on the way
-// up, checked to be the same directory, so a tree of any depth needs at most KeptOpen + 1
-// descriptors (one more for a moment while climbing). Reopening through ".." costs one openat
-// and one fstat per level, and only in trees deeper than KeptOpen; keeping every level open
-// instead would run out of descriptors (1024 by default) in a deep enough tree. A level
-// without a descriptor (it could not be opened, or it is the mount point of a pseudo file
-// system) is the deepest one whenever the walk enters anything: nothing is entered from it.
+// followed. The levels below the start keep their descriptors while the chain's
+// DescriptorBudget has room (it tells the bound); past it the shallowest kept level is closed
+// on the way down. A level without a descriptor (it could not be opened, or it is the mount
+// point of a pseudo file system) is the deepest one whenever the walk enters anything: nothing
+// is entered from it.
 class DirectoryChain {
 public:
     // A subdirectory name of the open directory parent (on device parentDevice) as enter()
@@ -34,8 +32,6 @@ public:
         ino_t inode = 0;
     };
     static Opened openSubdirectory(int parent, dev_t parentDevice, const char* name);
-
-    static constexpr std::size_t KeptOpen = 32;
 
     DirectoryChain() = default;
     ~DirectoryChain();
@@ -62,6 +58,8 @@ public:
     // Why the current directory has no descriptor: the error of its own opening or, entered
     // from a level that had none, that level's.
     int currentError() const { return levels.empty() ? 0 : levels.back().error; }
+    // The levels from the start down to the current directory, the start being 1.
+    std::size_t depth() const { return levels.size(); }
     void clear();
 
 private:
@@ -73,8 +71,10 @@ private:
         ino_t inode = 0;
     };
 
-    void closeToSave(Level& level);
+    void closeToSave(std::size_t index);
     void reopenFrom(Level& level, const Level& child);
+    void closeLevel(std::size_t index);
 
     std::vector<Level> levels;
+    DescriptorBudget budget{DescriptorBudget::OneThreadLimit};
 };

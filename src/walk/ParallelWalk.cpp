@@ -40,17 +40,17 @@ int duplicate(int descriptor, int& error)
 
 } // namespace
 
-ParallelWalk::OpenDir::OpenDir(int descriptor, dev_t device, std::atomic<int>& openCount)
+ParallelWalk::OpenDir::OpenDir(int descriptor, dev_t device, DescriptorBudget& budget)
     : descriptor(descriptor)
     , device(device)
-    , openCount(openCount)
+    , budget(budget)
 {
-    ++openCount;
+    budget.take();
 }
 
 ParallelWalk::OpenDir::~OpenDir()
 {
-    --openCount;
+    budget.giveBack();
     if (descriptor >= 0)
         ::close(descriptor);
 }
@@ -68,12 +68,12 @@ void ParallelWalk::Run(std::string_view Mask, const std::string& StartDir, bool 
     struct stat status {};
     if (descriptor >= 0)
         ::fstat(descriptor, &status);
-    root = std::make_shared<OpenDir>(descriptor, status.st_dev, openDirectories);
+    root = std::make_shared<OpenDir>(descriptor, status.st_dev, budget);
     startPath = first;
     matcher = MaskMatcher(nameMask);
     iterateSubDirs = subdirs;
     stack.clear();
-    stack.push_back(Pending{nullptr, std::string(), first});
+    stack.push_back(Pending{nullptr, std::string(), first, filter ? filter->startScope(first) : nullptr});
     busy = 0;
 
     const WakeOnStop wakeOnStop(stop, mutex, {&changed});
@@ -136,7 +136,7 @@ void ParallelWalk::process(Visitor& visitor, Pending& item, ThreadState& state, 
             openSubdirectory(item.parent->descriptor, item.parent->device, item.name.c_str());
         if (opened.pseudo)
             return;
-        directory = std::make_shared<OpenDir>(opened.descriptor, opened.device, openDirectories);
+        directory = std::make_shared<OpenDir>(opened.descriptor, opened.device, budget);
         error = opened.error;
         item.parent.reset();
     } else if (item.path.size() > startPath.size()) {
@@ -150,14 +150,19 @@ void ParallelWalk::process(Visitor& visitor, Pending& item, ThreadState& state, 
     if (directory->descriptor < 0 && DescriptorWait::isShortage(error))
         visitor.dirNotOpened(item.path);
     listing.read(directory->descriptor);
+    IgnoreScope::Pointer scope;
+    if (filter) {
+        scope = filter->scopeOf(item.scope, directory->descriptor, item.path);
+        filter->sift(listing, scope, item.path, matcher, iterateSubDirs);
+    }
     for (const DirListing::Entry entry : listing) {
         if (entry.kind == DirListing::EntryKind::Directory) {
             if (!iterateSubDirs)
                 continue;
             // Over the budget the subdirectory waits without its parent's descriptor.
-            const bool keepParent = openDirectories.load() < descriptorBudget;
+            const bool keepParent = budget.hasRoom();
             state.found.push_back(Pending{keepParent ? directory : nullptr, std::string(entry.name),
-                item.path + std::string(entry.name) + "/"});
+                item.path + std::string(entry.name) + "/", scope});
             continue;
         }
         if (!matcher.matches(entry.name))
@@ -170,10 +175,11 @@ void ParallelWalk::process(Visitor& visitor, Pending& item, ThreadState& state, 
     listing.clear();
 }
 
-// Opens a directory below the start one name at a time, each relative to the one before and by
-// the same rules as a directory met during the walk, holding two descriptors at most. Null when
-// the way leads into a pseudo file system (not entered); a directory that cannot be opened
-// lists nothing, as in the walk; error then tells why.
+// A directory that waits by its path has no open child to climb from (the one-thread chain
+// climbs through ".." of the level below), so it is reopened from the start: one name at a
+// time, each relative to the one before and by the same rules as a directory met during the
+// walk, holding two descriptors at most. Null when the way leads into a pseudo file system (not
+// entered); a directory that cannot be opened lists nothing, as in the walk; error then tells why.
 std::shared_ptr<ParallelWalk::OpenDir> ParallelWalk::openBelowStart(const DirStr& path, int& error)
 {
     std::shared_ptr<OpenDir> current = root;
@@ -189,7 +195,7 @@ std::shared_ptr<ParallelWalk::OpenDir> ParallelWalk::openBelowStart(const DirStr
         if (opened.pseudo)
             return nullptr;
         error = opened.error;
-        current = std::make_shared<OpenDir>(opened.descriptor, opened.device, openDirectories);
+        current = std::make_shared<OpenDir>(opened.descriptor, opened.device, budget);
     }
     return current;
 }

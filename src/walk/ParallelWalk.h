@@ -2,8 +2,10 @@
 
 #include "engine/DirStr.h"
 #include "engine/MaskMatcher.h"
+#include "walk/DescriptorBudget.h"
 #include "walk/DirListing.h"
 #include "walk/TSearchRec.h"
+#include "walk/WalkFilter.h"
 
 #include <sys/types.h>
 
@@ -30,11 +32,7 @@
 // visitor is called, and no other lock is taken under it. The walk is over when the stack is
 // empty and no thread lists (busy == 0), or when the stop is requested: every wait wakes on it.
 // A directory waiting on the stack keeps its parent's descriptor (shared, OpenDir) while the
-// walk's open directories (openDirectories) are fewer than the budget; past it, it waits by its
-// path and is opened a name at a time from the start. So the walk holds at most
-// budget + 3 × threads + 2 descriptors: the budget (each thread checks it before it keeps one,
-// so together they may pass it by one per thread), the start twice (the chain that opened it and
-// the walk's copy), and per thread the directory it lists and one it opens on the way.
+// walk's DescriptorBudget has room (it tells the bound); past it, it waits by its path.
 class ParallelWalk {
 public:
     // Called on one walk thread only.
@@ -59,27 +57,28 @@ public:
     void Run(std::string_view Mask, const std::string& StartDir, bool subdirs,
         const std::vector<Visitor*>& visitors, std::stop_token stop = {});
 
-    // Directories that waiting subdirectories keep open (see above). Past it a subdirectory
-    // waits by its path below the start instead and is opened a name at a time from the start,
-    // so a tree as deep and wide as it likes never runs out of descriptors.
-    static constexpr int DefaultDescriptorBudget = 256;
-    void setDescriptorBudget(int budget) { descriptorBudget = budget; }
+    // Directories that waiting subdirectories keep open (see above); DescriptorBudget::ThreadsLimit
+    // unless set.
+    void setDescriptorBudget(int limit) { budget.setLimit(limit); }
+    // Leaves folders and files out of the walk; null leaves nothing out. Outlives Run.
+    void setFilter(WalkFilter* walkFilter) { filter = walkFilter; }
 
 private:
     // A directory kept open while subdirectories listed from it wait to be opened.
     struct OpenDir {
-        OpenDir(int descriptor, dev_t device, std::atomic<int>& openCount);
+        OpenDir(int descriptor, dev_t device, DescriptorBudget& budget);
         ~OpenDir();
         OpenDir(const OpenDir&) = delete;
         OpenDir& operator=(const OpenDir&) = delete;
         int descriptor;
         dev_t device;
-        std::atomic<int>& openCount;
+        DescriptorBudget& budget;
     };
     struct Pending {
         std::shared_ptr<OpenDir> parent; // null: the start, or one opened from the start by path
         std::string name;
         DirStr path; // ends in "/"
+        IgnoreScope::Pointer scope; // the parent's, with a filter
     };
 
     // What one walk thread reuses from directory to directory, so that listing one allocates
@@ -97,10 +96,10 @@ private:
     std::shared_ptr<OpenDir> root;
     int rootError = 0; // why root has no descriptor
     DirStr startPath;
-    std::atomic<int> openDirectories{0};
-    int descriptorBudget = DefaultDescriptorBudget;
+    DescriptorBudget budget{DescriptorBudget::ThreadsLimit};
     MaskMatcher matcher{""};
     bool iterateSubDirs = true;
+    WalkFilter* filter = nullptr;
 
     std::mutex mutex;
     std::condition_variable changed;

@@ -47,6 +47,11 @@ void TRunDirs::walkFrom(std::string_view Mask, const std::string& StartDir)
 {
     directories.startWalk(Mask, StartDir, FCurDir, NameMask);
     matcher = MaskMatcher(NameMask);
+    if (filter) {
+        firstDepth = directories.depth();
+        aboveFirst = filter->startScope(FCurDir);
+        scopes.clear();
+    }
     bool entered = true;
     while (!FCancelSearch) {
         // An override of ProcessDir that skips the listing must not queue the last one again.
@@ -92,6 +97,8 @@ void TRunDirs::ProcessDir(const std::string&)
     if (directory < 0 && dirNotOpened && DescriptorWait::isShortage(directories.currentError()))
         dirNotOpened(FCurDir);
     listing.read(directory);
+    if (filter)
+        siftListing(directory);
     for (const DirListing::Entry entry : listing) {
         if (entry.kind != DirListing::EntryKind::File || !matcher.matches(entry.name))
             continue;
@@ -100,6 +107,13 @@ void TRunDirs::ProcessDir(const std::string&)
         if (FCancelSearch)
             return;
     }
+}
+
+void TRunDirs::siftListing(int directory)
+{
+    scopes.resize(directories.depth() - firstDepth);
+    scopes.push_back(filter->scopeOf(scopes.empty() ? aboveFirst : scopes.back(), directory, FCurDir));
+    filter->sift(listing, scopes.back(), FCurDir, matcher, FIterateSubDirs);
 }
 
 void TRunDirs::NewLevel()

@@ -7,10 +7,12 @@
 #include "walk/TBigStack.h"
 #include "walk/TSearchRec.h"
 #include "walk/TShortStack.h"
+#include "walk/WalkFilter.h"
 
 #include <functional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 using TFoundFileEvent = std::function<void(const std::string& FileName, const TSearchRec& SR)>;
 using TFoundDirEvent = std::function<void(const std::string& DirName)>;
@@ -44,6 +46,8 @@ public:
     // After OnProcessDir of a directory that could not be opened for want of descriptors, so
     // that nothing in it was reported.
     std::function<void(const std::string& DirName)> dirNotOpened;
+    // Leaves folders and files out of the walk; null leaves nothing out. Outlives Run.
+    WalkFilter* filter = nullptr;
 
     // The directory being processed, or the last one processed; ends in "/".
     const std::string& CurDir() const { return FCurDir; }
@@ -59,6 +63,7 @@ protected:
 
 private:
     void walkFrom(std::string_view Mask, const std::string& StartDir);
+    void siftListing(int directory);
 
     std::string NameMask;
     DirStr FCurDir;
@@ -69,4 +74,8 @@ private:
     DirListing listing; // the directory ProcessDir read last; its subdirectories are queued from it
     TSearchRec foundRec; // reused for every file, so reporting one allocates nothing
     std::string searchPath;
+    // With a filter: the ignore scope of each level from the walk's first directory down to CurDir.
+    IgnoreScope::Pointer aboveFirst;
+    std::vector<IgnoreScope::Pointer> scopes;
+    std::size_t firstDepth = 0;
 };

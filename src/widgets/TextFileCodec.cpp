@@ -1,6 +1,7 @@
 #include "widgets/TextFileCodec.h"
 
 #include <QStringDecoder>
+#include <QStringEncoder>
 
 #include <cstdint>
 #include <cstring>
@@ -9,22 +10,25 @@ namespace {
 
 const QByteArray Utf8ByteOrderMark("\xEF\xBB\xBF", 3);
 
-// The line ends of a file, read from its bytes: CR LF, a lone CR and a lone LF are the same
-// bytes in UTF-8 and in Latin-1.
-void examineLineEnds(QByteArrayView bytes, DecodedText& result)
+// Characters a text document takes for a break between blocks: a line holding one could not be
+// written back as it was read.
+constexpr bool breaksBlocks(char32_t c)
 {
-    if (!bytes.contains('\r'))
-        return;
-    const char* data = bytes.data();
-    const qsizetype length = bytes.size();
+    return c == 0x2029 || c == 0xFDD0 || c == 0xFDD1;
+}
+
+// The line ends of a text, read from its code units (bytes, or UTF-16 code units): CR LF, a lone
+// CR and a lone LF are the same units in every encoding the viewer reads.
+template <typename UnitAt> void examineLineEnds(qsizetype length, UnitAt unitAt, DecodedText& result)
+{
     bool first = true;
     for (qsizetype i = 0; i < length; ++i) {
-        const char c = data[i];
-        if (c != '\n' && c != '\r')
+        const char16_t c = unitAt(i);
+        if (c != u'\n' && c != u'\r')
             continue;
         LineEnd end = LineEnd::Lf;
-        if (c == '\r') {
-            end = i + 1 < length && data[i + 1] == '\n' ? LineEnd::CrLf : LineEnd::Cr;
+        if (c == u'\r') {
+            end = i + 1 < length && unitAt(i + 1) == u'\n' ? LineEnd::CrLf : LineEnd::Cr;
             if (end == LineEnd::CrLf)
                 ++i;
         }
@@ -36,6 +40,65 @@ void examineLineEnds(QByteArrayView bytes, DecodedText& result)
             return;
         }
     }
+}
+
+void examineByteLineEnds(QByteArrayView bytes, DecodedText& result)
+{
+    if (!bytes.contains('\r'))
+        return;
+    const char* data = bytes.data();
+    examineLineEnds(
+        bytes.size(), [data](qsizetype i) { return char16_t(static_cast<unsigned char>(data[i])); }, result);
+}
+
+// UTF-16 code units are kept as they are, lone surrogates included, so any of them goes back.
+std::optional<DecodedText> examineUtf16(QByteArrayView bytes, TextEncoding encoding)
+{
+    DecodedText result;
+    result.encoding = encoding;
+    result.hasByteOrderMark = bytes.startsWith(byteOrderMark(encoding));
+    const QByteArrayView units = bytes.sliced(result.hasByteOrderMark ? 2 : 0);
+    const qsizetype count = units.size() / 2;
+    result.unreadTail = units.sliced(count * 2).toByteArray();
+    const auto* data = reinterpret_cast<const unsigned char*>(units.data());
+    const bool bigEndian = encoding == TextEncoding::Utf16Be;
+    const auto unitAt = [data, bigEndian](qsizetype i) {
+        const unsigned first = data[2 * i];
+        const unsigned second = data[2 * i + 1];
+        return char16_t(bigEndian ? first << 8 | second : second << 8 | first);
+    };
+    for (qsizetype i = 0; i < count; ++i) {
+        const char16_t c = unitAt(i);
+        if (breaksBlocks(c))
+            return std::nullopt;
+        result.holdsLineSeparators = result.holdsLineSeparators || c == 0x2028;
+    }
+    examineLineEnds(count, unitAt, result);
+    return result;
+}
+
+// An encoding of ICU's: the file's bytes must come back from its text as they were.
+std::optional<DecodedText> examineConverted(QByteArrayView bytes, TextEncoding encoding)
+{
+    QStringDecoder decoder(converterName(encoding));
+    const QString text = decoder.decode(bytes);
+    if (decoder.hasError())
+        return std::nullopt;
+    DecodedText result;
+    result.encoding = encoding;
+    for (const QChar c : text) {
+        if (breaksBlocks(c.unicode()))
+            return std::nullopt;
+        result.holdsLineSeparators = result.holdsLineSeparators || c.unicode() == 0x2028;
+    }
+    QStringEncoder encoder(converterName(encoding));
+    const QByteArray again = encoder.encode(text);
+    if (encoder.hasError() || again != bytes)
+        return std::nullopt;
+    // Every encoding of the list writes CR and LF as the ASCII bytes, and no other character
+    // holds those bytes.
+    examineByteLineEnds(bytes, result);
+    return result;
 }
 
 } // namespace
@@ -84,9 +147,7 @@ bool TextFileCodec::isKeptUtf8(QByteArrayView bytes, bool* holdsLineSeparators)
         }
         if (codePoint < smallest || codePoint > 0x10FFFF || (codePoint >= 0xD800 && codePoint <= 0xDFFF))
             return false;
-        // A text document takes these for a break between blocks, so a line holding them could
-        // not be written back as it was read.
-        if (codePoint == 0x2029 || codePoint == 0xFDD0 || codePoint == 0xFDD1)
+        if (breaksBlocks(codePoint))
             return false;
         separators = separators || codePoint == 0x2028;
         at += length;
@@ -98,22 +159,36 @@ bool TextFileCodec::isKeptUtf8(QByteArrayView bytes, bool* holdsLineSeparators)
 
 DecodedText TextFileCodec::examine(QByteArrayView bytes)
 {
+    for (const TextEncoding utf16 : {TextEncoding::Utf16Le, TextEncoding::Utf16Be}) {
+        if (!bytes.startsWith(byteOrderMark(utf16)))
+            continue;
+        if (const std::optional<DecodedText> result = examineUtf16(bytes, utf16))
+            return *result;
+    }
     DecodedText result;
     if (isKeptUtf8(bytes, &result.holdsLineSeparators))
         result.hasByteOrderMark = bytes.startsWith(Utf8ByteOrderMark);
     else
-        result.isLatin1 = true;
-    examineLineEnds(bytes, result);
+        result.encoding = TextEncoding::Latin1;
+    examineByteLineEnds(bytes, result);
     return result;
 }
 
-QString TextFileCodec::decodePart(QByteArrayView part, const DecodedText& format)
+std::optional<DecodedText> TextFileCodec::examineAs(QByteArrayView bytes, TextEncoding encoding)
 {
-    if (format.isLatin1)
-        return QString::fromLatin1(part);
-    // A U+FEFF that starts a part is a character of the text, not a mark to skip.
-    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless | QStringDecoder::Flag::ConvertInitialBom);
-    return decoder.decode(part);
+    if (isUtf16(encoding))
+        return examineUtf16(bytes, encoding);
+    if (converterName(encoding) != nullptr)
+        return examineConverted(bytes, encoding);
+    DecodedText result;
+    result.encoding = encoding;
+    if (encoding == TextEncoding::Utf8) {
+        if (!isKeptUtf8(bytes, &result.holdsLineSeparators))
+            return std::nullopt;
+        result.hasByteOrderMark = bytes.startsWith(Utf8ByteOrderMark);
+    }
+    examineByteLineEnds(bytes, result);
+    return result;
 }
 
 QByteArray TextFileCodec::lineEndBytes(LineEnd end)
@@ -129,25 +204,4 @@ QByteArray TextFileCodec::lineEndBytes(LineEnd end)
         return QByteArrayLiteral("\r");
     }
     return {};
-}
-
-bool TextFileCodec::canHold(const DecodedText& format, QStringView text)
-{
-    if (!format.isLatin1)
-        return true;
-    for (const QChar c : text) {
-        if (c.unicode() > 0xFF)
-            return false;
-    }
-    return true;
-}
-
-bool TextFileCodec::appendLine(QByteArray& out, const DecodedText& format, QStringView line, LineEnd end)
-{
-    // Latin-1 would write a character it cannot hold as "?", another character.
-    if (!canHold(format, line))
-        return false;
-    out.append(format.isLatin1 ? line.toLatin1() : line.toUtf8());
-    out.append(lineEndBytes(end));
-    return true;
 }

@@ -119,6 +119,9 @@ INSTANTIATE_TEST_SUITE_P(Runs, RummageRunTest, ::testing::Values(
     RunCase{"NoSubdirs", {"-n"}, {"a.c", "b.txt", "c.h"}},
     RunCase{"OneThread", {"-j", "1", "-s", "word"}, {"a.c", "c.h", "sub/d.cpp"}},
     RunCase{"EightThreads", {"--threads=8", "-s", "word"}, {"a.c", "c.h", "sub/d.cpp"}},
+    RunCase{"ExcludeRepeatedAndSplit", {"--exclude=*.txt", "--exclude", "c.*;x"}, {"a.c", "sub/d.cpp"}},
+    RunCase{"ExcludeDirIgnoringCase", {"--exclude-dir=SUB"}, {"a.c", "b.txt", "c.h"}},
+    RunCase{"MaxFileSizeKeepsExactlyTheLimit", {"--max-filesize=8"}, {"a.c", "b.txt", "sub/d.cpp", "sub/e.txt"}},
     RunCase{"NothingFound", {"-c", "-s", "word", "-m", "*.txt"}, {}}),
     [](const ::testing::TestParamInfo<RunCase>& info) { return std::string(info.param.name); });
 
@@ -150,11 +153,32 @@ TEST_F(RummageTest, InvalidPatternIsNamedOnOneLine)
     EXPECT_EQ(outcome.status, 2);
 }
 
+TEST_F(RummageTest, FilesWithAUtf16MarkAreSearchedAsText)
+{
+    std::filesystem::create_directories(Tree / "utf16");
+    write("utf16/le.txt", std::string("\xFF\xFE" "a\0 \0C\0a\0T\0\r\0\n\0", 16));
+    write("utf16/be.txt", std::string("\xFE\xFF\0c\0a\0t", 8));
+    write("utf16/inside.txt", std::string("\xFE\xFF\0x\0c\0a\0t", 10));
+    const ProgramOutcome outcome = run({"-s", "starts", "cat", (Tree / "utf16").string()});
+    EXPECT_EQ(outcome.output, listOf({"utf16/be.txt", "utf16/le.txt"}));
+    EXPECT_EQ(outcome.status, 0);
+}
+
 TEST_F(RummageTest, TotalsCountADirectoryOncePerMask)
 {
     const ProgramOutcome outcome = run({"--totals", "-t", "4", "cat", Tree.string()});
     EXPECT_EQ(outcome.output, listOf({"a.c", "c.h", "sub/d.cpp"}));
     EXPECT_EQ(outcome.messages, "Total Dirs: 6\nTotal Files: 3\nTotal Found: 3\n");
+}
+
+TEST_F(RummageTest, TotalsTellWhatTheOptionsLeftOut)
+{
+    write(".gitignore", "*.h\n");
+    write("x.bin", std::string("cat\0", 4));
+    const ProgramOutcome outcome = run({"--totals", "--gitignore", "-I", "--exclude-dir=sub", "cat", Tree.string()});
+    EXPECT_EQ(outcome.output, listOf({"a.c", "b.txt"}));
+    EXPECT_EQ(outcome.messages, "Total Dirs: 1\nTotal Files: 3\nTotal Found: 2\n"
+                                "Excluded: 1 folders, 0 files, 0 too big, 1 binary, 1 ignored\n");
 }
 
 TEST_F(RummageTest, EmptyTextListsEveryFileWithoutReadingIt)
@@ -230,6 +254,8 @@ INSTANTIATE_TEST_SUITE_P(Errors, RummageUsageTest, ::testing::Values(
     UsageCase{"PatternAndTwoOperands", {"-e", "cat", "TREE", "TREE"}},
     UsageCase{"NoThreads", {"-j", "0", "cat", "TREE"}},
     UsageCase{"ThreadsNotANumber", {"--threads=all", "cat", "TREE"}},
+    UsageCase{"SizeWithUnknownUnit", {"--max-filesize=1T", "cat", "TREE"}},
+    UsageCase{"ExcludeWithoutValue", {"cat", "TREE", "--exclude"}},
     UsageCase{"TextOf256Characters", {repeated("\xC3\xA9", 256), "TREE"}},
     UsageCase{"MissingDirectory", {"cat", "/nonexistent/rummage-test"}}),
     [](const ::testing::TestParamInfo<UsageCase>& info) { return std::string(info.param.name); });

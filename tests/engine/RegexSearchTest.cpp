@@ -1,3 +1,4 @@
+#include "engine/FileLimits.h"
 #include "engine/FileScanner.h"
 #include "engine/RegexMatcher.h"
 
@@ -158,6 +159,27 @@ TEST(RegexRangeTest, OwnsTheLinesThatStartInIt)
     EXPECT_FALSE(inRange(5, FileScanner::FileEnd));
     EXPECT_FALSE(inRange(11, FileScanner::FileEnd));
     ::close(handle);
+}
+
+// The regex search reads its own lines, so the zero byte test reads the file's start for it,
+// with the window's buffer and with the threads' larger one.
+TEST(RegexRangeTest, BinarySkipLeavesOutBinaryFiles)
+{
+    TemporaryDirectory directory{"regex-binary"};
+    const std::string text = (directory.path() / "text").string();
+    const std::string binary = (directory.path() / "binary").string();
+    std::ofstream(text, std::ios::binary) << "a needle\n";
+    std::ofstream(binary, std::ios::binary) << std::string("\0a needle\n", 10);
+    FileLimits limits(0, true);
+    for (const std::size_t bufferSize : {FileDataBufferSize, LargeFileBufferSize}) {
+        SearchBuffers buffers = SearchBuffers::allocate(SearchBuffers::allocateWithoutThrowing, bufferSize);
+        FileScanner scanner(buffers, bufferSize - 1);
+        scanner.limits = &limits;
+        scanner.setSearch("ne+dle$", SearchType::RegularExpression, LetterCase::AsStored);
+        EXPECT_TRUE(scanner.containsText(text));
+        EXPECT_FALSE(scanner.containsText(binary)) << "buffer " << bufferSize;
+    }
+    EXPECT_EQ(limits.binaryCount(), 2u);
 }
 
 // Where a match lies, in the bytes of the span: a UTF-8 line counts a character in its bytes,

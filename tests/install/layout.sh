@@ -11,9 +11,12 @@ expected=(
     bin/rummagew
     share/applications/rummagew.desktop
     share/bash-completion/completions/rummage
+    share/doc/rummage/changelog.gz
+    share/doc/rummage/copyright
     share/icons/hicolor/scalable/apps/rummage.svg
-    share/man/man1/rummage.1
-    share/man/man1/rummagew.1
+    share/man/man1/rummage.1.gz
+    share/man/man1/rummagew.1.gz
+    share/metainfo/io.github.rummage.rummagew.metainfo.xml
 )
 for size in "${icon_sizes[@]}"; do
     expected+=("share/icons/hicolor/${size}x${size}/apps/rummage.png")
@@ -32,7 +35,7 @@ done
 "$prefix/bin/rummage" --version | grep -qx "rummage $version" \
     || fail "rummage --version does not say $version: $("$prefix/bin/rummage" --version)"
 for page in rummage rummagew; do
-    grep -q "^\.TH .*\"Rummage $version\"" "$prefix/share/man/man1/$page.1" \
+    zcat "$prefix/share/man/man1/$page.1.gz" | grep -q "^\.TH .*\"Rummage $version\"" \
         || fail "$page.1 is not the manual of version $version"
 done
 
@@ -46,11 +49,29 @@ done
 entry=$prefix/share/applications/rummagew.desktop
 problems=$(desktop-file-validate "$entry" 2>&1) || fail "desktop-file-validate: $problems"
 [[ -z $problems ]] || fail "desktop-file-validate warns: $problems"
-key() { sed -n "s/^$1=//p" "$entry"; }
+key() { sed -n '/^\[Desktop Entry\]/,/^\[/p' "$entry" | sed -n "s/^$1=//p"; }
 exec_program=$(key Exec | cut -d' ' -f1)
 [[ -x $prefix/bin/$exec_program ]] || fail "Exec=$exec_program names no installed program"
 icon=$(key Icon)
 [[ -f $prefix/share/icons/hicolor/scalable/apps/$icon.svg ]] || fail "Icon=$icon names no installed icon"
 # The window's class on X11 is its program name; the dock matches it to the entry.
 [[ $(key StartupWMClass) == "$exec_program" ]] || fail "StartupWMClass=$(key StartupWMClass) is not $exec_program"
+# A file manager offers it on a folder, handing the folder over; the one action searches home.
+[[ $(key Exec) == "rummagew %f" ]] || fail "Exec=$(key Exec) does not take the folder"
+[[ $(key MimeType) == "inode/directory;" ]] || fail "MimeType=$(key MimeType) is not inode/directory;"
+[[ $(key Actions) == "search-home;" ]] || fail "Actions=$(key Actions) is not the one action"
+[[ $(sed -n '/^\[Desktop Action search-home\]/,$s/^Name=//p' "$entry") == "Search in Home Folder" ]] \
+    || fail "the action is not named Search in Home Folder"
+# The entry's escapes (\\ for \, then \" and \$ inside the quotes) leave: exec rummagew "$HOME".
+[[ $(sed -n '/^\[Desktop Action search-home\]/,$s/^Exec=//p' "$entry") == 'sh -c "exec rummagew \\"\\$HOME\\""' ]] \
+    || fail "the action does not start rummagew in the home folder"
+# The software centres' listing, and the entry it launches.
+metainfo=$prefix/share/metainfo/io.github.rummage.rummagew.metainfo.xml
+if command -v appstreamcli >/dev/null; then
+    problems=$(appstreamcli validate --no-net "$metainfo" 2>&1) || fail "appstreamcli validate: $problems"
+else
+    echo "appstreamcli is not installed: the metainfo file is not validated"
+fi
+grep -q '<launchable type="desktop-id">rummagew.desktop</launchable>' "$metainfo" \
+    || fail "the metainfo file does not launch rummagew.desktop"
 finish

@@ -5,12 +5,12 @@ source "$(dirname "$0")/common.sh"
 
 for page in rummage rummagew; do
     warnings=$(LC_ALL=C.UTF-8 MANROFFSEQ='' MANWIDTH=80 \
-        man --warnings -E UTF-8 -l -Tutf8 -Z "$prefix/share/man/man1/$page.1" 2>&1 >/dev/null)
+        man --warnings -E UTF-8 -l -Tutf8 -Z "$prefix/share/man/man1/$page.1.gz" 2>&1 >/dev/null)
     [[ -z $warnings ]] || fail "$page.1: $warnings"
 done
 
 # The tags of the OPTIONS section, written on lines of their own at the first indent.
-manual_options=$(MANWIDTH=200 man -l "$prefix/share/man/man1/rummage.1" 2>/dev/null | col -b \
+manual_options=$(MANWIDTH=200 man -l "$prefix/share/man/man1/rummage.1.gz" 2>/dev/null | col -b \
     | sed -n '/^OPTIONS$/,/^[A-Z]/p' | sed -n -E 's/^ {7}(-.*)$/\1/p')
 help_options=$(helpOptions)
 [[ -n $help_options ]] || fail "rummage --help lists no options"

@@ -175,7 +175,10 @@ INSTANTIATE_TEST_SUITE_P(TextFileLines, Loader,
     ::testing::Values(LoaderCase{"", {}}, LoaderCase{"a\n", {"a"}}, LoaderCase{"a\n\nb", {"a", "", "b"}},
         LoaderCase{"crlf\r\nlf\n", {"crlf", "lf"}}, LoaderCase{"a\tb\n12345678\tc", {"a       b", "12345678        c"}},
         LoaderCase{"\xc3\xa9\tx", {"\xc3\xa9       x"}}, LoaderCase{"caf\xe9\n", {"caf\xc3\xa9"}},
-        LoaderCase{std::string(1000, 'x'), {std::string(1000, 'x')}}));
+        LoaderCase{std::string(1000, 'x'), {std::string(1000, 'x')}},
+        LoaderCase{std::string("\xFF\xFE" "a\0\t\0\xE9\0\r\0\n\0=\xD8\0\xDE", 16), {"a       \xC3\xA9", "\xF0\x9F\x98\x80"}},
+        LoaderCase{std::string("\xFE\xFF\0o\0k\0\n\xD8\0\0x\0", 13), {"ok", "\xEF\xBF\xBDx"}},
+        LoaderCase{std::string("\xFF\xFE", 2), {}}));
 
 TEST_F(Contents, LoaderRefusesWhatIsNoRegularFile)
 {

@@ -1,3 +1,7 @@
+#include "engine/DeleteToTrashSetting.h"
+#include "engine/IniBatch.h"
+#include "engine/IniFile.h"
+#include "engine/Trash.h"
 #include "support/TestFiles.h"
 #include "support/WindowSession.h"
 #include "support/WriteProtectedDirectory.h"
@@ -123,6 +127,8 @@ private slots:
     void deleteAfterAllStopsAtEscOrClose();
     void deleteNamesFilesByTheirBytes();
     void deletingEverythingLeavesThePlaceholder();
+    void deleteToTrashAsksAndMovesOrKeeps_data();
+    void deleteToTrashAsksAndMovesOrKeeps();
     void listKeepsTheUsualSelectionKeys();
 };
 
@@ -435,6 +441,49 @@ void ListCommandsTest::listKeepsTheUsualSelectionKeys()
     clickRow(0, Qt::NoModifier);
     QCOMPARE(session.selectedRows(), std::vector<int>{0});
     QVERIFY(session.control<QPushButton>("btnEdit")->isEnabled());
+}
+
+void ListCommandsTest::deleteToTrashAsksAndMovesOrKeeps_data()
+{
+    QTest::addColumn<bool>("trashCanBeMade");
+    QTest::newRow("home trash") << true;
+    QTest::newRow("no trash") << false;
+}
+
+// With DeleteToTrash on, the question names the Trash and the file goes into the home trash
+// (XDG_DATA_HOME); where none can be made, the designed error box, and file and item stay.
+void ListCommandsTest::deleteToTrashAsksAndMovesOrKeeps()
+{
+    QFETCH(bool, trashCanBeMade);
+    QTemporaryDir data;
+    if (!trashCanBeMade)
+        writeTestFile(data.path(), QStringLiteral("Trash"), "in the way");
+    const QByteArray previous = qgetenv("XDG_DATA_HOME");
+    qputenv("XDG_DATA_HOME", data.path().toLocal8Bit());
+    Session session(2);
+    IniBatch trashOn;
+    DeleteToTrashSetting::write(trashOn, true);
+    session.ini().write(trashOn);
+    session.select({0}, 0);
+    session.boxes.answerWith({MessageButton::Yes});
+    session.deleteFiles();
+    qputenv("XDG_DATA_HOME", previous);
+    QCOMPARE(session.boxes.shown.at(0).text,
+        QStringLiteral("Move file ") + session.path("a.txt") + QStringLiteral(" to the Trash?"));
+    QCOMPARE(session.boxes.shown.at(0).buttons, YesNo);
+    if (trashCanBeMade) {
+        QCOMPARE(session.boxes.shown.size(), std::size_t(1));
+        QCOMPARE(session.filesOnDisk(), names("b"));
+        QCOMPARE(session.listedNames(), names("b"));
+        QVERIFY(QFile::exists(data.filePath(QStringLiteral("Trash/files/a.txt"))));
+        QVERIFY(QFile::exists(data.filePath(QStringLiteral("Trash/info/a.txt.trashinfo"))));
+    } else {
+        QCOMPARE(session.boxes.shown.size(), std::size_t(2));
+        QCOMPARE(session.boxes.shown.at(1).text,
+            session.refusal(QStringLiteral("a.txt"), QString::fromStdString(Trash::noTrash().message())));
+        QCOMPARE(session.filesOnDisk(), names("ab"));
+        QCOMPARE(session.listedNames(), names("ab"));
+    }
 }
 
 QTEST_MAIN(ListCommandsTest)

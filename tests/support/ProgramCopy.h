@@ -28,7 +28,8 @@ public:
         return true;
     }
 
-    std::unique_ptr<QProcess> start(QProcess::ProcessChannelMode channels = QProcess::ForwardedChannels) const
+    std::unique_ptr<QProcess> start(QProcess::ProcessChannelMode channels = QProcess::ForwardedChannels,
+        const QStringList& arguments = {}, const QString& workingDirectory = {}) const
     {
         auto process = std::make_unique<QProcess>();
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
@@ -36,7 +37,8 @@ public:
         environment.insert(QStringLiteral("XDG_CONFIG_HOME"), directory.path());
         process->setProcessEnvironment(environment);
         process->setProcessChannelMode(channels);
-        process->start(path, {});
+        process->setWorkingDirectory(workingDirectory);
+        process->start(path, arguments);
         return process;
     }
 

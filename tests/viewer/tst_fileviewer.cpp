@@ -18,7 +18,9 @@
 #include <QFileDialog>
 #include <QFontDatabase>
 #include <QFontDialog>
+#include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollBar>
@@ -144,6 +146,11 @@ private slots:
     void latin1FileWithWiderCharactersAsksForUtf8_data();
     void latin1FileWithWiderCharactersAsksForUtf8();
     void latin1FileOfManyLinesIsSavedAsLatin1WithoutAsking();
+    void statusShowsEncodingAndLineEnds_data();
+    void statusShowsEncodingAndLineEnds();
+    void reopenWithEncodingIsShownAndSaved_data();
+    void reopenWithEncodingIsShownAndSaved();
+    void reopenThatCannotReadKeepsTheText();
     void saveAsStartsInTheFolderOfTheShownFile();
     void editCommandsFollowSelectionAndClipboard();
     void fontDialogChoiceIsKeptButNotItsStyle();
@@ -515,6 +522,105 @@ void FileViewerTest::latin1FileOfManyLinesIsSavedAsLatin1WithoutAsking()
     QCOMPARE(viewer.boxes.shown.size(), std::size_t(0));
     QCOMPARE(take(path), QByteArray("\xE9 caf\xE9\nna\xEFve\n\ndone"));
     QVERIFY(!viewer.editor().isModified());
+}
+
+void FileViewerTest::statusShowsEncodingAndLineEnds_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("status");
+    QTest::newRow("UTF-8, LF") << QByteArray("caf\xC3\xA9\n") << "UTF-8  LF";
+    QTest::newRow("UTF-8 mark, CRLF") << QByteArray("\xEF\xBB\xBF" "a\r\nb\r\n") << "UTF-8  CRLF";
+    QTest::newRow("Latin-1, CR") << QByteArray("caf\xE9\rx\r") << "Latin-1  CR";
+    QTest::newRow("UTF-16 LE, CRLF") << QByteArray("\xFF\xFEh\0i\0\r\0\n\0", 10) << "UTF-16 LE  CRLF";
+    QTest::newRow("UTF-16 BE, mixed") << QByteArray("\xFE\xFF\0h\0\n\0i\0\r\0\n", 12) << "UTF-16 BE  mixed";
+}
+
+void FileViewerTest::statusShowsEncodingAndLineEnds()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, status);
+    Viewer viewer;
+    auto* shown = viewer.window->findChild<QLabel*>("EncodingStatus");
+    QVERIFY(shown);
+    QCOMPARE(shown->text(), QString());
+    QVERIFY(viewer.window->openListedFile(viewer.file("f.txt", bytes), QString(), true));
+    QCOMPARE(shown->text(), status);
+    viewer.window->close();
+    QCOMPARE(shown->text(), QString());
+}
+
+void FileViewerTest::reopenWithEncodingIsShownAndSaved_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("encoding");
+    QTest::addColumn<QString>("shown");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("question");
+    QTest::addColumn<QByteArray>("saved");
+    QTest::addColumn<QString>("status");
+    QTest::newRow("KOI8-R") << QByteArray("\xF0\xD2\xC9\xD7\xC5\xD4\n") << "KOI8-R" << QString::fromUtf8("Привет\n")
+                            << QString::fromUtf8("я") << QString() << QByteArray("\xD1\xF0\xD2\xC9\xD7\xC5\xD4\n")
+                            << "KOI8-R  LF";
+    QTest::newRow("KOI8-R given a euro: asked, saved as UTF-8")
+        << QByteArray("\xF0\xD2\xC9\xD7\xC5\xD4\n") << "KOI8-R" << QString::fromUtf8("Привет\n") << QString::fromUtf8("€")
+        << "This file is saved as KOI8-R, which cannot hold some of its characters. Save it as UTF-8 instead?"
+        << QByteArray("\xE2\x82\xAC\xD0\x9F\xD1\x80\xD0\xB8\xD0\xB2\xD0\xB5\xD1\x82\n") << "UTF-8  LF";
+    QTest::newRow("Windows-1252 of a Latin-1 file") << QByteArray("\x80\r\n") << "Windows-1252" << QString::fromUtf8("€\n")
+                                                    << "x" << QString() << QByteArray("x\x80\r\n") << "Windows-1252  CRLF";
+    QTest::newRow("UTF-16 BE of a UTF-16 LE file") << QByteArray("\xFF\xFEh\0", 4) << "UTF-16 BE"
+                                                   << QString(QChar(0xFFFE)) + QChar(0x6800) << "x" << QString()
+                                                   << QByteArray("\0x\xFF\xFEh\0", 6) << "UTF-16 BE  LF";
+}
+
+void FileViewerTest::reopenWithEncodingIsShownAndSaved()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, encoding);
+    QFETCH(QString, shown);
+    QFETCH(QString, typed);
+    QFETCH(QString, question);
+    QFETCH(QByteArray, saved);
+    QFETCH(QString, status);
+    Viewer viewer;
+    const std::string path = viewer.file("f.txt", bytes);
+    QVERIFY(viewer.window->openListedFile(path, QString(), true));
+    auto* menu = viewer.window->findChild<QMenu*>("ReopenWithEncoding1");
+    QVERIFY(menu);
+    QCOMPARE(menu->title(), QStringLiteral("Reopen With &Encoding"));
+    QAction* choice = nullptr;
+    for (QAction* action : menu->actions())
+        choice = action->text() == encoding ? action : choice;
+    QVERIFY(choice);
+    QVERIFY(!choice->isChecked());
+    viewer.typeAtStart("unsaved ");
+    viewer.boxes.answerWith({MessageButton::No});
+    choice->trigger();
+    QCOMPARE(viewer.boxes.texts(), QStringList{SaveQuestion.arg(QString::fromStdString(path))});
+    QVERIFY(choice->isChecked());
+    QCOMPARE(viewer.text(), shown);
+    viewer.typeAtStart(typed);
+    viewer.boxes.answerWith({MessageButton::Yes});
+    viewer.trigger("FileSave");
+    QCOMPARE(viewer.boxes.shown.size(), std::size_t(question.isEmpty() ? 1 : 2));
+    if (!question.isEmpty())
+        QCOMPARE(viewer.boxes.shown.back().text, question);
+    QCOMPARE(take(path), saved);
+    QCOMPARE(viewer.window->findChild<QLabel*>("EncodingStatus")->text(), status);
+}
+
+void FileViewerTest::reopenThatCannotReadKeepsTheText()
+{
+    Viewer viewer;
+    const std::string path = viewer.file("f.txt", "\x82\n");
+    QVERIFY(viewer.window->openListedFile(path, QString(), true));
+    for (QAction* action : viewer.window->findChild<QMenu*>("ReopenWithEncoding1")->actions()) {
+        if (action->text() == "Shift-JIS")
+            action->trigger();
+    }
+    QCOMPARE(viewer.boxes.texts(), QStringList{QString::fromStdString("Cannot open file " + path
+                                       + " as Shift-JIS: its bytes are not Shift-JIS text that can be written back as it is")});
+    QCOMPARE(viewer.text(), QString::fromLatin1("\x82\n"));
+    QCOMPARE(viewer.window->findChild<QLabel*>("EncodingStatus")->text(), QStringLiteral("Latin-1  LF"));
 }
 
 void FileViewerTest::saveAsStartsInTheFolderOfTheShownFile()

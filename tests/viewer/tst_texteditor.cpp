@@ -23,6 +23,24 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+namespace {
+
+// The text's UTF-16 code units as bytes, after the byte-order mark of that order when marked.
+QByteArray utf16(QStringView text, bool bigEndian, bool marked = true)
+{
+    QByteArray bytes;
+    if (marked)
+        bytes.append(bigEndian ? "\xFE\xFF" : "\xFF\xFE");
+    for (const QChar c : text) {
+        const char high = char(c.unicode() >> 8);
+        const char low = char(c.unicode() & 0xFF);
+        bytes.append(bigEndian ? high : low).append(bigEndian ? low : high);
+    }
+    return bytes;
+}
+
+} // namespace
+
 class TextFileEditorTest : public QObject {
     Q_OBJECT
 
@@ -31,6 +49,10 @@ private slots:
     void unchangedFileIsWrittenBackByteForByte();
     void editsKeepEncodingAndLineEnds_data();
     void editsKeepEncodingAndLineEnds();
+    void utf16LineEndIsNotSplitByAPart();
+    void reopenedInAnEncodingIsWrittenInIt_data();
+    void reopenedInAnEncodingIsWrittenInIt();
+    void reopenRefusesBytesNotTextInTheEncoding();
     void failedWriteLeavesTheOldFileAndTheMark();
     void refusesWhatCannotBeReadOrWritten();
     void linkIsWrittenThroughAndPermissionsKept();
@@ -145,6 +167,16 @@ void TextFileEditorTest::unchangedFileIsWrittenBackByteForByte_data()
     // The 4,096th character of the line is the second half of a pair.
     QTest::newRow("long line of surrogate pairs") << QByteArray("a").append(QByteArray("\xF0\x9F\x98\x80").repeated(3000)).append('\n')
                                                   << QString::fromUtf8(QByteArray("a").append(QByteArray("\xF0\x9F\x98\x80").repeated(3000)));
+    QTest::newRow("UTF-16 LE, ASCII, CRLF") << utf16(u"one\r\ntwo\r\n", false) << "one";
+    QTest::newRow("UTF-16 BE, not ASCII") << utf16(u"caf\u00E9 \u20AC \U0001F600\n", true) << QString::fromUtf8("café € \xF0\x9F\x98\x80");
+    QTest::newRow("UTF-16 LE, odd byte at the end") << utf16(u"odd\n", false).append('\x7F') << "odd";
+    QTest::newRow("UTF-16 BE, mark only") << utf16(u"", true) << "";
+    QTest::newRow("UTF-16 LE, lone surrogates") << utf16(u"a\xD800" u"b\xDC00\n", false) << QString::fromUtf16(u"a\xD800" u"b\xDC00");
+    QTest::newRow("UTF-16 LE, line separator") << utf16(u"a\u2028b\nc", false) << QString::fromUtf16(u"a\u2028b");
+    // A paragraph separator would become a break of the document: the bytes stay Latin-1.
+    QTest::newRow("UTF-16 LE mark, paragraph separator") << utf16(u"a\u2029", false) << QString::fromLatin1("\xFF\xFE" "a\0)\x20", 6);
+    // Loaded in parts of 4 MB: the first part ends inside a surrogate pair, which the next completes.
+    QTest::newRow("UTF-16 LE in parts, a pair at the edge") << utf16(QString::fromUtf16(u"a\U0001F600\r\n").repeated(500000), false) << QString::fromUtf16(u"a\U0001F600");
     QTest::newRow("short lines, then a long one") << QByteArray("ab\r\n").repeated(1000).append(QByteArray(5000, 'w')).append("\r\n")
                                                   << "ab";
 }
@@ -172,6 +204,10 @@ void TextFileEditorTest::editsKeepEncodingAndLineEnds_data()
     QTest::addColumn<QByteArray>("saved");
     QTest::newRow("UTF-8 stays UTF-8") << QByteArray("caf\xC3\xA9\n") << 4 << QString::fromUtf8("ü") << QByteArray("caf\xC3\xA9\xC3\xBC\n");
     QTest::newRow("Latin-1 stays Latin-1") << QByteArray("caf\xE9\n") << 4 << QString::fromUtf8("ü") << QByteArray("caf\xE9\xFC\n");
+    QTest::newRow("UTF-16 LE stays UTF-16 LE") << utf16(u"caf\u00E9\r\n", false) << 4 << QString::fromUtf8("€") << utf16(u"caf\u00E9\u20AC\r\n", false);
+    QTest::newRow("UTF-16 BE, a new line") << utf16(u"ab\r\ncd", true) << 1 << "\n" << utf16(u"a\r\nb\r\ncd", true);
+    QTest::newRow("UTF-16 LE, odd byte kept at the end") << utf16(u"ab", false).append('\x01') << 2 << "c" << utf16(u"abc", false).append('\x01');
+    QTest::newRow("UTF-8 mark kept") << QByteArray("\xEF\xBB\xBF" "ab\n") << 0 << "x" << QByteArray("\xEF\xBB\xBF" "xab\n");
     QTest::newRow("new line in a CRLF file") << QByteArray("ab\r\ncd\r\n") << 1 << "\n" << QByteArray("a\r\nb\r\ncd\r\n");
     QTest::newRow("new line in a CR file") << QByteArray("ab\rcd") << 1 << "\n" << QByteArray("a\rb\rcd");
     QTest::newRow("mixed: a broken line keeps its end after its second part")
@@ -198,6 +234,109 @@ void TextFileEditorTest::editsKeepEncodingAndLineEnds()
     editor.saveTo(bytesPath("edit.txt"));
     QCOMPARE(read("edit.txt"), saved);
     QVERIFY(!editor.isModified());
+}
+
+// Mixed line ends load in parts of 1 MB; the first part would end between a CR and its LF.
+void TextFileEditorTest::utf16LineEndIsNotSplitByAPart()
+{
+    constexpr int Lines = 400000;
+    write("parts.txt", utf16(QStringLiteral("xy\n") + QStringLiteral("a\r\n").repeated(Lines), true));
+    TextFileEditor editor;
+    editor.setFileName(bytesPath("parts.txt"));
+    editor.open();
+    QVERIFY(editor.isLoading());
+    QVERIFY(editor.finishLoading());
+    const QStringList lines = shownLines(editor);
+    QCOMPARE(lines.size(), Lines + 2);
+    QCOMPARE(lines.count(QString()), 1);
+}
+
+void TextFileEditorTest::reopenedInAnEncodingIsWrittenInIt_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<int>("encoding");
+    QTest::addColumn<QString>("shown");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QByteArray>("saved");
+    QTest::newRow("Windows-1252") << QByteArray("\x80 caf\xE9\r\n") << int(TextEncoding::Windows1252)
+                                  << QString::fromUtf8("€ café") << QString::fromUtf8("\xE2\x80\x9C")
+                                  << QByteArray("\x93\x80 caf\xE9\r\n");
+    QTest::newRow("KOI8-R") << QByteArray("\xF0\xD2\xC9\xD7\xC5\xD4\n") << int(TextEncoding::Koi8R)
+                            << QString::fromUtf8("Привет") << QString::fromUtf8("я")
+                            << QByteArray("\xD1\xF0\xD2\xC9\xD7\xC5\xD4\n");
+    QTest::newRow("ISO-8859-15") << QByteArray("\xA4\n") << int(TextEncoding::Iso8859_15) << QString::fromUtf8("€")
+                                 << QString::fromUtf8("œ") << QByteArray("\xBD\xA4\n");
+    QTest::newRow("Windows-1251") << QByteArray("\xCC\xE8\xF0\n") << int(TextEncoding::Windows1251)
+                                  << QString::fromUtf8("Мир") << "x" << QByteArray("x\xCC\xE8\xF0\n");
+    QTest::newRow("Shift-JIS") << QByteArray("\x82\xA0\x93\xFA\n") << int(TextEncoding::ShiftJis)
+                               << QString::fromUtf8("あ日") << QString::fromUtf8("本") << QByteArray("\x96\x7B\x82\xA0\x93\xFA\n");
+    QTest::newRow("GB18030") << QByteArray("\xC4\xE3\xBA\xC3\n") << int(TextEncoding::Gb18030)
+                             << QString::fromUtf8("你好") << QString::fromUtf8("\xF0\x9F\x98\x80")
+                             << QByteArray("\x94\x39\xFC\x36\xC4\xE3\xBA\xC3\n");
+    QTest::newRow("UTF-16 BE without a mark") << QByteArray("\0h\0i\0\n", 6) << int(TextEncoding::Utf16Be) << "hi"
+                                              << "x" << QByteArray("\0x\0h\0i\0\n", 8);
+    QTest::newRow("UTF-16 LE, a BE mark is a character") << utf16(u"hi", true) << int(TextEncoding::Utf16Le)
+                                                         << QString(QChar(0xFFFE)) + QChar(0x6800) + QChar(0x6900) << "x"
+                                                         << QByteArray("x\0", 2).append(utf16(u"hi", true));
+    QTest::newRow("Latin-1 of UTF-8") << QByteArray("caf\xC3\xA9\n") << int(TextEncoding::Latin1)
+                                      << QString::fromLatin1("caf\xC3\xA9") << "x" << QByteArray("xcaf\xC3\xA9\n");
+}
+
+// The bytes come back unchanged, and an edit is written in the encoding chosen.
+void TextFileEditorTest::reopenedInAnEncodingIsWrittenInIt()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(int, encoding);
+    QFETCH(QString, shown);
+    QFETCH(QString, typed);
+    QFETCH(QByteArray, saved);
+    write("chosen.txt", bytes);
+    TextFileEditor editor;
+    editor.setFileName(bytesPath("chosen.txt"));
+    editor.open();
+    editor.reopenAs(TextEncoding(encoding));
+    QCOMPARE(int(editor.textFormat().encoding), encoding);
+    QCOMPARE(shownLines(editor).front(), shown);
+    editor.saveTo(bytesPath("unchanged.txt"));
+    QCOMPARE(read("unchanged.txt"), bytes);
+    editor.moveCursor(QTextCursor::Start);
+    editor.insertPlainText(typed);
+    editor.saveTo(bytesPath("chosen.txt"));
+    QCOMPARE(read("chosen.txt"), saved);
+}
+
+void TextFileEditorTest::reopenRefusesBytesNotTextInTheEncoding()
+{
+    struct Case {
+        QByteArray bytes;
+        TextEncoding encoding;
+    };
+    const Case cases[] = {
+        {QByteArray("caf\xE9\n"), TextEncoding::Utf8},
+        {QByteArray("\x82\n"), TextEncoding::ShiftJis},
+        {QByteArray("ab\x81"), TextEncoding::Gb18030}, // cut off
+        {utf16(u"\u2029", false), TextEncoding::Utf16Le},
+    };
+    for (const Case& refused : cases) {
+        write("refused.txt", refused.bytes);
+        TextFileEditor editor;
+        editor.setFileName(bytesPath("refused.txt"));
+        editor.open();
+        editor.insertPlainText("kept");
+        const TextEncoding before = editor.textFormat().encoding;
+        QString message;
+        try {
+            editor.reopenAs(refused.encoding);
+        } catch (const TextFileError& error) {
+            message = QString::fromLocal8Bit(error.what());
+        }
+        const QString name = encodingName(refused.encoding);
+        QCOMPARE(message, "Cannot open file " + path("refused.txt") + " as " + name + ": its bytes are not " + name
+                + " text that can be written back as it is");
+        QVERIFY(editor.isModified());
+        QVERIFY(editor.toPlainText().startsWith("kept"));
+        QCOMPARE(int(editor.textFormat().encoding), int(before));
+    }
 }
 
 void TextFileEditorTest::failedWriteLeavesTheOldFileAndTheMark()

@@ -63,7 +63,7 @@ TEST(ParallelWalkTest, DeepTreeWithWaitingSiblingsStaysWithinTheDescriptorBudget
     std::sort(expected.begin(), expected.end());
 
     for (const std::size_t threads : {1u, 3u})
-    for (const int budget : {0, 16, ParallelWalk::DefaultDescriptorBudget}) {
+    for (const int budget : {0, 16, DescriptorBudget::ThreadsLimit}) {
         SCOPED_TRACE(testing::Message() << threads << " threads, budget " << budget);
         std::mutex lock;
         std::vector<std::string> events;
@@ -78,7 +78,7 @@ TEST(ParallelWalkTest, DeepTreeWithWaitingSiblingsStaysWithinTheDescriptorBudget
         walk.Run("*.txt", tree.root(), true, visitors);
         std::sort(events.begin(), events.end());
         EXPECT_EQ(events, expected);
-        if (budget != ParallelWalk::DefaultDescriptorBudget) {
+        if (budget != DescriptorBudget::ThreadsLimit) {
             // The budget, the start, and per thread the directory it lists and one it opens.
             EXPECT_LE(mostOpen, before + static_cast<std::size_t>(budget) + 1 + 2 * recorders.size() + 2);
         }

@@ -1,0 +1,19 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+// Shows the folders of files in the desktop's file manager with the files selected: the
+// freedesktop file manager interface over D-Bus, and where no file manager answers it (no
+// session bus, no such service, an error), each folder through the desktop's handler for
+// folders (xdg-open). The call does not wait for the file manager.
+namespace ContainingFolder {
+
+inline constexpr const char* Service = "org.freedesktop.FileManager1";
+inline constexpr const char* ObjectPath = "/org/freedesktop/FileManager1";
+
+void show(const std::vector<std::string>& files);
+// The distinct folders of the files, in their first order.
+std::vector<std::string> foldersOf(const std::vector<std::string>& files);
+
+} // namespace ContainingFolder

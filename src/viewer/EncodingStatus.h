@@ -1,0 +1,20 @@
+#pragma once
+
+#include <QLabel>
+
+struct DecodedText;
+class QMainWindow;
+
+// The viewer's status bar: the open file's encoding and line ends ("UTF-16 LE  CRLF"), read-only.
+// A status bar and not the caption's end: the caption is the file name that Save writes and the
+// save question quotes.
+class EncodingStatus : public QLabel {
+    Q_OBJECT
+
+public:
+    // Adds the status bar to the window.
+    explicit EncodingStatus(QMainWindow& window);
+    // Nothing open: an empty status.
+    void showFormat(const DecodedText* format);
+    static QString textFor(const DecodedText& format);
+};
