@@ -113,6 +113,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const auto text = input.substr(3, textLength);
     const auto content = input.substr(3 + textLength);
 
+    // A file with a UTF-16 mark goes to the UTF-16 search, which the naive rule here does not
+    // model (its own harness is the UTF-16 search's tests); the regex search reads it as bytes.
+    if (!isPattern && (content.starts_with("\xFF\xFE") || content.starts_with("\xFE\xFF")))
+        return 0;
     file.hold(content);
     FileScanner scanner(buffers, chunkSize);
     scanner.setSearch(text, type, caseSensitive ? LetterCase::AsStored : LetterCase::Folded);
