@@ -12,3 +12,4 @@ build=${1:-build}
 "$here/viewer.sh" "$build"
 "$here/list.sh" "$build"
 "$here/threads.sh" "$build"
+"$here/regex.sh" "$build"

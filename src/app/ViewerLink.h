@@ -11,9 +11,10 @@ public:
     bool QuerySaveChanges() override { return viewer.QuerySaveChanges(); }
     void closeViewer() override { viewer.close(); }
     bool isViewerVisible() const override { return viewer.isVisible(); }
-    void openListedFile(const std::string& path, const QString& searchText, bool ignoreCase) override
+    void openListedFile(const std::string& path, const QString& searchText, bool ignoreCase,
+        SearchType searchType) override
     {
-        viewer.openListedFile(path, searchText, ignoreCase);
+        viewer.openListedFile(path, searchText, ignoreCase, searchType);
     }
     void openListedFileAt(const std::string& path, const QString& searchText, bool ignoreCase, int line, int column,
         int length) override

@@ -4,6 +4,7 @@
 #include "engine/FileSize.h"
 #include "engine/FileTypes.h"
 #include "engine/MaskList.h"
+#include "engine/RegexMatcher.h"
 #include "engine/TextLimit.h"
 #include "run/ThreadCount.h"
 
@@ -21,6 +22,7 @@ constexpr option LongOptions[] = {
     {"type", required_argument, nullptr, 't'},
     {"masks", required_argument, nullptr, 'm'},
     {"search-type", required_argument, nullptr, 's'},
+    {"regexp", required_argument, nullptr, 'e'},
     {"match-case", no_argument, nullptr, 'c'},
     {"no-subdirs", no_argument, nullptr, 'n'},
     {"threads", required_argument, nullptr, 'j'},
@@ -79,7 +81,9 @@ SearchType searchTypeNamed(std::string_view name)
         return SearchType::StartsWith;
     if (name == "ends")
         return SearchType::EndsWith;
-    throw UsageError("invalid search type '" + std::string(name) + "' (expected any, word, starts or ends)");
+    if (name == "regex")
+        return SearchType::RegularExpression;
+    throw UsageError("invalid search type '" + std::string(name) + "' (expected any, word, starts, ends or regex)");
 }
 
 // Masks given again are added to those given before, as one mask text.
@@ -118,9 +122,10 @@ CommandLine CommandLine::parse(int argc, char** argv)
     std::optional<unsigned> after;
     std::optional<unsigned> before;
     unsigned both = 0;
+    std::optional<std::string> pattern; // given with -e, instead of the text operand
     opterr = 0;
     optind = 1;
-    for (int option; (option = getopt_long(argc, argv, ":t:m:s:cnj:A:B:C:I0hV", LongOptions, nullptr)) != -1;) {
+    for (int option; (option = getopt_long(argc, argv, ":t:m:s:e:cnj:A:B:C:I0hV", LongOptions, nullptr)) != -1;) {
         switch (option) {
         case 't':
             typeIndex = fileTypeIndex(optarg);
@@ -130,6 +135,9 @@ CommandLine CommandLine::parse(int argc, char** argv)
             break;
         case 's':
             commandLine.search.type = searchTypeNamed(optarg);
+            break;
+        case 'e':
+            pattern = optarg;
             break;
         case 'c':
             commandLine.search.letterCase = LetterCase::AsStored;
@@ -191,15 +199,25 @@ CommandLine CommandLine::parse(int argc, char** argv)
     commandLine.showHits = commandLine.showHits || commandLine.contextGiven;
     commandLine.search.contextAfter = after.value_or(both);
     commandLine.search.contextBefore = before.value_or(both);
-    const int operands = argc - optind;
-    if (operands < 1)
+    if (pattern) {
+        commandLine.search.type = SearchType::RegularExpression;
+        commandLine.search.text = *pattern;
+    } else if (optind < argc) {
+        commandLine.search.text = argv[optind++];
+    } else {
         throw UsageError("no text to search for (see --help)");
-    if (operands > 2)
-        throw UsageError(std::string("unexpected argument '") + argv[optind + 2] + "'");
-    commandLine.search.text = argv[optind];
+    }
+    const int operands = argc - optind;
+    if (operands > 1)
+        throw UsageError(std::string("unexpected argument '") + argv[optind + 1] + "'");
     if (cutText(commandLine.search.text).size() != commandLine.search.text.size())
         throw UsageError("the text is longer than " + std::to_string(TextLimit) + " characters");
-    commandLine.search.startDirectory = operands == 2 ? argv[optind + 1] : ".";
+    if (commandLine.search.type == SearchType::RegularExpression) {
+        const RegexMatcher matcher(commandLine.search.text, commandLine.search.letterCase);
+        if (!matcher.isValid())
+            throw UsageError("invalid regular expression: " + matcher.error());
+    }
+    commandLine.search.startDirectory = operands == 1 ? argv[optind] : ".";
     commandLine.search.masks = splitMaskText(masks ? *masks : builtInFileTypes()[typeIndex.value_or(0)].MaskText);
     return commandLine;
 }
@@ -207,12 +225,15 @@ CommandLine CommandLine::parse(int argc, char** argv)
 const char* CommandLine::helpText()
 {
     return "Usage: rummage [OPTION]... TEXT [DIRECTORY]\n"
+           "  or:  rummage [OPTION]... -e PATTERN [DIRECTORY]\n"
            "List the files under DIRECTORY (the current directory by default) that contain TEXT,\n"
            "as the Rummage window lists them.\n"
            "\n"
            "  -t, --type=N            file type 0-9 of the window's table (default 0, \"All files (*.*)\")\n"
            "  -m, --masks=MASKTEXT    masks joined by \";\" as the window splits them (overrides --type)\n"
-           "  -s, --search-type=TYPE  any (default), word, starts, ends\n"
+           "  -s, --search-type=TYPE  any (default), word, starts, ends, or regex: TEXT is a\n"
+           "                          regular expression (RE2's syntax), matched line by line\n"
+           "  -e, --regexp=PATTERN    search for the regular expression PATTERN (as -s regex)\n"
            "  -c, --match-case        match letter case (default: ignore the case of a-z)\n"
            "  -n, --no-subdirs        search DIRECTORY only\n"
            "  -j, --threads=N         search on N threads (default: one per available core);\n"

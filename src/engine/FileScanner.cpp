@@ -1,6 +1,7 @@
 #include "engine/FileScanner.h"
 
 #include "engine/DescriptorWait.h"
+#include "engine/RegexFileSearch.h"
 
 #include "engine/ReadRetry.h"
 #include "engine/TextLimit.h"
@@ -19,10 +20,15 @@ FileScanner::FileScanner(SearchBuffers& buffers, std::size_t chunkSize)
 {
 }
 
+FileScanner::~FileScanner() = default;
+
 void FileScanner::setSearch(std::string_view text, SearchType type, LetterCase letterCase)
 {
     text = text.substr(0, cutText(text).size());
     textLength = std::min(text.size(), SearchTextBufferSize - 1);
+    regexSearch.reset();
+    if (type == SearchType::RegularExpression)
+        regexSearch = std::make_unique<RegexFileSearch>(text, letterCase);
     char* const textBuffer = buffers.SearchTextBuf.get();
     if (textBuffer == nullptr)
         return;
@@ -89,7 +95,8 @@ bool FileScanner::leavesOut(int fileHandle, off_t size)
         return false;
     if (limits->leavesOutSize(size))
         return true;
-    probeInFirstRead = limits->skipsBinary() && textLength > 0 && chunkSize >= FileLimits::BinaryProbe;
+    // The regex search reads lines of its own: the probe reads the file's start for it.
+    probeInFirstRead = limits->skipsBinary() && textLength > 0 && chunkSize >= FileLimits::BinaryProbe && !regexSearch;
     return limits->skipsBinary() && !probeInFirstRead
         && limits->leavesOutFile(fileHandle, buffers.FileBuffer.get(), chunkSize);
 }
@@ -105,6 +112,8 @@ bool FileScanner::rangeContainsText(FileRange range)
 {
     if (textLength == 0 || !buffers.isComplete())
         return textLength == 0;
+    if (regexSearch)
+        return regexSearch->rangeMatches(range, buffers.FileBuffer.get(), chunkSize, *this);
     char* const buffer = buffers.FileBuffer.get();
     // A larger buffer is filled a step at a time, from the window's chunk up, each read twice
     // the one before: a file that fits the window's chunk costs what it costs there. Reads

@@ -9,6 +9,7 @@
 #include <cstddef>
 #include <functional>
 #include <limits>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -16,6 +17,8 @@
 
 // OpenDirectory is the walk's: a directory it could not open, so its files went unsearched.
 enum class ScanProblem { Open, Close, OpenDirectory };
+
+class RegexFileSearch;
 
 // Decides whether one file holds the search text under the search type, reading it in
 // overlapping chunks into the one file buffer of the search.
@@ -33,9 +36,11 @@ public:
     // small files; a larger buffer's lets a big file take fewer reads, after a first read of
     // ChunkSize. Results never depend on it.
     explicit FileScanner(SearchBuffers& buffers, std::size_t chunkSize = ChunkSize);
+    ~FileScanner();
 
     // The text as typed (at most 255 characters); folded a-z -> A-Z into SearchTextBuf when
-    // letterCase is Folded.
+    // letterCase is Folded. A regular expression that does not compile finds nothing: the
+    // front ends refuse it first.
     void setSearch(std::string_view text, SearchType type, LetterCase letterCase);
 
     // Called between chunks and after each rejected occurrence: the owner pumps its events and
@@ -84,6 +89,7 @@ private:
     std::size_t chunkSize; // the most a read asks for
     OccurrenceTest occurrences;
     std::size_t textLength = 0;
+    std::unique_ptr<RegexFileSearch> regexSearch; // for SearchType::RegularExpression only
     bool probeInFirstRead = false; // the zero byte test waits for the first read of the file
     Utf16Search utf16{chunkSize}; // for a file that starts with a UTF-16 byte-order mark
 };

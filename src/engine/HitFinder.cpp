@@ -21,7 +21,11 @@ void HitFinder::setSearch(std::string_view newText, SearchType type, LetterCase 
 {
     newText = newText.substr(0, cutText(newText).size());
     text.assign(newText.substr(0, std::min(newText.size(), SearchTextBufferSize - 1)));
-    matchCase = letterCase == LetterCase::AsStored;
+    regex.reset();
+    if (type == SearchType::RegularExpression && !text.empty())
+        regex = std::make_unique<RegexMatcher>(text, letterCase);
+    // A regular expression has a case rule of its own and reads the bytes as they are.
+    foldsBytes = letterCase == LetterCase::Folded && !regex;
     occurrences.setText(text.data(), text.size(), type, letterCase);
 }
 
@@ -85,7 +89,7 @@ HitFinder::Result HitFinder::findInOpenFile(int fileHandle, const std::function<
 bool HitFinder::searchSpan(std::size_t spanEnd, bool endOfFile)
 {
     searched = bytes.data();
-    if (!matchCase) {
+    if (foldsBytes) {
         if (folded.size() < bytes.size())
             folded.resize(bytes.size());
         std::memcpy(folded.data(), bytes.data(), spanEnd + 1);
@@ -103,11 +107,15 @@ bool HitFinder::searchSpan(std::size_t spanEnd, bool endOfFile)
         advanceTo(lineStart);
         const std::size_t end = lineEnd(at, spanEnd);
         line.marks.clear();
-        if (text.empty())
+        if (regex) {
+            markMatches(lineStart, end);
             pending = nextHit(end + 1, spanEnd);
+        } else if (text.empty()) {
+            pending = nextHit(end + 1, spanEnd);
+        }
         // An occurrence that starts on the line's feed (a text with one) is this line's.
-        while (pending != nullptr && static_cast<std::size_t>(pending - searched) <= end) {
-            mark(pending - searched - lineStart);
+        while (!regex && pending != nullptr && static_cast<std::size_t>(pending - searched) <= end) {
+            mark(pending - searched - lineStart, text.size());
             pending = nextHit(pending - searched + 1, spanEnd);
         }
         if (!emitLine(cursorLine, std::string_view(bytes.data() + lineStart, end - lineStart), false))
@@ -131,6 +139,10 @@ const char* HitFinder::nextHit(std::size_t from, std::size_t spanEnd)
         return nullptr;
     if (text.empty())
         return searched + from;
+    if (regex) {
+        const std::optional<RegexMatch> found = regex->find(searched + from, searched + spanEnd);
+        return found ? searched + from + found->start : nullptr;
+    }
     return occurrences.nextAccepted(searched + from, searched + spanEnd, searched).start;
 }
 
@@ -141,13 +153,23 @@ std::size_t HitFinder::lineEnd(std::size_t from, std::size_t spanEnd) const
 }
 
 // Overlapping and touching occurrences make one mark.
-void HitFinder::mark(std::size_t offset)
+void HitFinder::mark(std::size_t offset, std::size_t length)
 {
     auto& marks = line.marks;
     if (!marks.empty() && offset <= marks.back().first + marks.back().second)
-        marks.back().second = std::max(marks.back().second, offset + text.size() - marks.back().first);
+        marks.back().second = std::max(marks.back().second, offset + length - marks.back().first);
     else
-        marks.emplace_back(offset, text.size());
+        marks.emplace_back(offset, length);
+}
+
+// The line from lineStart up to its feed at end holds a match; an empty one marks nothing.
+void HitFinder::markMatches(std::size_t lineStart, std::size_t end)
+{
+    regex->matchesInLine(searched + lineStart, searched + end, matches);
+    for (const RegexMatch& match : matches) {
+        if (match.length > 0)
+            mark(match.start, match.length);
+    }
 }
 
 void HitFinder::advanceTo(std::size_t offset)

@@ -1,11 +1,13 @@
 #pragma once
 
 #include "engine/OccurrenceTest.h"
+#include "engine/RegexMatcher.h"
 
 #include <cstddef>
 #include <cstdint>
 #include <deque>
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -23,8 +25,9 @@ struct HitLine {
 };
 
 // Finds the hits of a file: the lines (the bytes between two line feeds; a last line without
-// one counts) that hold an occurrence accepted by the run's own rule, OccurrenceTest, read in
-// spans of whole lines. A line longer than a read makes the buffer grow to hold it.
+// one counts) that hold an occurrence by the run's own rule (OccurrenceTest, or RegexMatcher for
+// a regular expression), read in spans of whole lines. A line longer than a read makes the
+// buffer grow to hold it.
 class HitFinder {
 public:
     static constexpr std::size_t ReadSize = 256 * 1024;
@@ -61,13 +64,16 @@ private:
     bool emitBefore(std::size_t lineStart);
     bool emitAfter(std::size_t until, std::size_t spanEnd);
     void saveTail(std::size_t spanEnd);
-    void mark(std::size_t offset);
+    void mark(std::size_t offset, std::size_t length);
+    void markMatches(std::size_t lineStart, std::size_t end);
     void advanceTo(std::size_t offset);
 
     std::size_t readSize;
     std::string text;
     OccurrenceTest occurrences;
-    bool matchCase = false;
+    std::unique_ptr<RegexMatcher> regex; // for a regular expression, in place of the occurrences
+    std::vector<RegexMatch> matches;     // of the line being marked
+    bool foldsBytes = false;
     unsigned before = 0;
     unsigned after = 0;
 

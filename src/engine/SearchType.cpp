@@ -9,6 +9,8 @@ SearchType searchTypeFromIndex(int index)
         return SearchType::WholeWord;
     case 2:
         return SearchType::StartsWith;
+    case 4:
+        return SearchType::RegularExpression;
     default:
         return SearchType::EndsWith;
     }

@@ -1,10 +1,10 @@
 #pragma once
 
 // How an occurrence of the search text must be bounded to count, in the order the search-type
-// drop-down lists them.
-enum class SearchType { AnyOccurrence, WholeWord, StartsWith, EndsWith };
+// drop-down lists them; the last takes the text as a regular expression.
+enum class SearchType { AnyOccurrence, WholeWord, StartsWith, EndsWith, RegularExpression };
 
-// The search type at a drop-down index: 0, 1 and 2 as listed, any other index "Ends with".
+// The search type at a drop-down index: 0, 1, 2 and 4 as listed, any other index "Ends with".
 SearchType searchTypeFromIndex(int index);
 
 // Whether an occurrence passes the search type's test of its bounds: boundedBefore and
@@ -22,6 +22,8 @@ bool passesBounds(SearchType type, BoundedBefore boundedBefore, BoundedAfter bou
         return boundedBefore();
     case SearchType::EndsWith:
         return boundedAfter();
+    case SearchType::RegularExpression:
+        return true; // the pattern bounds its own matches
     }
     return false;
 }

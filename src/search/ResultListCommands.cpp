@@ -95,7 +95,8 @@ void ResultListCommands::FilePrint1Click(PrintDialogSource source, PrintTarget& 
     dialog->exec();
 }
 
-void ResultListCommands::Edit(ViewerWindow& viewer, const QString& searchText, bool ignoreCase)
+void ResultListCommands::Edit(ViewerWindow& viewer, const QString& searchText, bool ignoreCase,
+    SearchType searchType)
 {
     const QModelIndex focused = controls.ListBox1->currentIndex();
     if (!focused.isValid() || isDeleting())
@@ -103,7 +104,7 @@ void ResultListCommands::Edit(ViewerWindow& viewer, const QString& searchText, b
     const std::string& path = results.entry(focused.row());
     if (path == ResultListModel::Placeholder)
         return;
-    viewer.openListedFile(path, searchText, ignoreCase);
+    viewer.openListedFile(path, searchText, ignoreCase, searchType);
 }
 
 void ResultListCommands::btnRemoveClick(bool confirm)

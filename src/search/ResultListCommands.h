@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/SearchType.h"
 #include "widgets/MessageBoxes.h"
 
 #include <QtGlobal>
@@ -55,7 +56,7 @@ public:
     // itself when closed.
     void FilePrint1Click(PrintDialogSource source, PrintTarget& target);
     // Edit: the focused file in the viewer, on the first occurrence of the search text.
-    void Edit(ViewerWindow& viewer, const QString& searchText, bool ignoreCase);
+    void Edit(ViewerWindow& viewer, const QString& searchText, bool ignoreCase, SearchType searchType);
 
     // Remove from list: takes the selected names out of the list, asking first when confirm is
     // on. No file is touched.

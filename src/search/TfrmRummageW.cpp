@@ -331,7 +331,7 @@ void TfrmRummageW::ListBox1DblClick()
     // The list is about to be replaced or still filling: its commands come back when the run ends.
     if (!isIdle())
         return;
-    listCommands->Edit(*viewer, ui->cmbText->currentText(), ui->chkIgnoreCase->isChecked());
+    listCommands->Edit(*viewer, ui->cmbText->currentText(), ui->chkIgnoreCase->isChecked(), searchType);
 }
 
 void TfrmRummageW::btnRemoveClick()

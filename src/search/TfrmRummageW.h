@@ -130,6 +130,7 @@ private:
     std::vector<std::string> BuildMaskList() const;
     void SetSearchTypeFlags();
     void setSearchInputsEnabled(bool enabled);
+    bool isPatternValid();
     bool isIdle() const;
     bool maySearch() const;
     void stopSearch();

@@ -3,6 +3,7 @@
 #include "search/TfrmRummageW.h"
 
 #include "engine/MaskList.h"
+#include "engine/RegexMatcher.h"
 #include "engine/TextLimit.h"
 #include "search/MainWindowHits.h"
 #include "search/ResultListCommands.h"
@@ -23,7 +24,7 @@ void TfrmRummageW::btnStartSearchClick()
         ui->btnStartSearch->setEnabled(false);
         return;
     }
-    if (!maySearch() || viewer->isViewerVisible())
+    if (!maySearch() || viewer->isViewerVisible() || !isPatternValid())
         return;
     state = SearchState::Starting;
     showSearching();
@@ -56,6 +57,18 @@ SearchRequest TfrmRummageW::requestNow()
     request.threads = searchThreads;
     request.options = searchOptions->forSearch();
     return request;
+}
+
+// A regular expression that does not compile is never searched: the window stays as it is.
+bool TfrmRummageW::isPatternValid()
+{
+    if (searchType != SearchType::RegularExpression)
+        return true;
+    const RegexMatcher pattern(cutText(ui->cmbText->currentText().toStdString()), LetterCase::AsStored);
+    if (pattern.isValid())
+        return true;
+    boxes.showError(this, QStringLiteral("Invalid regular expression: ") + QString::fromStdString(pattern.error()));
+    return false;
 }
 
 // Inputs off, counters at zero, the wait cursor, an empty list and Find turned into Cancel.

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/SearchType.h"
+
 #include <QString>
 
 #include <string>
@@ -13,15 +15,16 @@ public:
     // Closes the viewer, asking QuerySaveChanges first; the viewer stays open when it answers false.
     virtual void closeViewer() = 0;
     virtual bool isViewerVisible() const = 0;
-    // Edit: shows a listed file on the first occurrence of the search text, after asking about
-    // unsaved changes.
-    virtual void openListedFile(const std::string& path, const QString& searchText, bool ignoreCase) = 0;
+    // Edit: shows a listed file on the first occurrence of the search text (the first match,
+    // for a regular expression), after asking about unsaved changes.
+    virtual void openListedFile(const std::string& path, const QString& searchText, bool ignoreCase,
+        SearchType searchType) = 0;
     // The same with the occurrence at column (in characters) of line (from 1) selected; a
     // viewer that cannot place it opens the file on its first occurrence.
     virtual void openListedFileAt(const std::string& path, const QString& searchText, bool ignoreCase, int /*line*/,
         int /*column*/, int /*length*/)
     {
-        openListedFile(path, searchText, ignoreCase);
+        openListedFile(path, searchText, ignoreCase, SearchType::AnyOccurrence);
     }
 };
 
@@ -31,5 +34,5 @@ public:
     bool QuerySaveChanges() override { return true; }
     void closeViewer() override {}
     bool isViewerVisible() const override { return false; }
-    void openListedFile(const std::string&, const QString&, bool) override {}
+    void openListedFile(const std::string&, const QString&, bool, SearchType) override {}
 };

@@ -1,5 +1,6 @@
 #include "viewer/TextFileEditor.h"
 
+#include "engine/RegexMatcher.h"
 #include "viewer/DocumentLoader.h"
 #include "viewer/LinePieces.h"
 #include "viewer/LoadWait.h"
@@ -76,6 +77,7 @@ void TextFileEditor::replaceDocument(QTextDocument* fresh)
     ownDocument = fresh;
     ++documentNumber;
     pendingOccurrence.reset();
+    pendingPattern.reset();
     delete previous;
     connect(fresh, &QTextDocument::contentsChange, this, &TextFileEditor::contentsChange);
     setFixedFont(Font);
@@ -175,6 +177,16 @@ void TextFileEditor::endLoading()
 // An occurrence that ends in the part just added starts less than its length before the part.
 void TextFileEditor::searchPendingOccurrence(int searchedEnd)
 {
+    if (pendingPattern) {
+        const std::optional<TextRange> found = finder->findPattern(*pendingPattern, searchedEnd, loader->isDone(), groupsLines);
+        if (!found && !loader->isDone())
+            return;
+        pendingPattern.reset();
+        const QTextCursor caret = textCursor();
+        if (found && caret.position() == 0 && !caret.hasSelection())
+            selectRange(*found);
+        return;
+    }
     if (!pendingOccurrence)
         return;
     const std::optional<TextRange> found = finder->find(pendingOccurrence->text,
@@ -516,6 +528,18 @@ bool TextFileEditor::selectInLine(int line, int column, int length)
         block = next;
         offset = 0;
     }
+}
+
+void TextFileEditor::selectFirstMatch(const QString& pattern, bool ignoreCase)
+{
+    auto matcher = std::make_unique<RegexMatcher>(pattern.toStdString(), ignoreCase ? LetterCase::Folded : LetterCase::AsStored);
+    if (pattern.isEmpty() || !matcher->isValid())
+        return;
+    const std::optional<TextRange> found = finder->findPattern(*matcher, 0, !loader, groupsLines);
+    if (found)
+        selectRange(*found);
+    else if (loader)
+        pendingPattern = std::move(matcher);
 }
 
 int TextFileEditor::replace(const QString& text, const QString& replacement, const SearchChoices& choices, bool replaceAll)

@@ -7,6 +7,8 @@
 
 #include <QPlainTextEdit>
 
+class RegexMatcher;
+
 #include <memory>
 #include <optional>
 #include <string>
@@ -79,6 +81,8 @@ public:
     // Selects length characters from column of line (from 1), waiting for the load to get
     // there; false when the line is not in the file or the wait was cancelled.
     bool selectInLine(int line, int column, int length);
+    // The same for the first match of a regular expression (one that compiles).
+    void selectFirstMatch(const QString& pattern, bool ignoreCase);
     // The number of replacements, or -1 when the text occurs nowhere in the searched range.
     int replace(const QString& text, const QString& replacement, const SearchChoices& choices, bool replaceAll);
 
@@ -129,5 +133,6 @@ private:
         SearchChoices choices;
     };
     std::optional<PendingOccurrence> pendingOccurrence; // the first occurrence, not loaded yet
+    std::unique_ptr<RegexMatcher> pendingPattern;      // or the expression whose match it is
     bool groupsLines = false; // U+2028 in a block is a line end, not a character (see BlockBuilder)
 };

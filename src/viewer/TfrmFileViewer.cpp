@@ -225,7 +225,8 @@ bool TfrmFileViewer::QuerySaveChanges()
     }
 }
 
-bool TfrmFileViewer::openListedFile(const std::string& path, const QString& searchText, bool ignoreCase)
+bool TfrmFileViewer::openListedFile(const std::string& path, const QString& searchText, bool ignoreCase,
+    SearchType searchType)
 {
     if (!QuerySaveChanges())
         return false;
@@ -241,7 +242,10 @@ bool TfrmFileViewer::openListedFile(const std::string& path, const QString& sear
     SearchChoices fromTheTop;
     fromTheTop.wholeText = true;
     fromTheTop.matchCase = !ignoreCase;
-    editor().selectFirstOccurrence(searchText, fromTheTop);
+    if (searchType == SearchType::RegularExpression)
+        editor().selectFirstMatch(searchText, ignoreCase);
+    else
+        editor().selectFirstOccurrence(searchText, fromTheTop);
     bringToFront(*this);
     // Also from the menu bar, which keeps the keyboard after a menu was left with Escape.
     editor().setFocus(Qt::OtherFocusReason);

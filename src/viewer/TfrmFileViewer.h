@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/IniFile.h"
+#include "engine/SearchType.h"
 #include "viewer/FindOptions.h"
 #include "widgets/TextEncoding.h"
 
@@ -34,7 +35,10 @@ public:
     bool QuerySaveChanges();
     // Opens a file of the result list on the first occurrence of the search text, and shows the
     // window. False when the user cancelled or the file could not be read.
-    bool openListedFile(const std::string& path, const QString& searchText, bool ignoreCase);
+    // From a regular-expression search it selects the first match of the pattern instead; the
+    // find dialog's text is the pattern's text all the same.
+    bool openListedFile(const std::string& path, const QString& searchText, bool ignoreCase,
+        SearchType searchType = SearchType::AnyOccurrence);
     // The same with the occurrence at column (in characters) of line selected instead.
     bool openListedFileAt(const std::string& path, const QString& searchText, bool ignoreCase, int line, int column,
         int length);

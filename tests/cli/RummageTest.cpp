@@ -125,6 +125,34 @@ INSTANTIATE_TEST_SUITE_P(Runs, RummageRunTest, ::testing::Values(
     RunCase{"NothingFound", {"-c", "-s", "word", "-m", "*.txt"}, {}}),
     [](const ::testing::TestParamInfo<RunCase>& info) { return std::string(info.param.name); });
 
+// The pattern and its options as given, the tree last.
+class RummageRegexTest : public RummageTest, public ::testing::WithParamInterface<RunCase> {
+};
+
+TEST_P(RummageRegexTest, ListsTheFilesWithAMatchingLine)
+{
+    std::vector<std::string> arguments = GetParam().options;
+    arguments.push_back(Tree.string());
+    const ProgramOutcome outcome = run(arguments);
+    EXPECT_EQ(outcome.output, listOf(GetParam().found));
+    EXPECT_EQ(outcome.messages, "");
+}
+
+INSTANTIATE_TEST_SUITE_P(Runs, RummageRegexTest, ::testing::Values(
+    RunCase{"WholeLine", {"-s", "regex", "^c.t$"}, {"sub/d.cpp"}},
+    RunCase{"MatchCaseWithBoundary", {"-c", "-e", "c[aA]t\\b"}, {"a.c", "sub/d.cpp", "sub/e.txt"}},
+    RunCase{"IgnoringCase", {"--regexp=T S"}, {"c.h"}},
+    RunCase{"CaseFlagInsidePattern", {"-c", "-e", "(?i)the cat"}, {"c.h"}}),
+    [](const ::testing::TestParamInfo<RunCase>& info) { return std::string(info.param.name); });
+
+TEST_F(RummageTest, InvalidPatternIsNamedOnOneLine)
+{
+    const ProgramOutcome outcome = run({"-e", "(cat", Tree.string()});
+    EXPECT_EQ(outcome.messages, "rummage: invalid regular expression: missing ): (cat\n");
+    EXPECT_EQ(outcome.output, "");
+    EXPECT_EQ(outcome.status, 2);
+}
+
 TEST_F(RummageTest, FilesWithAUtf16MarkAreSearchedAsText)
 {
     std::filesystem::create_directories(Tree / "utf16");
@@ -222,6 +250,8 @@ INSTANTIATE_TEST_SUITE_P(Errors, RummageUsageTest, ::testing::Values(
     UsageCase{"TypeWithoutValue", {"cat", "TREE", "-t"}},
     UsageCase{"BadSearchType", {"-s", "whole", "cat", "TREE"}},
     UsageCase{"TooManyOperands", {"cat", "TREE", "TREE"}},
+    UsageCase{"InvalidPattern", {"-s", "regex", "a**", "TREE"}},
+    UsageCase{"PatternAndTwoOperands", {"-e", "cat", "TREE", "TREE"}},
     UsageCase{"NoThreads", {"-j", "0", "cat", "TREE"}},
     UsageCase{"ThreadsNotANumber", {"--threads=all", "cat", "TREE"}},
     UsageCase{"SizeWithUnknownUnit", {"--max-filesize=1T", "cat", "TREE"}},

@@ -34,6 +34,7 @@ constexpr auto Any = SearchType::AnyOccurrence;
 constexpr auto Word = SearchType::WholeWord;
 constexpr auto Starts = SearchType::StartsWith;
 constexpr auto Ends = SearchType::EndsWith;
+constexpr auto Regex = SearchType::RegularExpression;
 constexpr auto Folded = LetterCase::Folded;
 constexpr auto AsStored = LetterCase::AsStored;
 
@@ -61,6 +62,13 @@ const HitCase HitCases[] = {
     {"EmptyLinesAndNothing", "\n\n\n", "x", Any, AsStored, {}},
     {"LineLongerThanTheBuffer", "first\n" + MegabyteLine + "\nlast needle", "needle", Any, AsStored, {2, 3}},
     {"WordInLongLineRejected", MegabyteLine + "\n", "needle", Word, AsStored, {}},
+    {"RegexMarksEveryMatchOfALine", "x1 y22 z\nnone\n333", "[0-9]+", Regex, AsStored, {1, 3}, {"1", "22"}},
+    {"RegexAnchorsAtLineStartsOnly", "ab ab\nxab\nab", "^ab", Regex, AsStored, {1, 3}, {"ab"}},
+    {"RegexIgnoresCaseByItsRule", "Straße\nSTRASSE\nstraSSe", "stra(ss|ß)e", Regex, Folded, {1, 2, 3}},
+    {"RegexLatin1LineByCharacters", "caf\xe9 ok\ncafe", "caf.\\s", Regex, AsStored, {1}, {"caf\xe9 "}},
+    {"RegexEmptyLineMatchMarksNothing", "a\n\nb", "^$", Regex, AsStored, {2}},
+    {"RegexAcrossSpanEdges", std::string("0123456789abcdef0123456789\n") * 12 + "id_123456\n", "[g-z_]+[0-9]{6}", Regex,
+        AsStored, {13}, {"_123456"}},
 };
 
 class HitFinderTest : public ::testing::TestWithParam<std::tuple<HitCase, std::size_t>> {

@@ -1,8 +1,11 @@
 // FileScanner against the matching rule written out plainly: a file is found when the text
 // occurs anywhere (overlapping occurrences included, zero bytes searched like any other) with
 // the true bytes of the file around it passing the search type's test; ignoring case folds only
-// a-z. Small chunks put the chunk edges inside the small files a fuzzer makes.
+// a-z. Small chunks put the chunk edges inside the small files a fuzzer makes. A regular
+// expression is matched against each line on its own, as one span: the scanner's chunks of
+// many lines, cut anywhere, and its split ranges must give that answer.
 #include "engine/FileScanner.h"
+#include "engine/RegexMatcher.h"
 
 #include <cstdint>
 #include <string>
@@ -46,6 +49,24 @@ bool naiveContains(std::string_view file, std::string_view text, SearchType type
     return false;
 }
 
+bool naiveLineMatches(std::string_view file, std::string_view pattern, bool caseSensitive)
+{
+    if (pattern.empty())
+        return true;
+    RegexMatcher matcher(pattern, caseSensitive ? LetterCase::AsStored : LetterCase::Folded);
+    if (!matcher.isValid())
+        return false;
+    for (std::size_t start = 0; start < file.size();) {
+        std::size_t end = file.find('\n', start);
+        if (end == std::string_view::npos)
+            end = file.size();
+        if (matcher.find(file.data() + start, file.data() + end))
+            return true;
+        start = end + 1;
+    }
+    return false;
+}
+
 // One real file, rewritten for each input: the scanner opens names without following links, so
 // a memory file's /proc/self/fd link would not do.
 struct ScannedFile {
@@ -74,26 +95,33 @@ struct ScannedFile {
 
 } // namespace
 
-// Input: one byte of options (bits 0-1: search type, bit 2: case sensitive), one byte of text
-// length, one byte of chunk size beyond the least one, the text, then the file's bytes.
+// Input: one byte of options (bits 0-1: search type, bit 2: case sensitive, bit 3: the text is
+// a regular expression), one byte of text length, one byte of chunk size beyond the least one,
+// the text, then the file's bytes.
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     static ScannedFile file;
     static SearchBuffers buffers = SearchBuffers::allocate();
     if (size < 3)
         return 0;
-    const auto type = static_cast<SearchType>(data[0] & 3);
+    const bool isPattern = (data[0] & 8) != 0;
+    const auto type = isPattern ? SearchType::RegularExpression : static_cast<SearchType>(data[0] & 3);
     const bool caseSensitive = (data[0] & 4) != 0;
     const std::size_t textLength = std::min<std::size_t>(data[1], size - 3);
-    const std::size_t chunkSize = textLength + 3 + data[2];
+    const std::size_t chunkSize = (isPattern ? 1 : textLength + 3) + data[2];
     const std::string_view input(reinterpret_cast<const char*>(data), size);
     const auto text = input.substr(3, textLength);
     const auto content = input.substr(3 + textLength);
 
+    // A file with a UTF-16 mark goes to the UTF-16 search, which the naive rule here does not
+    // model (its own harness is the UTF-16 search's tests); the regex search reads it as bytes.
+    if (!isPattern && (content.starts_with("\xFF\xFE") || content.starts_with("\xFE\xFF")))
+        return 0;
     file.hold(content);
     FileScanner scanner(buffers, chunkSize);
     scanner.setSearch(text, type, caseSensitive ? LetterCase::AsStored : LetterCase::Folded);
-    const bool expected = naiveContains(content, text, type, caseSensitive);
+    const bool expected = isPattern ? naiveLineMatches(content, text, caseSensitive)
+                                    : naiveContains(content, text, type, caseSensitive);
     if (scanner.containsText(file.name) != expected)
         __builtin_trap();
 

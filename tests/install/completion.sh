@@ -27,7 +27,7 @@ offered=$(complete_words -)
 listed=$(helpOptions | grep -o -E -- '--?[A-Za-z0-9][A-Za-z0-9-]*' | sort)
 [[ $offered == "$listed" ]] || fail "options offered: $(echo $offered); in --help: $(echo $listed)"
 
-search_types=$(words any word starts ends)
+search_types=$(words any word starts ends regex)
 for words_typed in "-s|" "--search-type|" "--search-type|=|"; do
     IFS='|' read -r -a typed <<<"$words_typed"
     offered=$(complete_words "${typed[@]}" "")
@@ -52,4 +52,5 @@ done
 [[ -z $(complete_words "") ]] || fail "a completion was offered for the text"
 [[ $(complete_words -s word text "") == "$(words docs src)" ]] || fail "no directories after the text"
 [[ $(complete_words --type = 3 text d) == docs ]] || fail "no directory after --type=3 and the text"
+[[ $(complete_words -e "a+" d) == docs ]] || fail "no directory after a pattern given with -e"
 finish

@@ -67,7 +67,7 @@ public:
     bool QuerySaveChanges() override { return true; }
     void closeViewer() override {}
     bool isViewerVisible() const override { return false; }
-    void openListedFile(const std::string& path, const QString&, bool) override { opened.push_back(path); }
+    void openListedFile(const std::string& path, const QString&, bool, SearchType) override { opened.push_back(path); }
 
     std::vector<std::string> opened;
 };

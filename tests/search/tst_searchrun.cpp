@@ -102,7 +102,7 @@ public:
     bool QuerySaveChanges() override { return false; }
     void closeViewer() override {}
     bool isViewerVisible() const override { return true; }
-    void openListedFile(const std::string&, const QString&, bool) override {}
+    void openListedFile(const std::string&, const QString&, bool, SearchType) override {}
 };
 
 } // namespace
