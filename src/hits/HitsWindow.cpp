@@ -45,6 +45,7 @@ HitsWindow::HitsWindow(std::string iniFileName, QWidget* parent)
     top->addWidget(contextLabel);
     top->addWidget(context);
     top->addStretch();
+    status->setObjectName(QStringLiteral("hitsStatus"));
     top->addWidget(status);
     layout->addLayout(top);
     layout->addWidget(list);
@@ -141,7 +142,10 @@ void HitsWindow::addParts(const std::vector<HitsPart>& parts)
 
 void HitsWindow::showStatus()
 {
-    QString text = QStringLiteral("%1 hits in %2 files").arg(rows->hitCount()).arg(rows->fileCount());
+    const auto counted = [](auto count, const char* one, const char* many) {
+        return QString::number(count) + QLatin1Char(' ') + QLatin1String(count == 1 ? one : many);
+    };
+    QString text = counted(rows->hitCount(), "hit", "hits") + QStringLiteral(" in ") + counted(rows->fileCount(), "file", "files");
     if (search->isRunning())
         text += QStringLiteral(", searching...");
     status->setText(text);

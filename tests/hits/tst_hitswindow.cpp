@@ -8,10 +8,11 @@
 #include "viewer/TextFileEditor.h"
 
 #include <QAction>
-#include <QCheckBox>
 #include <QApplication>
+#include <QCheckBox>
 #include <QClipboard>
 #include <QComboBox>
+#include <QLabel>
 #include <QListView>
 #include <QMenu>
 #include <QPushButton>
@@ -42,6 +43,7 @@ struct Session : ViewerWindowSession {
             list()->selectionModel()->select(list()->model()->index(row, 0), QItemSelectionModel::Select);
     }
     HitsWindow& hits() const { return *window->hitsWindow().window(); }
+    QString status() const { return hits().findChild<QLabel*>(QStringLiteral("hitsStatus"))->text(); }
     // The rows as "path-name (count)" headings and "N:text" lines, once the search is over.
     QStringList rows() const
     {
@@ -118,8 +120,10 @@ void HitsWindowTest::followsTheSelectionAndANewSearch()
     session.window->showHits();
     session.select({1});
     QCOMPARE(session.rows(), QStringList({"b.txt (1)", "1:one Needle"}));
+    QCOMPARE(session.status(), QStringLiteral("1 hit in 1 file"));
     session.select({0, 1});
     QCOMPARE(session.rows().size(), 5);
+    QCOMPARE(session.status(), QStringLiteral("3 hits in 2 files"));
     // A new search: its own rule and files, case now matched.
     session.control<QCheckBox>("chkIgnoreCase")->setChecked(false);
     session.find(QStringLiteral("NEEDLE"));
