@@ -42,6 +42,10 @@ public:
     // Replaces the listing with that of the open directory, read from its current offset;
     // false, with an empty listing, when it cannot be read to its end (or directory is -1).
     bool read(int directory);
+    // Replaces the listing with the next part of the open directory's, what one getdents64
+    // call gives (a few hundred entries); false, with an empty listing, at the end or when it
+    // cannot be read. A huge directory's first files can so be handed on before the rest is read.
+    bool readPart(int directory);
 
     Iterator begin() const { return Iterator(buffer.data()); }
     Iterator end() const { return Iterator(buffer.data() + used); }

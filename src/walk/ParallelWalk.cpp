@@ -149,25 +149,27 @@ void ParallelWalk::process(Visitor& visitor, Pending& item, ThreadState& state, 
         return;
     if (directory->descriptor < 0 && DescriptorWait::isShortage(error))
         visitor.dirNotOpened(item.path);
-    listing.read(directory->descriptor);
-    for (const DirListing::Entry entry : listing) {
-        if (entry.kind == DirListing::EntryKind::Directory) {
-            if (!iterateSubDirs)
+    // Listed a part at a time, so that the files of a huge directory reach the scanners while
+    // the rest is still being read.
+    while (listing.readPart(directory->descriptor)) {
+        for (const DirListing::Entry entry : listing) {
+            if (entry.kind == DirListing::EntryKind::Directory) {
+                if (!iterateSubDirs)
+                    continue;
+                // Over the budget the subdirectory waits without its parent's descriptor.
+                const bool keepParent = budget.hasRoom();
+                state.found.push_back(Pending{keepParent ? directory : nullptr, std::string(entry.name),
+                    item.path + std::string(entry.name) + "/"});
                 continue;
-            // Over the budget the subdirectory waits without its parent's descriptor.
-            const bool keepParent = budget.hasRoom();
-            state.found.push_back(Pending{keepParent ? directory : nullptr, std::string(entry.name),
-                item.path + std::string(entry.name) + "/"});
-            continue;
+            }
+            if (!matcher.matches(entry.name))
+                continue;
+            record.assign(item.path, entry.name, directory->descriptor);
+            visitor.foundFile(record.Path(), record);
+            if (stop.stop_requested())
+                return;
         }
-        if (!matcher.matches(entry.name))
-            continue;
-        record.assign(item.path, entry.name, directory->descriptor);
-        visitor.foundFile(record.Path(), record);
-        if (stop.stop_requested())
-            return;
     }
-    listing.clear();
 }
 
 // A directory that waits by its path has no open child to climb from (the one-thread chain
