@@ -15,25 +15,6 @@
 
 namespace {
 
-// Plain loops the compiler turns into vector code, also at -O2: the inner loop has a fixed
-// count, so no vector epilogue is needed for it. Only a-z change. A second copy compiled for
-// AVX2 folds twice the bytes per step where the processor has it. ThreadSanitizer would watch
-// the copy's chooser, which runs before it is ready, so its builds keep one copy.
-#if defined(__x86_64__) && !defined(__SANITIZE_THREAD__)
-__attribute__((target_clones("avx2", "default")))
-#endif
-void foldToUpper(char* bytes, std::size_t count)
-{
-    constexpr std::size_t Block = 32;
-    std::size_t i = 0;
-    for (; i + Block <= count; i += Block) {
-        for (std::size_t j = 0; j < Block; ++j)
-            bytes[i + j] = asciiUpper(bytes[i + j]);
-    }
-    for (; i < count; ++i)
-        bytes[i] = asciiUpper(bytes[i]);
-}
-
 ssize_t readAt(int fileHandle, char* buffer, std::size_t count, off_t offset)
 {
     ssize_t bytesRead;
@@ -63,7 +44,7 @@ void FileScanner::setSearch(std::string_view text, SearchType type, LetterCase l
     std::memcpy(textBuffer, text.data(), textLength);
     textBuffer[textLength] = '\0';
     if (!matchCase)
-        foldToUpper(textBuffer, textLength);
+        std::transform(textBuffer, textBuffer + textLength, textBuffer, asciiUpper);
     finder.setText(textBuffer, textLength, letterCase);
 }
 
@@ -158,7 +139,6 @@ bool FileScanner::rangeContainsText(FileRange range)
         const auto count = static_cast<std::size_t>(bytesRead);
         const bool endOfFile = count != ask;
         buffer[count] = '\0';
-        foldedEnd = matchCase ? buffer + count : buffer;
         const char* const fileStart = offset == 0 ? buffer : nullptr;
         const char* const from = offset == 0 ? buffer : buffer + std::min<std::size_t>(2, count);
         const char* const end = endOfFile ? buffer + count : buffer + count - 1;
@@ -195,24 +175,10 @@ FileScanner::ChunkResult FileScanner::scanChunk(const char* from, const char* en
     return ChunkResult::NotFound;
 }
 
-// When case is ignored the chunk is folded a window at a time just ahead of the search, so a
-// file whose text turns up early is not folded to its end. The bytes around an occurrence need
-// no folding: being a word character does not depend on letter case.
+// The finder ignores letter case itself, so a chunk is searched as it was read.
 const char* FileScanner::nextOccurrence(const char* from, const char* end)
 {
-    constexpr std::size_t FoldWindow = 4096;
-    for (;;) {
-        const char* const occurrence = finder.find(from, std::min<const char*>(foldedEnd, end));
-        if (occurrence != nullptr || foldedEnd >= end)
-            return occurrence;
-        // Every start up to the last textLength - 1 folded bytes has been tried.
-        const auto triedLength = static_cast<std::ptrdiff_t>(textLength - 1);
-        if (foldedEnd - from > triedLength)
-            from = foldedEnd - triedLength;
-        const std::size_t window = std::min<std::size_t>(FoldWindow, end - foldedEnd);
-        foldToUpper(foldedEnd, window);
-        foldedEnd += window;
-    }
+    return finder.find(from, end);
 }
 
 // An absent neighbour (start or end of the file) and the buffer's terminating zero are both

@@ -87,6 +87,5 @@ private:
     std::size_t textLength = 0;
     SearchType searchType = SearchType::AnyOccurrence;
     bool matchCase = false;
-    char* foldedEnd = nullptr; // the bytes of the chunk before it are folded already
     bool notRegular = false;   // the file opened last turned out to be no regular file
 };
