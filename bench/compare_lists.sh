@@ -13,6 +13,9 @@
 #     UTF-16 byte-order mark. ugrep has no such switch: files that begin with a UTF-16 or UTF-32
 #     byte-order mark are left out of its comparison and counted.
 #
+# It also checks that rummage on its default threads lists the files and counts the totals that
+# rummage -j1 does, for both letter-case rules and with the empty text.
+#
 #   bench/compare_lists.sh [BUILD_DIR]   environment: TREES, RARE, COMMON as for search.sh
 set -euo pipefail
 build=${1:-build}
@@ -39,6 +42,16 @@ differences() {
 status=0
 for tree in $trees; do
     for text in "${texts[@]}"; do
+        for letters in -c ""; do
+            for threads in "" -j1; do
+                "$rummage" $threads $letters --totals -0 -m '*.*' "$text" "$tree" 2>"$work/totals$threads" \
+                    | sort -z >"$work/list$threads" || true
+            done
+            if ! cmp -s "$work/list" "$work/list-j1" || ! cmp -s "$work/totals" "$work/totals-j1"; then
+                echo "$tree \"$text\" ${letters:-ignoring case}: default threads and -j1 DIFFER" >&2
+                status=1
+            fi
+        done
         "$rummage" -c -0 -m '*.*' "$text" "$tree" 2>/dev/null | sort -z >"$work/rummage" || true
         rg -j1 -E none -a -l -F -s --no-ignore -0 -- "$text" "$tree" 2>/dev/null | sort -z >"$work/rg" || true
         grep -r -l -F -a -Z --exclude='.*' --exclude-dir='.*' -- "$text" "$tree" 2>/dev/null \
@@ -67,5 +80,14 @@ for tree in $trees; do
         done
         echo "$line"
     done
+    for threads in "" -j1; do
+        "$rummage" $threads --totals -0 '' "$tree" 2>"$work/totals$threads" | sort -z >"$work/list$threads" || true
+    done
+    if cmp -s "$work/list" "$work/list-j1" && cmp -s "$work/totals" "$work/totals-j1"; then
+        echo "$tree, every file listed: default threads and -j1 the same"
+    else
+        echo "$tree, every file listed: default threads and -j1 DIFFER" >&2
+        status=1
+    fi
 done
 exit $status

@@ -49,22 +49,25 @@ bool FileScanner::containsText(const std::string& fileName, int directory, const
         return true;
     if (!buffers.isComplete())
         return false;
-    off_t size = 0;
-    const int fileHandle = openRegularFile(directory, name, size);
+    notRegular = false;
+    const int fileHandle = openFile(directory, name);
     if (fileHandle < 0) {
         report(ScanProblem::Open, fileName);
         return false;
     }
-    const bool found = !leavesOut(fileHandle, size) && rangeContainsText({fileHandle, size, 0, FileEnd});
-    if (close(fileHandle) != 0)
+    FileRange range{fileHandle, UnknownSize, 0, FileEnd};
+    const bool found = !leavesOut(range) && rangeContainsText(range);
+    if (close(fileHandle) != 0 && !notRegular)
         report(ScanProblem::Close, fileName);
-    return found;
+    if (notRegular)
+        report(ScanProblem::Open, fileName);
+    return found && !notRegular;
 }
 
-// Non-blocking, so that a FIFO put where a listed file was cannot hang the search; anything
-// that is no longer a regular file (a link swapped in included) counts as a file that cannot
-// be opened.
-int FileScanner::openRegularFile(int directory, const char* name, off_t& size)
+// Non-blocking, so that a FIFO put where a listed file was cannot hang the search; not through
+// a link, so that a link swapped in cannot be opened; anything else that is no regular file
+// counts as a file that cannot be opened once a read shows it (learnSize).
+int FileScanner::openFile(int directory, const char* name)
 {
     const std::size_t length = std::strlen(name);
     if (length >= FileNameBufferSize)
@@ -76,29 +79,37 @@ int FileScanner::openRegularFile(int directory, const char* name, off_t& size)
     do {
         fileHandle = openat(directory, nameBuffer, O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOFOLLOW);
     } while (fileHandle < 0 && waitsForDescriptors && wait.again(errno));
-    if (fileHandle < 0)
-        return -1;
-    struct stat status;
-    if (fstat(fileHandle, &status) != 0 || !S_ISREG(status.st_mode)) {
-        close(fileHandle);
-        return -1;
-    }
-    size = status.st_size;
     return fileHandle;
 }
 
-// The zero byte test reads the file here only where the scan's first read cannot hold the
-// probe (the window's buffer) or there is nothing to scan for.
-bool FileScanner::leavesOut(int fileHandle, off_t size)
+// The size limit and the zero byte test ask the file what it is before it is read; the zero
+// byte test reads the file here only where the scan's first read cannot hold the probe (the
+// window's buffer) or there is nothing to scan for.
+bool FileScanner::leavesOut(FileRange& range)
 {
-    if (limits == nullptr)
+    if (limits == nullptr || !limits->isActive())
         return false;
-    if (limits->leavesOutSize(size))
+    if (!learnSize(range) || limits->leavesOutSize(range.fileSize))
         return true;
     // The regex search reads lines of its own: the probe reads the file's start for it.
     probeInFirstRead = limits->skipsBinary() && textLength > 0 && chunkSize >= FileLimits::BinaryProbe && !regexSearch;
     return limits->skipsBinary() && !probeInFirstRead
-        && limits->leavesOutFile(fileHandle, buffers.FileBuffer.get(), chunkSize);
+        && limits->leavesOutFile(range.fileHandle, buffers.FileBuffer.get(), chunkSize);
+}
+
+// Most files are listed as regular and read whole by the first read, which ends short: they
+// need no fstat. A first read that fails or gets nothing may be of a directory or FIFO swapped
+// in, and one that fills the request may go on (a big file, whose size sharing needs, or a
+// device without end): only then is the file asked what it is.
+bool FileScanner::learnSize(FileRange& range)
+{
+    struct stat status;
+    if (fstat(range.fileHandle, &status) != 0 || !S_ISREG(status.st_mode)) {
+        notRegular = true;
+        return false;
+    }
+    range.fileSize = status.st_size;
+    return true;
 }
 
 // Each chunk starts L + 2 bytes before the end of the one before (with the window's buffer,
@@ -112,8 +123,10 @@ bool FileScanner::rangeContainsText(FileRange range)
 {
     if (textLength == 0 || !buffers.isComplete())
         return textLength == 0;
+    // The regex search shares a big file by its size, so it is asked first.
     if (regexSearch)
-        return regexSearch->rangeMatches(range, buffers.FileBuffer.get(), chunkSize, *this);
+        return (range.fileSize != UnknownSize || learnSize(range))
+            && regexSearch->rangeMatches(range, buffers.FileBuffer.get(), chunkSize, *this);
     char* const buffer = buffers.FileBuffer.get();
     // A larger buffer is filled a step at a time, from the window's chunk up, each read twice
     // the one before: a file that fits the window's chunk costs what it costs there. Reads
@@ -132,6 +145,9 @@ bool FileScanner::rangeContainsText(FileRange range)
         const off_t limit = range.end > FileEnd - tail ? FileEnd : range.end + tail;
         const auto ask = static_cast<std::size_t>(std::min<off_t>(static_cast<off_t>(readSize), limit - offset));
         const ssize_t bytesRead = readAt(range.fileHandle, buffer, ask, offset);
+        if (range.fileSize == UnknownSize && (bytesRead <= 0 || static_cast<std::size_t>(bytesRead) == ask)
+            && !learnSize(range))
+            return false;
         if (bytesRead < 0)
             return false;
         const auto count = static_cast<std::size_t>(bytesRead);
@@ -141,7 +157,6 @@ bool FileScanner::rangeContainsText(FileRange range)
             return false;
         if (const auto order = range.begin == 0 && offset == 0 ? Utf16::markedOrder({buffer, count}) : std::nullopt)
             return utf16.containsText(range.fileHandle, *order, keepGoing);
-        occurrences.startBytes(buffer, buffer + count);
         const char* const fileStart = offset == 0 ? buffer : nullptr;
         const char* const from = offset == 0 ? buffer : buffer + std::min<std::size_t>(2, count);
         const char* const end = endOfFile ? buffer + count : buffer + count - 1;

@@ -57,9 +57,10 @@ public:
     // before end count, judged by the true bytes of the file around them. A big file can so be
     // searched by several scanners at once, each a range of it.
     static constexpr off_t FileEnd = std::numeric_limits<off_t>::max();
+    static constexpr off_t UnknownSize = -1;
     struct FileRange {
         int fileHandle;
-        off_t fileSize; // when it was opened
+        off_t fileSize; // when it was opened, or UnknownSize: asked at the first full read
         off_t begin;
         off_t end; // or FileEnd: as far as the file goes
     };
@@ -68,6 +69,8 @@ public:
     // are left to another scanner.
     std::function<off_t(const FileRange& rest)> shareRest;
 
+    // Without a text every file counts as found, unread.
+    bool listsEveryFile() const { return textLength == 0; }
     // True when the file counts as found.
     bool containsText(const std::string& fileName);
     // The same for the file name in the open directory (as the walk reports it), reached
@@ -79,8 +82,9 @@ public:
 private:
     enum class ChunkResult { Accepted, NotFound, Cancelled };
 
-    int openRegularFile(int directory, const char* name, off_t& size);
-    bool leavesOut(int fileHandle, off_t size);
+    int openFile(int directory, const char* name);
+    bool leavesOut(FileRange& range);
+    bool learnSize(FileRange& range);
     ChunkResult scanChunk(const char* from, const char* end, const char* fileStart);
     bool mayGoOn() const;
     void report(ScanProblem problem, const std::string& fileName) const;
@@ -92,4 +96,5 @@ private:
     std::unique_ptr<RegexFileSearch> regexSearch; // for SearchType::RegularExpression only
     bool probeInFirstRead = false; // the zero byte test waits for the first read of the file
     Utf16Search utf16{chunkSize}; // for a file that starts with a UTF-16 byte-order mark
+    bool notRegular = false;   // the file opened last turned out to be no regular file
 };

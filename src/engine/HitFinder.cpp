@@ -24,8 +24,6 @@ void HitFinder::setSearch(std::string_view newText, SearchType type, LetterCase 
     regex.reset();
     if (type == SearchType::RegularExpression && !text.empty())
         regex = std::make_unique<RegexMatcher>(text, letterCase);
-    // A regular expression has a case rule of its own and reads the bytes as they are.
-    foldsBytes = letterCase == LetterCase::Folded && !regex;
     occurrences.setText(text.data(), text.size(), type, letterCase);
 }
 
@@ -89,13 +87,6 @@ HitFinder::Result HitFinder::findInOpenFile(int fileHandle, const std::function<
 bool HitFinder::searchSpan(std::size_t spanEnd, bool endOfFile)
 {
     searched = bytes.data();
-    if (foldsBytes) {
-        if (folded.size() < bytes.size())
-            folded.resize(bytes.size());
-        std::memcpy(folded.data(), bytes.data(), spanEnd + 1);
-        searched = folded.data();
-    }
-    occurrences.startBytes(const_cast<char*>(searched), const_cast<char*>(searched) + spanEnd);
     cursor = 0;
     const char* pending = nextHit(0, spanEnd);
     while (pending != nullptr) {

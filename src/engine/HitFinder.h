@@ -73,14 +73,12 @@ private:
     OccurrenceTest occurrences;
     std::unique_ptr<RegexMatcher> regex; // for a regular expression, in place of the occurrences
     std::vector<RegexMatch> matches;     // of the line being marked
-    bool foldsBytes = false;
     unsigned before = 0;
     unsigned after = 0;
 
     // Per file.
     const std::function<bool(const HitLine&)>* receiver = nullptr;
     std::vector<char> bytes;  // as read, the unfinished last line carried to the front
-    std::vector<char> folded; // a copy folded for the search when case is ignored
     const char* searched = nullptr;
     std::size_t cursor = 0;          // the lines before it are dealt with
     std::uint64_t cursorLine = 1;    // the number of the line at cursor

@@ -4,57 +4,19 @@
 
 #include <algorithm>
 
-namespace {
-
-// Plain loops the compiler turns into vector code, also at -O2: the inner loop has a fixed
-// count, so no vector epilogue is needed for it. Only a-z change. A second copy compiled for
-// AVX2 folds twice the bytes per step where the processor has it. ThreadSanitizer would watch
-// the copy's chooser, which runs before it is ready, so its builds keep one copy.
-#if defined(__x86_64__) && !defined(__SANITIZE_THREAD__)
-__attribute__((target_clones("avx2", "default")))
-#endif
-void foldToUpper(char* bytes, std::size_t count)
-{
-    constexpr std::size_t Block = 32;
-    std::size_t i = 0;
-    for (; i + Block <= count; i += Block) {
-        for (std::size_t j = 0; j < Block; ++j)
-            bytes[i + j] = asciiUpper(bytes[i + j]);
-    }
-    for (; i < count; ++i)
-        bytes[i] = asciiUpper(bytes[i]);
-}
-
-} // namespace
-
 void OccurrenceTest::setText(char* text, std::size_t textLength, SearchType type, LetterCase letterCase)
 {
     length = textLength;
     searchType = type;
-    matchCase = letterCase == LetterCase::AsStored;
-    if (!matchCase)
-        foldToUpper(text, length);
+    if (letterCase == LetterCase::Folded)
+        std::transform(text, text + length, text, asciiUpper);
     finder.setText(text, length, letterCase);
 }
 
-// When case is ignored the chunk is folded a window at a time just ahead of the search, so a
-// file whose text turns up early is not folded to its end. The bytes around an occurrence need
-// no folding: being a word character does not depend on letter case.
-const char* OccurrenceTest::next(const char* from, const char* end)
+// The finder ignores letter case itself, so the bytes are searched as they were read.
+const char* OccurrenceTest::next(const char* from, const char* end) const
 {
-    constexpr std::size_t FoldWindow = 4096;
-    for (;;) {
-        const char* const occurrence = finder.find(from, std::min<const char*>(foldedEnd, end));
-        if (occurrence != nullptr || foldedEnd >= end)
-            return occurrence;
-        // Every start up to the last length - 1 folded bytes has been tried.
-        const auto triedLength = static_cast<std::ptrdiff_t>(length - 1);
-        if (foldedEnd - from > triedLength)
-            from = foldedEnd - triedLength;
-        const std::size_t window = std::min<std::size_t>(FoldWindow, end - foldedEnd);
-        foldToUpper(foldedEnd, window);
-        foldedEnd += window;
-    }
+    return finder.find(from, end);
 }
 
 // An absent neighbour (start or end of the file) and the buffer's terminating zero are both
@@ -70,7 +32,7 @@ bool OccurrenceTest::isAccepted(const char* occurrence, const char* start) const
 
 // The byte before a span of whole lines is a line feed, a non-word byte like the absent one
 // before the file, so the span's start stands for both.
-Occurrence OccurrenceTest::nextAccepted(const char* from, const char* end, const char* spanStart)
+Occurrence OccurrenceTest::nextAccepted(const char* from, const char* end, const char* spanStart) const
 {
     for (const char* occurrence = next(from, end); occurrence != nullptr; occurrence = next(occurrence + 1, end)) {
         if (isAccepted(occurrence, spanStart))

@@ -42,14 +42,39 @@ std::uint32_t frequencyOf(char c, LetterCase letterCase)
     return frequency;
 }
 
+// A searched byte c passes for filter byte b when (c | caseBit) == value: caseBit is 0x20 for a
+// letter when case is ignored (then only its two cases give value, its lower case), else 0.
+struct ByteTest {
+    char caseBit;
+    char value;
+};
+
+ByteTest byteTest(char c, bool ignoresCase)
+{
+    const bool letter = asciiLower(c) != asciiUpper(c);
+    return ignoresCase && letter ? ByteTest{0x20, asciiLower(c)} : ByteTest{0, c};
+}
+
 // The bytes of the text at the two filter offsets, and the text to verify a candidate with.
 struct PairFilter {
     const char* text;
     std::size_t length;
     std::size_t rareOffset;
     std::size_t pairOffset;
+    bool ignoresCase;
+    ByteTest rare;
+    ByteTest pair;
 
-    bool matchesAt(const char* candidate) const { return std::memcmp(candidate, text, length) == 0; }
+    bool matchesAt(const char* candidate) const
+    {
+        if (!ignoresCase)
+            return std::memcmp(candidate, text, length) == 0;
+        for (std::size_t i = 0; i < length; ++i) {
+            if (asciiUpper(candidate[i]) != text[i])
+                return false;
+        }
+        return true;
+    }
 };
 
 #if defined(__x86_64__)
@@ -62,11 +87,15 @@ const char* findInBlocksSse2(const PairFilter& filter, const char*& candidate, c
 {
     const std::size_t rareOffset = filter.rareOffset;
     const std::size_t pairOffset = filter.pairOffset;
-    const __m128i rareBytes = _mm_set1_epi8(filter.text[rareOffset]);
-    const __m128i pairBytes = _mm_set1_epi8(filter.text[pairOffset]);
+    const __m128i rareBytes = _mm_set1_epi8(filter.rare.value);
+    const __m128i pairBytes = _mm_set1_epi8(filter.pair.value);
+    const __m128i rareBit = _mm_set1_epi8(filter.rare.caseBit);
+    const __m128i pairBit = _mm_set1_epi8(filter.pair.caseBit);
     const auto hitsAt = [&](const char* at) {
-        const __m128i rare = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at + rareOffset));
-        const __m128i pair = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at + pairOffset));
+        const __m128i rare =
+            _mm_or_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(at + rareOffset)), rareBit);
+        const __m128i pair =
+            _mm_or_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(at + pairOffset)), pairBit);
         return static_cast<unsigned>(
             _mm_movemask_epi8(_mm_and_si128(_mm_cmpeq_epi8(rare, rareBytes), _mm_cmpeq_epi8(pair, pairBytes))));
     };
@@ -88,11 +117,15 @@ __attribute__((target("avx2"))) const char* findInBlocksAvx2(
 {
     const std::size_t rareOffset = filter.rareOffset;
     const std::size_t pairOffset = filter.pairOffset;
-    const __m256i rareBytes = _mm256_set1_epi8(filter.text[rareOffset]);
-    const __m256i pairBytes = _mm256_set1_epi8(filter.text[pairOffset]);
+    const __m256i rareBytes = _mm256_set1_epi8(filter.rare.value);
+    const __m256i pairBytes = _mm256_set1_epi8(filter.pair.value);
+    const __m256i rareBit = _mm256_set1_epi8(filter.rare.caseBit);
+    const __m256i pairBit = _mm256_set1_epi8(filter.pair.caseBit);
     const auto hitsAt = [&](const char* at) __attribute__((target("avx2"))) {
-        const __m256i rare = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(at + rareOffset));
-        const __m256i pair = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(at + pairOffset));
+        const __m256i rare =
+            _mm256_or_si256(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(at + rareOffset)), rareBit);
+        const __m256i pair =
+            _mm256_or_si256(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(at + pairOffset)), pairBit);
         return _mm256_and_si256(_mm256_cmpeq_epi8(rare, rareBytes), _mm256_cmpeq_epi8(pair, pairBytes));
     };
     const auto firstMatch = [&](const char* at, __m256i hitMask) __attribute__((target("avx2"))) -> const char* {
@@ -124,9 +157,19 @@ __attribute__((target("avx2"))) const char* findInBlocksAvx2(
 }
 #endif
 
-// The candidates one at a time, skipping to the next rare byte with memchr.
+// The candidates one at a time, skipping to the next rare byte with memchr where the rare byte
+// has one value.
 const char* findOneByOne(const PairFilter& filter, const char* candidate, const char* last)
 {
+    if (filter.rare.caseBit != 0 || filter.pair.caseBit != 0) {
+        const auto passes = [](char c, ByteTest test) { return static_cast<char>(c | test.caseBit) == test.value; };
+        for (; candidate <= last; ++candidate) {
+            if (passes(candidate[filter.rareOffset], filter.rare) && passes(candidate[filter.pairOffset], filter.pair)
+                && filter.matchesAt(candidate))
+                return candidate;
+        }
+        return nullptr;
+    }
     const char rare = filter.text[filter.rareOffset];
     const char pair = filter.text[filter.pairOffset];
     for (; candidate <= last; ++candidate) {
@@ -146,6 +189,7 @@ void TextFinder::setText(const char* newText, std::size_t newLength, LetterCase 
 {
     text = newText;
     length = newLength;
+    ignoresCase = letterCase == LetterCase::Folded;
     // Built with RUMMAGE_FINDER_WITHOUT_AVX2, the finder takes the SSE2 blocks everywhere, so
     // that a fuzzer reaches them on a processor with AVX2 too.
 #if defined(__x86_64__) && !defined(RUMMAGE_FINDER_WITHOUT_AVX2)
@@ -177,7 +221,7 @@ const char* TextFinder::find(const char* from, const char* end) const
 {
     if (length == 0 || end - from < static_cast<std::ptrdiff_t>(length))
         return nullptr;
-    if (length == 1)
+    if (length == 1 && byteTest(text[0], ignoresCase).caseBit == 0)
         return findSingleByte(from, end);
     return findPair(from, end);
 }
@@ -189,7 +233,8 @@ const char* TextFinder::findSingleByte(const char* from, const char* end) const
 
 const char* TextFinder::findPair(const char* from, const char* end) const
 {
-    const PairFilter filter{text, length, rareOffset, pairOffset};
+    const PairFilter filter{text, length, rareOffset, pairOffset, ignoresCase,
+        byteTest(text[rareOffset], ignoresCase), byteTest(text[pairOffset], ignoresCase)};
     const char* const last = end - length;
     const char* candidate = from;
 #if defined(__x86_64__)

@@ -2,12 +2,14 @@
 
 #include <cstddef>
 
-// Whether the searched bytes were folded to upper case, which makes an upper-case letter of the
-// text as common as both of its cases together.
+// Whether letter case is ignored (a-z as A-Z) or the bytes must match as stored.
 enum class LetterCase { Folded, AsStored };
 
 // Finds a byte string in memory. Candidates are filtered on the two rarest bytes of the text, so
-// a rare text is found at memory speed and a common one is not verified at every byte.
+// a rare text is found at memory speed and a common one is not verified at every byte. Ignoring
+// case, the text is given folded to upper case and the searched bytes as stored: each filter
+// byte that is a letter is compared with its lower case after setting the searched byte's case
+// bit, so nothing needs folding first.
 class TextFinder {
 public:
     // The text is not copied: it must outlive every find().
@@ -23,5 +25,6 @@ private:
     std::size_t length = 0;
     std::size_t rareOffset = 0;
     std::size_t pairOffset = 0;
+    bool ignoresCase = false;
     bool hasAvx2 = false;
 };

@@ -73,7 +73,9 @@ SearchCounts SearchRun::run(const SearchRequest& request, SearchSink& runSink)
     // Without its buffers the front end finds nothing, and neither do the threads.
     std::unique_ptr<ParallelRun> threads;
     DescriptorPlan plan;
-    if (request.threads > 1 && buffers.isComplete())
+    // With nothing to read the walk alone is the work, and one thread walks faster than it
+    // can hand the names on.
+    if (request.threads > 1 && buffers.isComplete() && !scanner.listsEveryFile())
         plan = planDescriptors(request.threads, descriptorsLeft());
     const ThreadPlan split = planThreads(plan.threads);
     if (plan.threads > 1) {

@@ -91,6 +91,20 @@ void DirListing::keepOnly(const std::function<bool(const Entry&)>& keep)
     used = kept;
 }
 
+bool DirListing::readPart(int directory)
+{
+    used = 0;
+    if (directory < 0)
+        return false;
+    if (buffer.size() < MinimumRoom)
+        buffer.resize(MinimumRoom);
+    const ssize_t got = ::getdents64(directory, buffer.data(), buffer.size());
+    if (got <= 0)
+        return false;
+    used = keepWanted(directory, 0, static_cast<std::size_t>(got));
+    return true;
+}
+
 // Moves the wanted records of [from, to) down to from, fixing their type; returns their end.
 std::size_t DirListing::keepWanted(int directory, std::size_t from, std::size_t to)
 {

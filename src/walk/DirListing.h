@@ -43,6 +43,10 @@ public:
     // Replaces the listing with that of the open directory, read from its current offset;
     // false, with an empty listing, when it cannot be read to its end (or directory is -1).
     bool read(int directory);
+    // Replaces the listing with the next part of the open directory's, what one getdents64
+    // call gives (a few hundred entries); false, with an empty listing, at the end or when it
+    // cannot be read. A huge directory's first files can so be handed on before the rest is read.
+    bool readPart(int directory);
 
     // Keeps only the entries keep says yes to, in their order.
     void keepOnly(const std::function<bool(const Entry&)>& keep);

@@ -101,24 +101,41 @@ void ParallelWalk::walkThread(Visitor& visitor, std::stop_token stop)
     visitor.threadStarts();
     ThreadState state;
     std::vector<Pending>& found = state.found;
-    std::unique_lock lock(mutex);
+    Pending item;
+    bool holding = false; // item is this thread's next directory, counted in busy
+    std::unique_lock lock(mutex, std::defer_lock);
     for (;;) {
-        changed.wait(lock, [this, &stop] { return stop.stop_requested() || !stack.empty() || busy == 0; });
-        if (stop.stop_requested() || stack.empty())
-            break;
-        Pending item = std::move(stack.back());
-        stack.pop_back();
-        ++busy;
-        lock.unlock();
+        if (!holding) {
+            if (!lock.owns_lock())
+                lock.lock();
+            changed.wait(lock, [this, &stop] { return stop.stop_requested() || !stack.empty() || busy == 0; });
+            if (stop.stop_requested() || stack.empty())
+                break;
+            item = std::move(stack.back());
+            stack.pop_back();
+            ++busy;
+            lock.unlock();
+        }
         process(visitor, item, state, stop);
         item.parent.reset();
-        lock.lock();
-        --busy;
-        // Pushed so that the first listed is taken first, as one thread would.
-        for (auto it = found.rbegin(); it != found.rend(); ++it)
-            stack.push_back(std::move(*it));
+        // The first subdirectory listed is this thread's next, as it would be on one thread, so
+        // a deep chain is walked without a hand-over; only the others go on the stack.
+        holding = !found.empty() && !stop.stop_requested();
+        if (holding)
+            item = std::move(found.front());
+        const std::size_t kept = holding ? 1 : 0;
+        if (found.size() > kept || !holding) {
+            lock.lock();
+            if (!holding)
+                --busy;
+            // Pushed so that the first listed is taken first, as one thread would.
+            for (std::size_t i = found.size(); i > kept; --i)
+                stack.push_back(std::move(found[i - 1]));
+            changed.notify_all();
+            if (holding)
+                lock.unlock();
+        }
         found.clear();
-        changed.notify_all();
     }
     lock.unlock();
     changed.notify_all();
@@ -149,30 +166,32 @@ void ParallelWalk::process(Visitor& visitor, Pending& item, ThreadState& state, 
         return;
     if (directory->descriptor < 0 && DescriptorWait::isShortage(error))
         visitor.dirNotOpened(item.path);
-    listing.read(directory->descriptor);
     IgnoreScope::Pointer scope;
-    if (filter) {
+    if (filter)
         scope = filter->scopeOf(item.scope, directory->descriptor, item.path);
-        filter->sift(listing, scope, item.path, matcher, iterateSubDirs);
-    }
-    for (const DirListing::Entry entry : listing) {
-        if (entry.kind == DirListing::EntryKind::Directory) {
-            if (!iterateSubDirs)
+    // Listed a part at a time, so that the files of a huge directory reach the scanners while
+    // the rest is still being read.
+    while (listing.readPart(directory->descriptor)) {
+        if (filter)
+            filter->sift(listing, scope, item.path, matcher, iterateSubDirs);
+        for (const DirListing::Entry entry : listing) {
+            if (entry.kind == DirListing::EntryKind::Directory) {
+                if (!iterateSubDirs)
+                    continue;
+                // Over the budget the subdirectory waits without its parent's descriptor.
+                const bool keepParent = budget.hasRoom();
+                state.found.push_back(Pending{keepParent ? directory : nullptr, std::string(entry.name),
+                    item.path + std::string(entry.name) + "/", scope});
                 continue;
-            // Over the budget the subdirectory waits without its parent's descriptor.
-            const bool keepParent = budget.hasRoom();
-            state.found.push_back(Pending{keepParent ? directory : nullptr, std::string(entry.name),
-                item.path + std::string(entry.name) + "/", scope});
-            continue;
+            }
+            if (!matcher.matches(entry.name))
+                continue;
+            record.assign(item.path, entry.name, directory->descriptor);
+            visitor.foundFile(record.Path(), record);
+            if (stop.stop_requested())
+                return;
         }
-        if (!matcher.matches(entry.name))
-            continue;
-        record.assign(item.path, entry.name, directory->descriptor);
-        visitor.foundFile(record.Path(), record);
-        if (stop.stop_requested())
-            return;
     }
-    listing.clear();
 }
 
 // A directory that waits by its path has no open child to climb from (the one-thread chain

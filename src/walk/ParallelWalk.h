@@ -20,8 +20,8 @@
 #include <vector>
 
 // A walk for one file mask spread over threads: the threads share a stack of directories still
-// to list, each takes one, reports it and its matching files to its own visitor, and puts its
-// subdirectories on the stack for whichever thread is free. Every directory and file that
+// to list, each takes one, reports it and its matching files to its own visitor, goes on with
+// its first subdirectory and puts the others on the stack for whichever thread is free. Every directory and file that
 // TRunDirs reports is reported once, by the same rules (hidden names, links and other
 // entries dropped, a pseudo file system not entered, each directory opened relative to its
 // parent without following a link), but in no fixed order across threads.

@@ -239,7 +239,11 @@ TEST_F(ScannerTest, FileThatCannotBeOpenedIsReportedAndNotFound)
     scanner.onProblem = [this](ScanProblem problem, const std::string& name) { problems.emplace_back(problem, name); };
     scanner.setSearch("cat", AnyOccurrence, Matched);
 
-    for (const std::string& name : {path("missing"), fifo, subdirectory}) {
+    std::vector<std::string> names{path("missing"), fifo, subdirectory};
+    // A device without end: every read fills the request.
+    if (std::filesystem::exists("/dev/zero"))
+        names.push_back("/dev/zero");
+    for (const std::string& name : names) {
         problems.clear();
         EXPECT_FALSE(scanner.containsText(name)) << name;
         EXPECT_EQ(problems, (std::vector<std::pair<ScanProblem, std::string>>{{ScanProblem::Open, name}}));

@@ -1,6 +1,9 @@
 // TextFinder against a plain left-to-right search: the same first occurrence in any range of
-// any bytes, for any text and either filter choice.
+// any bytes, for any text, matching case or ignoring it.
+#include "engine/Ascii.h"
 #include "engine/TextFinder.h"
+
+#include <algorithm>
 
 #include <cstdint>
 #include <cstring>
@@ -8,12 +11,16 @@
 
 namespace {
 
-const char* naiveFind(const char* text, std::size_t length, const char* from, const char* end)
+// Ignoring case, text is folded to upper case already.
+const char* naiveFind(const char* text, std::size_t length, const char* from, const char* end, LetterCase letterCase)
 {
     if (length == 0)
         return nullptr;
     for (const char* at = from; end - at >= static_cast<std::ptrdiff_t>(length); ++at) {
-        if (std::memcmp(at, text, length) == 0)
+        const bool matches = letterCase == LetterCase::AsStored
+            ? std::memcmp(at, text, length) == 0
+            : std::equal(at, at + length, text, [](char c, char t) { return asciiUpper(c) == t; });
+        if (matches)
             return at;
     }
     return nullptr;
@@ -35,6 +42,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     auto text = std::make_unique<char[]>(length);
     auto haystack = std::make_unique<char[]>(haystackSize);
     std::memcpy(text.get(), data + 2, length);
+    if (letterCase == LetterCase::Folded)
+        std::transform(text.get(), text.get() + length, text.get(), asciiUpper);
     std::memcpy(haystack.get(), data + 2 + length, haystackSize);
 
     TextFinder finder;
@@ -43,7 +52,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const char* const end = haystack.get() + haystackSize;
     for (const char* at = from;;) {
         const char* const found = finder.find(at, end);
-        if (found != naiveFind(text.get(), length, at, end))
+        if (found != naiveFind(text.get(), length, at, end, letterCase))
             __builtin_trap();
         if (found == nullptr)
             return 0;
