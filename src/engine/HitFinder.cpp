@@ -3,6 +3,7 @@
 #include "engine/ReadRetry.h"
 #include "engine/SearchBuffers.h"
 #include "engine/TextLimit.h"
+#include "engine/Utf8.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -17,14 +18,28 @@ HitFinder::HitFinder(std::size_t readSize)
 {
 }
 
-void HitFinder::setSearch(std::string_view newText, SearchType type, LetterCase letterCase)
+void HitFinder::setSearch(std::string_view newText, SearchType type, LetterCase newCase)
 {
     newText = newText.substr(0, cutText(newText).size());
-    text.assign(newText.substr(0, std::min(newText.size(), SearchTextBufferSize - 1)));
+    typedText.assign(newText.substr(0, std::min(newText.size(), SearchTextBufferSize - 1)));
+    // A text that is no UTF-8 stands for one character per byte in a UTF-16 file.
+    utf16Text.clear();
+    if (isValidUtf8(typedText))
+        utf16Text = typedText;
+    else
+        appendLatin1AsUtf8(utf16Text, typedText);
+    searchType = type;
+    letterCase = newCase;
     regex.reset();
-    if (type == SearchType::RegularExpression && !text.empty())
-        regex = std::make_unique<RegexMatcher>(text, letterCase);
-    occurrences.setText(text.data(), text.size(), type, letterCase);
+    if (type == SearchType::RegularExpression && !typedText.empty())
+        regex = std::make_unique<RegexMatcher>(typedText, letterCase);
+    useText(typedText);
+}
+
+void HitFinder::useText(std::string_view searchedText)
+{
+    text.assign(searchedText);
+    occurrences.setText(text.data(), text.size(), searchType, letterCase);
 }
 
 void HitFinder::setContext(unsigned linesBefore, unsigned linesAfter)
@@ -57,11 +72,14 @@ HitFinder::Result HitFinder::findInOpenFile(int fileHandle, const std::function<
     lastReported = 0;
     afterLeft = 0;
     tail.clear();
+    utf16.reset();
+    if (text != typedText)
+        useText(typedText);
     std::size_t kept = 0;
-    for (;;) {
+    for (bool firstRead = true;; firstRead = false) {
         if (bytes.size() < kept + readSize + 1)
             bytes.resize(std::max(kept + readSize + 1, 2 * bytes.size()));
-        const ssize_t bytesRead = readSome(fileHandle, bytes.data() + kept, readSize);
+        const ssize_t bytesRead = readMore(fileHandle, kept, firstRead);
         if (bytesRead < 0)
             return Result::NotOpened;
         const std::size_t total = kept + static_cast<std::size_t>(bytesRead);
@@ -80,6 +98,29 @@ HitFinder::Result HitFinder::findInOpenFile(int fileHandle, const std::function<
         kept = total - spanEnd;
         std::memmove(bytes.data(), bytes.data() + spanEnd, kept);
     }
+}
+
+// Appends to the kept bytes. A UTF-16 file is read again from after its mark, as UTF-8.
+ssize_t HitFinder::readMore(int fileHandle, std::size_t kept, bool firstRead)
+{
+    if (!utf16) {
+        const ssize_t bytesRead = readSome(fileHandle, bytes.data() + kept, readSize);
+        const auto order = firstRead && bytesRead > 0
+            ? Utf16::markedOrder(std::string_view(bytes.data(), static_cast<std::size_t>(bytesRead)))
+            : std::nullopt;
+        if (!order)
+            return bytesRead;
+        utf16.emplace(fileHandle, *order, readSize, readSize);
+        if (text != utf16Text)
+            useText(utf16Text);
+    }
+    std::string_view span;
+    if (!utf16->next(span))
+        return utf16->failed() ? -1 : 0;
+    if (bytes.size() < kept + span.size() + 1)
+        bytes.resize(kept + span.size() + 1);
+    std::memcpy(bytes.data() + kept, span.data(), span.size());
+    return static_cast<ssize_t>(span.size());
 }
 
 // The span is bytes[0, spanEnd): whole lines, the last one ended by the file's end when

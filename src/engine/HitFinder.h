@@ -2,12 +2,14 @@
 
 #include "engine/OccurrenceTest.h"
 #include "engine/RegexMatcher.h"
+#include "engine/Utf16Lines.h"
 
 #include <cstddef>
 #include <cstdint>
 #include <deque>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -27,7 +29,9 @@ struct HitLine {
 // Finds the hits of a file: the lines (the bytes between two line feeds; a last line without
 // one counts) that hold an occurrence by the run's own rule (OccurrenceTest, or RegexMatcher for
 // a regular expression), read in spans of whole lines. A line longer than a read makes the
-// buffer grow to hold it.
+// buffer grow to hold it. A file that starts with a UTF-16 byte-order mark is searched, and its
+// lines given, as the UTF-8 of its characters (Utf16Lines): by the same rules as the run's
+// search of it, with no zero bytes in a line's text.
 class HitFinder {
 public:
     static constexpr std::size_t ReadSize = 256 * 1024;
@@ -57,6 +61,8 @@ private:
         std::string text;
     };
 
+    void useText(std::string_view searchedText);
+    ssize_t readMore(int fileHandle, std::size_t kept, bool firstRead);
     bool searchSpan(std::size_t spanEnd, bool endOfFile);
     const char* nextHit(std::size_t from, std::size_t spanEnd);
     std::size_t lineEnd(std::size_t from, std::size_t spanEnd) const;
@@ -70,6 +76,10 @@ private:
 
     std::size_t readSize;
     std::string text;
+    std::string typedText;
+    std::string utf16Text; // as a UTF-16 file's characters are matched: as UTF-8
+    SearchType searchType = SearchType::AnyOccurrence;
+    LetterCase letterCase = LetterCase::Folded;
     OccurrenceTest occurrences;
     std::unique_ptr<RegexMatcher> regex; // for a regular expression, in place of the occurrences
     std::vector<RegexMatch> matches;     // of the line being marked
@@ -78,6 +88,7 @@ private:
 
     // Per file.
     const std::function<bool(const HitLine&)>* receiver = nullptr;
+    std::optional<Utf16Lines> utf16;
     std::vector<char> bytes;  // as read, the unfinished last line carried to the front
     const char* searched = nullptr;
     std::size_t cursor = 0;          // the lines before it are dealt with

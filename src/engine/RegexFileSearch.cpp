@@ -1,8 +1,11 @@
 #include "engine/RegexFileSearch.h"
 
+#include "engine/Utf16Lines.h"
+
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <functional>
 #include <string>
 
 #include <unistd.h>
@@ -21,6 +24,20 @@ ssize_t readAt(int fileHandle, char* buffer, std::size_t count, off_t offset)
 const char* findLineFeed(const char* from, const char* end)
 {
     return static_cast<const char*>(std::memchr(from, '\n', end - from));
+}
+
+// A UTF-16 file is matched as the UTF-8 of its characters, whole lines at a time.
+bool utf16Matches(RegexMatcher& matcher, int fileHandle, Utf16Order order, std::size_t readSize,
+    const std::function<bool()>& mayGoOn)
+{
+    Utf16Lines lines(fileHandle, order, readSize, RegexFileSearch::LongestLine);
+    for (std::string_view span; lines.next(span);) {
+        if (matcher.find(span.data(), span.data() + span.size() - (span.back() == '\n')))
+            return true;
+        if (!mayGoOn())
+            return false;
+    }
+    return false;
 }
 
 } // namespace
@@ -48,6 +65,8 @@ bool RegexFileSearch::rangeMatches(FileScanner::FileRange range, char* buffer, s
         if (bytesRead < 0)
             return false;
         const auto count = static_cast<std::size_t>(bytesRead);
+        if (const auto order = offset == 0 ? Utf16::markedOrder({buffer, count}) : std::nullopt)
+            return utf16Matches(patternMatcher, range.fileHandle, *order, readSize, mayGoOn);
         const bool endOfFile = count < readSize;
         const char* const data = buffer;
         const char* const dataEnd = buffer + count;

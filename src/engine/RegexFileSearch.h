@@ -8,7 +8,9 @@
 
 // The regular-expression search of a file range for FileScanner: reads it in chunks cut at line
 // ends and hands the whole lines to the matcher. The lines that start in the range are its
-// own; a line longer than a chunk is gathered whole, up to LongestLine bytes at a time.
+// own; a line longer than a chunk is gathered whole, up to LongestLine bytes at a time. A file
+// that starts with a UTF-16 byte-order mark is matched line by line as the UTF-8 of its
+// characters (Utf16Lines), all in the range that starts the file.
 class RegexFileSearch {
 public:
     static constexpr std::size_t LongestLine = 16 * 1024 * 1024;

@@ -176,15 +176,7 @@ std::optional<RegexMatch> RegexMatcher::findEachLine(const char* begin, const ch
 void RegexMatcher::widen(const char* begin, const char* end)
 {
     widened.clear();
-    for (const char* at = begin; at < end; ++at) {
-        const auto byte = static_cast<unsigned char>(*at);
-        if (byte < 0x80) {
-            widened.push_back(static_cast<char>(byte));
-        } else {
-            widened.push_back(static_cast<char>(0xC0 | (byte >> 6)));
-            widened.push_back(static_cast<char>(0x80 | (byte & 0x3F)));
-        }
-    }
+    appendLatin1AsUtf8(widened, std::string_view(begin, end - begin));
 }
 
 RegexMatch RegexMatcher::inLineBytes(RegexMatch inWidened) const

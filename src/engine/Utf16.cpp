@@ -21,9 +21,6 @@ void appendUtf8(std::string& out, char32_t c)
     }
 }
 
-constexpr bool isHighSurrogate(char16_t unit) { return unit >= 0xD800 && unit <= 0xDBFF; }
-constexpr bool isLowSurrogate(char16_t unit) { return unit >= 0xDC00 && unit <= 0xDFFF; }
-
 } // namespace
 
 std::optional<Utf16Order> Utf16::markedOrder(std::string_view firstBytes)
@@ -42,15 +39,15 @@ std::string Utf16::toUtf8(std::string_view units, Utf16Order order)
     const std::size_t count = units.size() / 2;
     for (std::size_t i = 0; i < count; ++i) {
         const char16_t unit = unitAt(units.data() + 2 * i, order);
-        if (isHighSurrogate(unit) && i + 1 < count) {
+        if (Utf16::isHighSurrogate(unit) && i + 1 < count) {
             const char16_t next = unitAt(units.data() + 2 * (i + 1), order);
-            if (isLowSurrogate(next)) {
+            if (Utf16::isLowSurrogate(next)) {
                 appendUtf8(out, 0x10000 + ((char32_t(unit) - 0xD800) << 10) + (char32_t(next) - 0xDC00));
                 ++i;
                 continue;
             }
         }
-        appendUtf8(out, isHighSurrogate(unit) || isLowSurrogate(unit) ? 0xFFFD : char32_t(unit));
+        appendUtf8(out, Utf16::isHighSurrogate(unit) || Utf16::isLowSurrogate(unit) ? 0xFFFD : char32_t(unit));
     }
     return out;
 }

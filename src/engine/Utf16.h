@@ -22,6 +22,8 @@ public:
         const auto second = static_cast<unsigned char>(bytes[1]);
         return static_cast<char16_t>(order == Utf16Order::BigEndian ? first << 8 | second : second << 8 | first);
     }
+    static constexpr bool isHighSurrogate(char16_t unit) { return unit >= 0xD800 && unit <= 0xDBFF; }
+    static constexpr bool isLowSurrogate(char16_t unit) { return unit >= 0xDC00 && unit <= 0xDFFF; }
     // The code units as UTF-8; a lone surrogate becomes U+FFFD, and a last byte that is no
     // whole code unit is left out.
     static std::string toUtf8(std::string_view units, Utf16Order order);

@@ -1,7 +1,11 @@
 #pragma once
 
+#include <string>
 #include <string_view>
 
 // Strict UTF-8: no overlong forms, no surrogates, nothing above U+10FFFF. Names, masks and
 // files that fail it are taken byte by byte (or as Latin-1) wherever text is shown or matched.
 bool isValidUtf8(std::string_view text);
+
+// Each byte as the character of the same number.
+void appendLatin1AsUtf8(std::string& out, std::string_view bytes);
