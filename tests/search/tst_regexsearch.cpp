@@ -28,14 +28,6 @@ struct Session : WindowSession {
         control<QComboBox>("cmbText")->setEditText(pattern);
         control<QPushButton>("btnStartSearch")->click();
     }
-    QStringList listed() const
-    {
-        QStringList entries;
-        const QAbstractItemModel* model = control<QListView>("ListBox1")->model();
-        for (int row = 0; row < model->rowCount(); ++row)
-            entries.append(model->index(row, 0).data().toString());
-        return entries;
-    }
     QString path(const char* relative) const { return tree.filePath(QString::fromLatin1(relative)); }
 };
 

@@ -39,12 +39,12 @@ struct Session : WindowSession {
         ini().writeInteger("Options", "SearchThreads", threads);
         WindowSession::start();
     }
-    QStringList listed() const
+    // The listed paths below the tree.
+    QStringList listedBelowTree() const
     {
-        QStringList entries;
-        const QAbstractItemModel* model = control<QListView>("ListBox1")->model();
-        for (int row = 0; row < model->rowCount(); ++row)
-            entries.append(model->index(row, 0).data().toString().mid(tree.path().size() + 1));
+        QStringList entries = listed();
+        for (QString& entry : entries)
+            entry = entry.mid(tree.path().size() + 1);
         return entries;
     }
     QString tip() const
@@ -130,7 +130,7 @@ void SearchOptionsRunTest::searchReadsTheOptionsAndTheToolTipTellsWhatWasLeftOut
     file.write("[SearchOptions]\n" + options);
     file.close();
     session.find();
-    QCOMPARE(session.listed(), found.isEmpty() ? QStringList{QString()} : found);
+    QCOMPARE(session.listedBelowTree(), found.isEmpty() ? QStringList{QString()} : found);
     QCOMPARE(session.tip(), tip);
     // The file list beside the tree lists what is there.
     QCOMPARE(session.control<QListWidget>("FileListBox1")->findItems("b.txt", Qt::MatchExactly).size(), 1);
@@ -140,7 +140,7 @@ void SearchOptionsRunTest::searchReadsTheOptionsAndTheToolTipTellsWhatWasLeftOut
     session.ini().writeString("SearchOptions", "LargestFile", "");
     session.ini().writeBool("SearchOptions", "FollowGitignore", false);
     session.find();
-    QCOMPARE(session.listed().size(), 5);
+    QCOMPARE(session.listedBelowTree().size(), 5);
     QCOMPARE(session.tip(), DesignedTip);
 }
 

@@ -38,6 +38,15 @@ struct WindowSession {
         control<QPushButton>("btnStartSearch")->click();
     }
     QListView* list() const { return control<QListView>("ListBox1"); }
+    // The result list's entries, top down.
+    QStringList listed() const
+    {
+        QStringList entries;
+        const QAbstractItemModel* model = list()->model();
+        for (int row = 0; row < model->rowCount(); ++row)
+            entries.append(model->index(row, 0).data().toString());
+        return entries;
+    }
 
     // The texts of the search text's drop-down, newest first.
     QStringList history() const
