@@ -28,6 +28,12 @@ void TfrmRummageW::btnStartSearchClick()
         return;
     state = SearchState::Starting;
     showSearching();
+    // A close while the window was set up asked for the stop before the run began: the run's
+    // threads would otherwise walk a little before they first ask.
+    if (state == SearchState::Stopping) {
+        showIdle();
+        return;
+    }
     try {
         const SearchRequest request = requestNow();
         hits->searchStarts(request);
