@@ -2,11 +2,16 @@
 
 #include "engine/Utf8.h"
 
+#include <algorithm>
+
 namespace {
 
-// U+2400 to U+241F stand for the bytes 0 to 31, U+2421 for DEL.
+// U+2400 to U+241F stand for the bytes 0 to 31, U+2421 for DEL. A tab is spacing, not a
+// stray byte: one space keeps every mark on its characters.
 QChar shown(QChar c)
 {
+    if (c == QLatin1Char('\t'))
+        return QLatin1Char(' ');
     if (c.unicode() < 0x20)
         return QChar(0x2400 + c.unicode());
     if (c.unicode() == 0x7F)
@@ -55,6 +60,9 @@ HitText HitText::of(std::string_view bytes, const std::vector<std::pair<std::siz
             at[i] = static_cast<int>(i);
         result.text = QString::fromLatin1(bytes.data(), static_cast<qsizetype>(bytes.size()));
     }
+    // The carriage return of a CRLF line end is part of the end, not of the line's text.
+    if (result.text.endsWith(QLatin1Char('\r')))
+        result.text.chop(1);
     for (QChar& c : result.text)
         c = shown(c);
     for (const auto& [offset, length] : byteMarks) {
@@ -64,6 +72,7 @@ HitText HitText::of(std::string_view bytes, const std::vector<std::pair<std::siz
         int endColumn = at[end];
         if (end < bytes.size() && end > start && at[end] == at[end - 1])
             endColumn = end + 1 <= bytes.size() ? at[end] + 1 : at[end];
+        endColumn = std::min(endColumn, static_cast<int>(result.text.size()));
         if (endColumn > at[start])
             result.marks.emplace_back(at[start], endColumn - at[start]);
     }

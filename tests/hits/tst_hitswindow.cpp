@@ -218,7 +218,11 @@ void HitsWindowTest::displayOfBytes_data()
     QTest::addColumn<QString>("shown");
     QTest::addColumn<int>("markStart");
     QTest::addColumn<int>("markLength");
-    QTest::newRow("control bytes") << QByteArray("a\0\tkey\x7f", 7) << 3 << QStringLiteral("a\u2400\u2409key\u2421") << 3 << 3;
+    QTest::newRow("control bytes") << QByteArray("a\0\x01key\x7f", 7) << 3 << QStringLiteral("a\u2400\u2401key\u2421") << 3 << 3;
+    QTest::newRow("tab as a space") << QByteArray("\t\tkey;") << 2 << QStringLiteral("  key;") << 2 << 3;
+    QTest::newRow("crlf end left out") << QByteArray("a key\r") << 2 << QStringLiteral("a key") << 2 << 3;
+    QTest::newRow("mark on the crlf end clipped") << QByteArray("a ke\r") << 2 << QStringLiteral("a ke") << 2 << 2;
+    QTest::newRow("inner carriage return shown") << QByteArray("\rkey") << 1 << QStringLiteral("\u240dkey") << 1 << 3;
     QTest::newRow("utf-8") << QByteArray("\xc3\xa9 key") << 3 << QStringLiteral("\u00e9 key") << 2 << 3;
     QTest::newRow("latin-1") << QByteArray("\xe9 key") << 2 << QStringLiteral("\u00e9 key") << 2 << 3;
     QTest::newRow("beyond the basic plane") << QByteArray("\xf0\x9f\x98\x80key") << 4 << QStringLiteral("\U0001F600key") << 2 << 3;
