@@ -45,7 +45,7 @@ bool FileScanner::containsText(const std::string& fileName)
 
 bool FileScanner::containsText(const std::string& fileName, int directory, const char* name)
 {
-    if (textLength == 0 && (limits == nullptr || !limits->isActive()))
+    if (listsEveryFile())
         return true;
     if (!buffers.isComplete())
         return false;

@@ -69,8 +69,8 @@ public:
     // are left to another scanner.
     std::function<off_t(const FileRange& rest)> shareRest;
 
-    // Without a text every file counts as found, unread.
-    bool listsEveryFile() const { return textLength == 0; }
+    // No text and no limit to test: every file counts as found unopened.
+    bool listsEveryFile() const { return textLength == 0 && (limits == nullptr || !limits->isActive()); }
     // True when the file counts as found.
     bool containsText(const std::string& fileName);
     // The same for the file name in the open directory (as the walk reports it), reached
