@@ -24,7 +24,8 @@ public:
     FileBatch& operator=(const FileBatch&) = delete;
 
     // path is the file's full path and name its last part, as the walk reports them, with the
-    // walk's open descriptor of the directory (-1: the file is opened by its whole path).
+    // walk's open descriptor of the directory (-1: the worker opens the directory itself, or
+    // the file by its whole path).
     void add(const std::string& path, std::string_view name, int directory);
     // True when a file of that path belongs to this batch's directory (or the batch is empty).
     bool takes(const std::string& path, std::string_view name) const;
@@ -39,6 +40,9 @@ public:
     // whole path when there is no descriptor).
     std::string_view path(std::size_t index) const;
     const char* nameInDirectory(std::size_t index) const;
+    // The directory's part of every path, ending in "/", and file index's zero-ended name in it.
+    std::string_view directoryPath() const { return std::string_view(bytes).substr(0, directoryLength); }
+    const char* name(std::size_t index) const { return bytes.data() + start(index) + directoryLength; }
 
     // Moves the files from index on into the empty batch other, with a descriptor of its own,
     // so that another worker can take them.

@@ -1,5 +1,7 @@
 #include "run/HitRun.h"
 
+#include "run/OwnDescriptorTable.h"
+
 #include <pthread.h>
 
 #include <chrono>
@@ -96,6 +98,7 @@ void HitRun::stopAll()
 void HitRun::workerThread(const SearchRequest& request, const PathAt& pathAt)
 {
     pthread_setname_np(pthread_self(), "rummage hits");
+    takeOwnDescriptorTable();
     HitFinder finder;
     prepare(finder, request);
     finder.keepGoing = [this] { return !stopped.load(std::memory_order_relaxed); };

@@ -1,7 +1,11 @@
 #include "run/ParallelRun.h"
 
+#include "run/OwnDescriptorTable.h"
+
 #include <fcntl.h>
 #include <pthread.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <system_error>
@@ -59,6 +63,11 @@ void ParallelRun::setFileLimits(FileLimits* limits)
         worker->scanner.limits = limits;
     for (const std::unique_ptr<Worker>& helper : walkHelpers)
         helper->scanner.limits = limits;
+}
+
+void ParallelRun::reopenDirectoriesFrom(std::string start)
+{
+    reopenStart = std::move(start);
 }
 
 // Only a run left by an exception still has threads here; a finished run is not stopped after
@@ -185,6 +194,8 @@ ParallelRun::WalkThread::WalkThread(ParallelRun& run)
         helper = run.freeHelpers.back();
         run.freeHelpers.pop_back();
     }
+    if (helper != nullptr && !run.reopenStart.empty())
+        directories.emplace(run.reopenStart);
 }
 
 ParallelRun::WalkThread::~WalkThread()
@@ -215,10 +226,12 @@ void ParallelRun::WalkThread::handOn(const std::string& path, const TSearchRec& 
 {
     if (run.isCancelled())
         return;
-    const std::string_view name = record.directoryDescriptor() >= 0 ? record.Name() : std::string_view(path);
+    const bool reopens = !run.reopenStart.empty();
+    const std::string_view name
+        = reopens || record.directoryDescriptor() >= 0 ? record.Name() : std::string_view(path);
     if (!filling.takes(path, name) && !push())
         return;
-    filling.add(path, name, record.directoryDescriptor());
+    filling.add(path, name, reopens ? -1 : record.directoryDescriptor());
     if (filling.size() >= BatchFiles)
         push();
 }
@@ -233,7 +246,7 @@ bool ParallelRun::WalkThread::push()
         if (run.isCancelled())
             return false;
         if (run.queue.tryPop(helper->batch)) {
-            run.scanBatch(*helper, helper->batch);
+            run.scanBatch(*helper, helper->batch, directories ? &*directories : nullptr);
             helper->batch.clear();
         }
     }
@@ -257,8 +270,15 @@ void ParallelRun::addProblem(ScanProblem kind, const std::string& path)
 void ParallelRun::workerThread(Worker& worker)
 {
     pthread_setname_np(pthread_self(), "rummage scan");
+    // Made and ended on this thread: its descriptors are in this thread's table.
+    std::optional<DirectoryReopener> directories;
+    if (!reopenStart.empty()) {
+        takeOwnDescriptorTable();
+        directories.emplace(reopenStart);
+    }
     while (queue.pop(worker.batch))
-        scanBatch(worker, worker.batch);
+        scanBatch(worker, worker.batch, directories ? &*directories : nullptr);
+    directories.reset();
     {
         const std::lock_guard lock(outboxMutex);
         --workersRunning;
@@ -266,11 +286,15 @@ void ParallelRun::workerThread(Worker& worker)
     outboxChanged.notify_all();
 }
 
-void ParallelRun::scanBatch(Worker& worker, FileBatch& batch)
+void ParallelRun::scanBatch(Worker& worker, FileBatch& batch, DirectoryReopener* directories)
 {
     if (batch.sharedFile()) {
-        scanRange(worker, batch);
+        scanRange(worker, batch, directories);
     } else {
+        // Without a descriptor of the directory its files are opened by their whole paths.
+        int directory = batch.directory();
+        if (directory < 0 && directories != nullptr)
+            directory = directories->open(batch.directoryPath());
         for (std::size_t index = 0; index < batch.size(); ++index) {
             // A directory's files may be few but big. Once the walk has handed on its last
             // batch, a worker that waits gets the second half of what this one still holds.
@@ -280,7 +304,7 @@ void ParallelRun::scanBatch(Worker& worker, FileBatch& batch)
                 if (!queue.offer(worker.rest))
                     batch.takeBack(worker.rest);
             }
-            if (!scan(worker, batch, index))
+            if (!scan(worker, batch, index, directory))
                 break;
         }
     }
@@ -288,7 +312,7 @@ void ParallelRun::scanBatch(Worker& worker, FileBatch& batch)
 }
 
 // False once the run is cancelled; a file whose scan the cancel cut short counts nowhere.
-bool ParallelRun::scan(Worker& worker, const FileBatch& batch, std::size_t index)
+bool ParallelRun::scan(Worker& worker, const FileBatch& batch, std::size_t index, int directory)
 {
     if (!waitWhilePaused())
         return false;
@@ -296,8 +320,9 @@ bool ParallelRun::scan(Worker& worker, const FileBatch& batch, std::size_t index
     worker.stopped = false;
     if (beforeScan)
         beforeScan(worker.name);
-    const int directory = batch.directory() >= 0 ? batch.directory() : AT_FDCWD;
-    const bool found = worker.scanner.containsText(worker.name, directory, batch.nameInDirectory(index));
+    const bool found = directory >= 0
+        ? worker.scanner.containsText(worker.name, directory, batch.name(index))
+        : worker.scanner.containsText(worker.name, AT_FDCWD, batch.nameInDirectory(index));
     const bool stopped = worker.stopped;
     if (worker.sharing)
         endRange(worker, found);
@@ -306,11 +331,49 @@ bool ParallelRun::scan(Worker& worker, const FileBatch& batch, std::size_t index
     return !stopped;
 }
 
-void ParallelRun::scanRange(Worker& worker, const FileBatch& batch)
+void ParallelRun::scanRange(Worker& worker, const FileBatch& batch, DirectoryReopener* directories)
 {
     worker.sharing = batch.sharedFile();
     worker.stopped = !waitWhilePaused();
-    endRange(worker, !worker.stopped && worker.scanner.rangeContainsText(batch.range()));
+    FileScanner::FileRange range = batch.range();
+    int ownHandle = -1;
+    if (!worker.stopped && range.fileHandle < 0) {
+        ownHandle = openSharedFile(*worker.sharing, directories);
+        if (ownHandle < 0) {
+            // Gone or replaced since the range was handed on: what is left of it cannot be read.
+            if (!worker.sharing->notReopened.exchange(true))
+                addProblem(ScanProblem::Open, worker.sharing->path);
+            endRange(worker, false);
+            return;
+        }
+        range.fileHandle = ownHandle;
+    }
+    endRange(worker, !worker.stopped && worker.scanner.rangeContainsText(range));
+    if (ownHandle >= 0)
+        ::close(ownHandle);
+}
+
+int ParallelRun::openSharedFile(const SharedFile& file, DirectoryReopener* directories)
+{
+    int directory = AT_FDCWD;
+    const char* name = file.path.c_str();
+    const std::size_t slash = file.path.rfind('/');
+    if (directories != nullptr && slash != std::string::npos) {
+        const int opened = directories->open(std::string_view(file.path).substr(0, slash + 1));
+        if (opened >= 0) {
+            directory = opened;
+            name += slash + 1;
+        }
+    }
+    const int fileHandle = ::openat(directory, name, O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOFOLLOW);
+    if (fileHandle < 0)
+        return -1;
+    struct stat status {};
+    if (::fstat(fileHandle, &status) != 0 || status.st_dev != file.device || status.st_ino != file.inode) {
+        ::close(fileHandle);
+        return -1;
+    }
+    return fileHandle;
 }
 
 // A big file's rest is split only while a worker waits for work, the part it gets being at
@@ -320,11 +383,21 @@ off_t ParallelRun::shareRest(Worker& worker, const FileScanner::FileRange& rest)
     const off_t last = std::min(rest.end, rest.fileSize);
     if (last - rest.begin < 2 * LeastSharedPart || !queue.hasWaitingWorker())
         return rest.end;
-    const int fileHandle = fcntl(rest.fileHandle, F_DUPFD_CLOEXEC, 0);
-    if (fileHandle < 0)
-        return rest.end;
-    if (!worker.sharing)
+    // Where the workers have tables of their own, the taker opens the file itself.
+    int fileHandle = -1;
+    if (reopenStart.empty()) {
+        fileHandle = fcntl(rest.fileHandle, F_DUPFD_CLOEXEC, 0);
+        if (fileHandle < 0)
+            return rest.end;
+    }
+    if (!worker.sharing) {
+        struct stat status {};
+        if (!reopenStart.empty() && ::fstat(rest.fileHandle, &status) != 0)
+            return rest.end;
         worker.sharing = std::make_shared<SharedFile>(worker.name);
+        worker.sharing->device = status.st_dev;
+        worker.sharing->inode = status.st_ino;
+    }
     const off_t middle = rest.begin + (last - rest.begin) / 2;
     worker.sharing->rangesLeft.fetch_add(1, std::memory_order_relaxed);
     FileBatch part;

@@ -3,6 +3,7 @@
 #include "engine/FileScanner.h"
 #include "engine/SearchBuffers.h"
 #include "engine/WakeOnStop.h"
+#include "run/DirectoryReopener.h"
 #include "run/FileBatch.h"
 #include "run/FileBatchQueue.h"
 #include "run/ProgressThrottle.h"
@@ -18,6 +19,7 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <stop_token>
 #include <string>
 #include <thread>
@@ -83,6 +85,10 @@ public:
     bool hasWorkers() const { return !workers.empty(); }
     // Every scanner's limits on the files it opens (see FileScanner::limits).
     void setFileLimits(FileLimits* limits);
+    // Before run(): the workers take descriptor tables of their own and every scanning thread
+    // opens the batches' directories itself, beneath start (the walk's), so that the batches
+    // carry no descriptor. Where DirectoryReopener is available only.
+    void reopenDirectoriesFrom(std::string start);
 
     // Runs walk() on the walk thread (it reports through WalkThread objects, one per thread
     // that walks) and the workers until both are done or the sink cancels. Rethrows what walk()
@@ -111,6 +117,7 @@ public:
         ParallelRun& run;
         FileBatch filling;
         Worker* helper = nullptr;
+        std::optional<DirectoryReopener> directories; // the helper's, on this thread
     };
 
     // A directory the walk could not open for want of descriptors: a problem for the sink.
@@ -147,9 +154,10 @@ private:
     void addProblem(ScanProblem kind, const std::string& path);
     void walkThread(const std::function<void()>& walk);
     void workerThread(Worker& worker);
-    void scanBatch(Worker& worker, FileBatch& batch);
-    bool scan(Worker& worker, const FileBatch& batch, std::size_t index);
-    void scanRange(Worker& worker, const FileBatch& batch);
+    void scanBatch(Worker& worker, FileBatch& batch, DirectoryReopener* directories);
+    bool scan(Worker& worker, const FileBatch& batch, std::size_t index, int directory);
+    void scanRange(Worker& worker, const FileBatch& batch, DirectoryReopener* directories);
+    int openSharedFile(const SharedFile& file, DirectoryReopener* directories);
     off_t shareRest(Worker& worker, const FileScanner::FileRange& rest);
     void endRange(Worker& worker, bool found);
     void count(Worker& worker, const std::string& path, bool found);
@@ -165,6 +173,7 @@ private:
     // workers that could not be started before the queue lets any worker leave).
     std::vector<std::unique_ptr<Worker>> workers;
     std::vector<std::unique_ptr<Worker>> walkHelpers; // the walk threads' scanners
+    std::string reopenStart; // empty: the batches carry the walk's descriptors
     std::mutex helperMutex;
     std::vector<Worker*> freeHelpers; // guarded by helperMutex
     std::jthread walker;

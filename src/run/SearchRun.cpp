@@ -3,6 +3,7 @@
 #include "engine/FileSize.h"
 #include "engine/PathUtils.h"
 #include "run/DescriptorLimit.h"
+#include "run/DirectoryReopener.h"
 #include "run/ThreadCount.h"
 #include "walk/ParallelWalk.h"
 
@@ -84,6 +85,8 @@ SearchCounts SearchRun::run(const SearchRequest& request, SearchSink& runSink)
         threads->beforeScan = beforeScan;
         threads->whilePaused = whilePaused;
         threads->setFileLimits(limits.get());
+        if (reopensDirectories && DirectoryReopener::isAvailable())
+            threads->reopenDirectoriesFrom(start);
     }
     if (threads && threads->hasWorkers())
         runOnThreads(request, plan, split, *threads);

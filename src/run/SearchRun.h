@@ -46,6 +46,9 @@ public:
     void processDir();
     void foundFile(const std::string& path, const TSearchRec& record);
 
+    // For tests: false hands the walk's descriptors to the threads that scan, as where the
+    // kernel cannot open a path without links.
+    bool reopensDirectories = true;
     // For tests: called with a file's path just before it is scanned whole, on the thread that
     // scans it, so that a test can change the file between the walk's report and the scan.
     std::function<void(const std::string& path)> beforeScan;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <sys/types.h>
+
 #include <atomic>
 #include <string>
 #include <utility>
@@ -14,7 +16,12 @@ struct SharedFile {
     }
 
     const std::string path;
+    // Where scanning threads have descriptor tables of their own, a range is handed on without
+    // a descriptor and its worker opens the file again: the same file only when these match.
+    dev_t device = 0;
+    ino_t inode = 0;
     std::atomic<int> rangesLeft{1};
     std::atomic<bool> found{false};
     std::atomic<bool> cutShort{false};
+    std::atomic<bool> notReopened{false}; // reported once
 };

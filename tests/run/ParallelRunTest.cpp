@@ -187,12 +187,16 @@ TEST_F(ParallelRunTest, DeepWideTreeGivesWhatOneThreadGives)
         RecordingSink one;
         const SearchCounts expected = run.run(r, one);
         ASSERT_GT(expected.dirs, 400u);
-        for (const unsigned threads : {2u, 8u, 16u}) {
-            SCOPED_TRACE(threads);
-            r.threads = threads;
-            RecordingSink many;
-            EXPECT_EQ(run.run(r, many), expected);
-            EXPECT_EQ(many.sortedFound(), one.sortedFound());
+        // The threads open the batches' directories again, or are given the walk's descriptors.
+        for (const bool reopens : {true, false}) {
+            run.reopensDirectories = reopens;
+            for (const unsigned threads : {2u, 8u, 16u}) {
+                SCOPED_TRACE(testing::Message() << threads << (reopens ? " reopening" : " given"));
+                r.threads = threads;
+                RecordingSink many;
+                EXPECT_EQ(run.run(r, many), expected);
+                EXPECT_EQ(many.sortedFound(), one.sortedFound());
+            }
         }
     }
 }
@@ -232,7 +236,8 @@ TEST_F(ParallelRunTest, BigFileSearchedInRangesGivesTheWholeFilesAnswer)
             const std::string directory = tree.path("huge");
             std::filesystem::remove_all(directory);
             makeSparseFile(directory + "/big.txt", Size, piece.start - 1, piece.bytes);
-            for (const unsigned threads : {1u, 8u}) {
+            for (const auto& [threads, reopens] : {std::pair{1u, true}, std::pair{8u, true}, std::pair{8u, false}}) {
+                run.reopensDirectories = reopens;
                 SearchRequest r = request(text, threads);
                 r.startDirectory = directory;
                 r.type = WholeWord;

@@ -1,0 +1,118 @@
+#include "run/DirectoryReopener.h"
+
+#include <fcntl.h>
+#include <linux/openat2.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <climits>
+#include <utility>
+
+namespace {
+
+int openat2NoLinks(int base, const char* path)
+{
+    open_how how{};
+    how.flags = O_PATH | O_DIRECTORY | O_CLOEXEC;
+    how.resolve = RESOLVE_NO_SYMLINKS | RESOLVE_BENEATH;
+    int descriptor = -1;
+    do {
+        descriptor = static_cast<int>(::syscall(SYS_openat2, base, path, &how, sizeof how));
+    } while (descriptor < 0 && errno == EAGAIN);
+    return descriptor;
+}
+
+// The length of the longest head of relative, ended at a "/", that the kernel takes as one path.
+std::size_t pieceLength(std::string_view relative)
+{
+    constexpr std::size_t Longest = PATH_MAX - 1;
+    if (relative.size() <= Longest)
+        return relative.size();
+    const std::size_t cut = relative.rfind('/', Longest);
+    return cut == std::string_view::npos || cut == 0 ? relative.size() : cut;
+}
+
+} // namespace
+
+DirectoryReopener::DirectoryReopener(std::string start)
+    : start(std::move(start))
+{
+}
+
+DirectoryReopener::~DirectoryReopener()
+{
+    if (lastDescriptor >= 0)
+        ::close(lastDescriptor);
+    if (startDescriptor >= 0)
+        ::close(startDescriptor);
+}
+
+bool DirectoryReopener::isAvailable()
+{
+    static const bool available = [] {
+        const int descriptor = openat2NoLinks(AT_FDCWD, ".");
+        if (descriptor < 0)
+            return false;
+        ::close(descriptor);
+        return true;
+    }();
+    return available;
+}
+
+int DirectoryReopener::open(std::string_view directory)
+{
+    if (lastDescriptor >= 0 && directory == lastPath)
+        return lastDescriptor;
+    int base = -1;
+    std::string_view relative;
+    if (lastDescriptor >= 0 && directory.starts_with(lastPath)) {
+        base = lastDescriptor;
+        relative = directory.substr(lastPath.size());
+    } else {
+        const std::string_view root = start == "/" ? std::string_view() : std::string_view(start);
+        if (!directory.starts_with(root) || directory.size() <= root.size() || directory[root.size()] != '/')
+            return -1;
+        if (!startTried) {
+            startTried = true;
+            startDescriptor = ::open(start.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+        }
+        base = startDescriptor;
+        relative = directory.substr(root.size() + 1);
+    }
+    if (base < 0)
+        return -1;
+    while (relative.ends_with('/'))
+        relative.remove_suffix(1);
+    const int opened = openBeneath(base, relative);
+    if (opened < 0)
+        return -1;
+    if (lastDescriptor >= 0)
+        ::close(lastDescriptor);
+    lastDescriptor = opened;
+    lastPath.assign(directory);
+    return lastDescriptor;
+}
+
+// A path longer than the kernel takes at once is opened a piece at a time.
+int DirectoryReopener::openBeneath(int base, std::string_view relative) const
+{
+    if (relative.empty())
+        return openat2NoLinks(base, ".");
+    int current = base;
+    std::string piece;
+    while (!relative.empty()) {
+        const std::size_t length = pieceLength(relative);
+        piece.assign(relative.substr(0, length));
+        const int next = openat2NoLinks(current, piece.c_str());
+        if (current != base)
+            ::close(current);
+        if (next < 0)
+            return -1;
+        current = next;
+        relative.remove_prefix(length);
+        while (relative.starts_with('/'))
+            relative.remove_prefix(1);
+    }
+    return current;
+}
