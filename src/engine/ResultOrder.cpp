@@ -6,6 +6,10 @@
 #include <cstdint>
 #include <cstring>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace {
 
 // Folded bytes compare unsigned, so that bytes from 0x80 up sort after ASCII.
@@ -14,12 +18,22 @@ unsigned char foldAscii(char c)
     return static_cast<unsigned char>(asciiLower(c));
 }
 
-// The length of the byte-for-byte common start of two paths, eight bytes at a time: paths in
-// one directory share a long start, and equal bytes are equal under the folded order too.
+// The length of the byte-for-byte common start of two paths, sixteen bytes at a time where the
+// processor compares them so: paths in one directory share a long start (a deep tree's a few
+// kilobytes), and equal bytes are equal under the folded order too.
 std::size_t commonStartLength(std::string_view left, std::string_view right)
 {
     const std::size_t length = std::min(left.size(), right.size());
     std::size_t i = 0;
+#if defined(__SSE2__)
+    for (; i + 16 <= length; i += 16) {
+        const __m128i leftBytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(left.data() + i));
+        const __m128i rightBytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(right.data() + i));
+        const unsigned differ = ~static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(leftBytes, rightBytes))) & 0xFFFFu;
+        if (differ != 0)
+            return i + static_cast<std::size_t>(__builtin_ctz(differ));
+    }
+#endif
     for (; i + sizeof(std::uint64_t) <= length; i += sizeof(std::uint64_t)) {
         std::uint64_t leftWord;
         std::uint64_t rightWord;
