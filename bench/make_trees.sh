@@ -1,10 +1,12 @@
 #!/usr/bin/env bash
 # Makes the synthetic trees of the speed comparison under DIR (default /tmp/rummage-bench-trees),
-# once: a tree that exists is kept. Prints the four paths.
+# once: a tree that exists is kept. Prints the five paths.
 #   one-folder   one folder of 100,000 files of 100 bytes
 #   chain        a chain of 1,000 folders, 10 files of 1 KB in each
 #   tiny-files   200,000 files of 100 bytes in 2,000 folders
 #   one-gb       one text file of 1 GB (lines of English and digits)
+#   chain99      a chain of 99 folders, 10 files of 1 KB in each: ugrep stops at 100 levels, so
+#                on the chain above it reads a tenth of the files; here it reads them all
 # Every file holds "the" near its start and no file holds "qZx7Rummage".
 set -euo pipefail
 top=${1:-/tmp/rummage-bench-trees}
@@ -28,12 +30,14 @@ def make(name, build):
         open(path + ".done", "w").close()
     print(path)
 make("one-folder", lambda p: files(p, 100_000, 100))
-def chain(p):
-    level = p
-    for depth in range(1000):
-        level = os.path.join(level, "d")
-        files(level, 10, 1024)
-make("chain", chain)
+def chain(levels):
+    def build(p):
+        level = p
+        for depth in range(levels):
+            level = os.path.join(level, "d")
+            files(level, 10, 1024)
+    return build
+make("chain", chain(1000))
 def tiny(p):
     for d in range(2000):
         files(os.path.join(p, f"d{d:04}"), 100, 100)
@@ -47,4 +51,5 @@ def onegb(p):
             f.write(block)
             written += len(block)
 make("one-gb", onegb)
+make("chain99", chain(99))
 PY

@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # The search on threads: rummage with its default threads beside rg, ugrep and ag with theirs and
-# rg -j1, rummage -j1 beside rg -j1, on the real trees and on three synthetic ones (one huge
-# folder, a deep chain, many tiny files; made by make_trees.sh), every file listed, one 1 GB file,
-# the scaling over the thread count, the walk alone, and the peak memory, each comparison side by
-# side in one timing run.
+# rg -j1, rummage -j1 beside rg -j1, on the real trees and on the synthetic ones (one huge
+# folder, a deep chain, many tiny files, a chain that ugrep walks whole; made by make_trees.sh),
+# every file listed, one 1 GB file, the scaling over the thread count, the walk alone, and the
+# peak memory, each comparison side by side in one timing run.
 #
 #   bench/threads.sh [BUILD_DIR]        (default: build; rummage is built there if missing)
 #
@@ -89,7 +89,7 @@ for tree in $trees; do
 done
 
 mapfile -t made < <("$here/make_trees.sh" "$synthetic")
-for tree in "${made[@]:0:3}"; do
+for tree in "${made[@]:0:3}" "${made[4]}"; do
     for text in "$rare" "$common"; do
         compare "$tree" "$text" match
     done

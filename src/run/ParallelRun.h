@@ -39,8 +39,12 @@
 // shared but its two counters, written by its thread alone and summed by the calling thread.
 //
 // How the work goes. A walk thread hands on its files in batches of up to BatchFiles files of
-// one directory, each batch with a descriptor of its own of that directory, so a worker opens a
-// file relative to it as the walk would; it hands on a part-filled batch when a worker waits.
+// one directory; it hands on a part-filled batch when a worker waits. Each worker opens and
+// closes its files in a descriptor table of its own (OwnDescriptorTable), where the walk's
+// descriptors mean nothing: it opens the batch's directory again beneath the start, no link
+// followed (DirectoryReopener), and each file relative to it as the walk would. Where the kernel
+// cannot open a path so, each batch carries a descriptor of its own of the directory instead,
+// and the workers share the process's table.
 // The batches go through the bounded queue (FileBatchQueue). Work moves to where a core would
 // idle: a walk thread with a scanner that finds the queue full scans a queued batch itself
 // instead of waiting for room (below five threads the walk thread comes on top of those that
