@@ -2,6 +2,7 @@
 
 #include "cli/CommandLine.h"
 #include "cli/NameList.h"
+#include "engine/HitFormat.h"
 #include "run/SearchSink.h"
 
 #include <cstdint>
@@ -9,6 +10,8 @@
 
 // The command line's search: the window's search run, the found names kept in the result
 // list's order and written when the run ends, problems written as they come.
+class HitSpool;
+
 class SearchCommand final : private SearchSink {
 public:
     SearchCommand(const CommandLine& commandLine, std::FILE* output, std::FILE* messages);
@@ -23,7 +26,8 @@ private:
     void progress(const SearchCounts&) override {}
     bool keepGoing() override { return true; }
     void writeList();
-    std::uint64_t writeHits();
+    HitFormat hitFormat() const;
+    std::uint64_t writeHits(HitSpool& spool);
     void writeTotals(const SearchCounts& counts, std::uint64_t hits, const Exclusions& excluded);
 
     const CommandLine& command;

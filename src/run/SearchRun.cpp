@@ -87,11 +87,15 @@ SearchCounts SearchRun::run(const SearchRequest& request, SearchSink& runSink)
         threads->setFileLimits(limits.get());
         if (reopensDirectories && DirectoryReopener::isAvailable())
             threads->reopenDirectoriesFrom(start);
+        if (foundHooks)
+            threads->setFoundHooks(foundHooks);
     }
-    if (threads && threads->hasWorkers())
+    if (threads && threads->hasWorkers()) {
         runOnThreads(request, plan, split, *threads);
-    else
+    } else {
+        scanner.whileFound = foundHooks ? foundHooks() : nullptr;
         walkEveryMask(request);
+    }
     sink->progress(counts);
     return counts;
 }
