@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstring>
 #include <system_error>
 
 SpooledHitOutput::SpooledHitOutput(const HitSpool& spool, std::FILE* output, HitOutput& foundAgain, bool groups)
@@ -15,32 +16,33 @@ SpooledHitOutput::SpooledHitOutput(const HitSpool& spool, std::FILE* output, Hit
 {
 }
 
-std::uint64_t SpooledHitOutput::run(const SearchRequest& request, const std::deque<std::string_view>& listed)
+std::uint64_t SpooledHitOutput::run(const SearchRequest& request, const std::deque<std::string_view>& names)
 {
-    names = &listed;
-    for (std::size_t file = 0; file < listed.size(); ++file) {
-        if (!spool.find(listed[file]))
+    listed.reserve(names.size());
+    for (std::size_t file = 0; file < names.size(); ++file) {
+        listed.push_back(spool.find(names[file]));
+        if (!listed.back())
             missing.push_back(file);
     }
     HitRun again;
     const std::uint64_t found = again.run(request, missing.size(),
-        [this](std::size_t file) { return (*names)[missing[file]]; }, *this);
-    copyUpTo(listed.size());
-    writePending();
+        [this, &names](std::size_t file) { return names[missing[file]]; }, *this);
+    copyUpTo(names.size());
+    writeGathered();
     return found + copiedHits;
 }
 
 void SpooledHitOutput::hits(std::size_t file, const HitBlock& block)
 {
     copyUpTo(missing[file]);
-    writePending();
+    writeGathered();
     foundAgain.hits(missing[file], block);
 }
 
 void SpooledHitOutput::fileDone(std::size_t file, std::uint64_t hits, HitFinder::Result result)
 {
     copyUpTo(missing[file]);
-    writePending();
+    writeGathered();
     foundAgain.fileDone(missing[file], hits, result);
     next = missing[file] + 1;
 }
@@ -49,7 +51,7 @@ void SpooledHitOutput::fileDone(std::size_t file, std::uint64_t hits, HitFinder:
 void SpooledHitOutput::copyUpTo(std::size_t file)
 {
     for (; next < file; ++next) {
-        const HitSpool::Spooled spooled = *spool.find((*names)[next]);
+        const HitSpool::Spooled& spooled = *listed[next];
         for (std::size_t i = 0; i < spooled.segmentCount; ++i) {
             HitSpool::Segment segment = spooled.segments[i];
             if (groups && !foundAgain.hasWritten()) {
@@ -57,35 +59,58 @@ void SpooledHitOutput::copyUpTo(std::size_t file)
                 segment.length -= HitFormat::GroupSeparator.size();
             }
             foundAgain.wroteElsewhere();
-            add(segment);
+            copy(segment);
         }
         copiedHits += spooled.hits;
     }
 }
 
-void SpooledHitOutput::add(const HitSpool::Segment& segment)
+void SpooledHitOutput::copy(HitSpool::Segment segment)
 {
-    if (pending.length > 0 && pending.offset + static_cast<off_t>(pending.length) == segment.offset) {
-        pending.length += segment.length;
-        return;
+    if (!gathered)
+        gathered = std::make_unique<char[]>(WriteSize);
+    while (segment.length > 0) {
+        const Window& window = windowAt(segment.offset);
+        const auto from = static_cast<std::size_t>(segment.offset - window.start);
+        const std::size_t length = std::min({segment.length, window.length - from, WriteSize - gatheredLength});
+        std::memcpy(gathered.get() + gatheredLength, window.bytes.get() + from, length);
+        gatheredLength += length;
+        segment.offset += static_cast<off_t>(length);
+        segment.length -= length;
+        if (gatheredLength == WriteSize)
+            writeGathered();
     }
-    writePending();
-    pending = segment;
 }
 
-void SpooledHitOutput::writePending()
+// The window that holds the byte at offset, read when none does in place of the one used least
+// lately.
+const SpooledHitOutput::Window& SpooledHitOutput::windowAt(off_t offset)
 {
-    if (pending.length == 0)
-        return;
-    if (!copyBuffer)
-        copyBuffer = std::make_unique<char[]>(CopySize);
-    while (pending.length > 0) {
-        const std::size_t ask = std::min(pending.length, CopySize);
-        const ssize_t bytesRead = readAt(spool.spoolFile(), copyBuffer.get(), ask, pending.offset);
-        if (bytesRead <= 0)
-            throw std::system_error(bytesRead < 0 ? errno : EIO, std::generic_category(), "Unable to read the spooled hits");
-        std::fwrite(copyBuffer.get(), 1, static_cast<std::size_t>(bytesRead), output);
-        pending.offset += bytesRead;
-        pending.length -= static_cast<std::size_t>(bytesRead);
+    const off_t start = offset - offset % static_cast<off_t>(WindowSize);
+    Window* oldest = &windows[0];
+    for (Window& window : windows) {
+        if (window.start == start && offset < window.start + static_cast<off_t>(window.length)) {
+            window.lastUse = ++uses;
+            return window;
+        }
+        if (window.lastUse < oldest->lastUse)
+            oldest = &window;
     }
+    if (!oldest->bytes)
+        oldest->bytes = std::make_unique<char[]>(WindowSize);
+    const ssize_t bytesRead = readAt(spool.spoolFile(), oldest->bytes.get(), WindowSize, start);
+    if (bytesRead <= offset - start) {
+        oldest->start = -1;
+        throw std::system_error(bytesRead < 0 ? errno : EIO, std::generic_category(), "Unable to read the spooled hits");
+    }
+    oldest->start = start;
+    oldest->length = static_cast<std::size_t>(bytesRead);
+    oldest->lastUse = ++uses;
+    return *oldest;
+}
+
+void SpooledHitOutput::writeGathered()
+{
+    std::fwrite(gathered.get(), 1, gatheredLength, output);
+    gatheredLength = 0;
 }
