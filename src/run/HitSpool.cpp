@@ -40,8 +40,12 @@ public:
         std::uint64_t hits;
     };
 
+    // Most found files are small and read whole by the first read; a big one costs a few more.
+    static constexpr std::size_t ReadSize = 64 * 1024;
+
     explicit Writer(HitSpool& spool)
         : spool(spool)
+        , finder(ReadSize)
     {
         finder.setSearch(spool.request.text, spool.request.type, spool.request.letterCase);
         finder.setContext(spool.request.contextBefore, spool.request.contextAfter);
@@ -71,7 +75,7 @@ void HitSpool::Writer::found(const std::string& fileName, int fileHandle, const 
     if (failed || lseek(fileHandle, 0, SEEK_SET) != 0)
         return;
     if (buffer.capacity() < BufferSize)
-        buffer.reserve(BufferSize + BufferSize / 4);
+        buffer.reserve(BufferSize + 4096);
     const std::size_t firstSegment = segments.size();
     std::size_t segmentStart = buffer.size();
     std::uint64_t hits = 0;
