@@ -7,6 +7,8 @@
 
 #include <fcntl.h>
 #include <stdlib.h>
+#include <sys/stat.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 
 namespace {
@@ -52,11 +54,14 @@ public:
     }
 
     void found(const std::string& fileName, int fileHandle, const std::function<bool()>& keepGoing) override;
-    // False when the buffer could not be written: then the files it held are dropped, and the
-    // writer takes no more.
-    bool flush();
+    // False when the buffer could not be written to spoolHandle: then the files it held are
+    // dropped, and the writer takes no more.
+    bool flush(int spoolHandle);
 
-    std::string_view pathOf(const Record& record) const { return std::string_view(paths).substr(record.pathStart, record.pathLength); }
+    std::string_view pathOf(const Record& record) const
+    {
+        return std::string_view(paths).substr(record.pathStart, record.pathLength);
+    }
 
     std::vector<Record> records;
     std::vector<Segment> segments;
@@ -68,12 +73,16 @@ private:
     std::string paths;
     std::size_t writtenSegments = 0;
     bool failed = false;
+    int handleHere = -1; // the spool file in the table of the thread that scans, once known
 };
 
 void HitSpool::Writer::found(const std::string& fileName, int fileHandle, const std::function<bool()>& keepGoing)
 {
     if (failed || lseek(fileHandle, 0, SEEK_SET) != 0)
         return;
+    // A scanner stays on one thread, or on threads that share one table.
+    if (handleHere < 0)
+        handleHere = spool.handleOnThisThread();
     if (buffer.capacity() < BufferSize)
         buffer.reserve(BufferSize + 4096);
     const std::size_t firstSegment = segments.size();
@@ -89,7 +98,7 @@ void HitSpool::Writer::found(const std::string& fileName, int fileHandle, const 
             return true;
         segments.push_back({static_cast<off_t>(segmentStart), buffer.size() - segmentStart});
         segmentStart = 0;
-        return flush();
+        return flush(handleHere);
     });
     finder.keepGoing = nullptr;
     if (result != HitFinder::Result::Done) {
@@ -104,12 +113,12 @@ void HitSpool::Writer::found(const std::string& fileName, int fileHandle, const 
     paths.append(fileName);
 }
 
-bool HitSpool::Writer::flush()
+bool HitSpool::Writer::flush(int spoolHandle)
 {
     if (buffer.empty() || failed)
         return !failed;
     const off_t base = spool.spoolEnd.fetch_add(static_cast<off_t>(buffer.size()), std::memory_order_relaxed);
-    if (!writeAllAt(spool.fileHandle, buffer.data(), buffer.size(), base)) {
+    if (spoolHandle < 0 || !writeAllAt(spoolHandle, buffer.data(), buffer.size(), base)) {
         failed = true;
         while (!records.empty() && records.back().firstSegment + records.back().segmentCount > writtenSegments)
             records.pop_back();
@@ -129,6 +138,11 @@ HitSpool::HitSpool(const SearchRequest& request, const HitFormat& format, const 
     , format(format)
     , fileHandle(openSpoolFile(directory))
 {
+    struct stat status {};
+    if (fileHandle >= 0 && fstat(fileHandle, &status) == 0) {
+        device = status.st_dev;
+        inode = status.st_ino;
+    }
 }
 
 HitSpool::~HitSpool()
@@ -145,11 +159,28 @@ FoundFileHook* HitSpool::newHook()
     return writers.back().get();
 }
 
+// A thread that scans may have a descriptor table of its own, which holds none of the
+// descriptors opened before it (OwnDescriptorTable): there the spool file's number means
+// nothing, or another file, and the thread takes its own descriptor of the spool from the
+// process's first thread. -1 when it cannot: its files are then found again.
+int HitSpool::handleOnThisThread() const
+{
+    struct stat status {};
+    if (fstat(fileHandle, &status) == 0 && status.st_dev == device && status.st_ino == inode)
+        return fileHandle;
+    const int process = static_cast<int>(syscall(SYS_pidfd_open, getpid(), 0));
+    if (process < 0)
+        return -1;
+    const int handle = static_cast<int>(syscall(SYS_pidfd_getfd, process, fileHandle, 0));
+    close(process);
+    return handle;
+}
+
 void HitSpool::finish()
 {
     std::size_t files = 0;
     for (const std::unique_ptr<Writer>& writer : writers) {
-        writer->flush();
+        writer->flush(fileHandle);
         files += writer->records.size();
     }
     index.reserve(files);

@@ -90,10 +90,12 @@ SearchCounts SearchRun::run(const SearchRequest& request, SearchSink& runSink)
         if (foundHooks)
             threads->setFoundHooks(foundHooks);
     }
+    scanner.whileFound = nullptr;
     if (threads && threads->hasWorkers()) {
         runOnThreads(request, plan, split, *threads);
     } else {
-        scanner.whileFound = foundHooks ? foundHooks() : nullptr;
+        if (foundHooks)
+            scanner.whileFound = foundHooks();
         walkEveryMask(request);
     }
     sink->progress(counts);
