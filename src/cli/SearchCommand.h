@@ -8,10 +8,10 @@
 #include <cstdint>
 #include <cstdio>
 
-// The command line's search: the window's search run, the found names kept in the result
-// list's order and written when the run ends, problems written as they come.
 class HitSpool;
 
+// The command line's search: the window's search run, the found names kept in the result
+// list's order and written when the run ends, problems written as they come.
 class SearchCommand final : private SearchSink {
 public:
     SearchCommand(const CommandLine& commandLine, std::FILE* output, std::FILE* messages);
