@@ -111,6 +111,8 @@ const SpooledHitOutput::Window& SpooledHitOutput::windowAt(off_t offset)
 
 void SpooledHitOutput::writeGathered()
 {
+    if (gatheredLength == 0)
+        return;
     std::fwrite(gathered.get(), 1, gatheredLength, output);
     gatheredLength = 0;
 }
