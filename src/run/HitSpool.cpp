@@ -162,18 +162,32 @@ FoundFileHook* HitSpool::newHook()
 // A thread that scans may have a descriptor table of its own, which holds none of the
 // descriptors opened before it (OwnDescriptorTable): there the spool file's number means
 // nothing, or another file, and the thread takes its own descriptor of the spool from the
-// process's first thread. -1 when it cannot: its files are then found again.
+// process's first thread, or opens it again through /proc where a container refuses that.
+// -1 when it cannot: its files are then found again.
 int HitSpool::handleOnThisThread() const
 {
-    struct stat status {};
-    if (fstat(fileHandle, &status) == 0 && status.st_dev == device && status.st_ino == inode)
+    if (isSpoolFile(fileHandle))
         return fileHandle;
     const int process = static_cast<int>(syscall(SYS_pidfd_open, getpid(), 0));
-    if (process < 0)
+    if (process >= 0) {
+        const int handle = static_cast<int>(syscall(SYS_pidfd_getfd, process, fileHandle, 0));
+        close(process);
+        if (handle >= 0)
+            return handle;
+    }
+    const std::string path = "/proc/self/fd/" + std::to_string(fileHandle);
+    const int reopened = open(path.c_str(), O_RDWR | O_CLOEXEC);
+    if (reopened >= 0 && !isSpoolFile(reopened)) {
+        close(reopened);
         return -1;
-    const int handle = static_cast<int>(syscall(SYS_pidfd_getfd, process, fileHandle, 0));
-    close(process);
-    return handle;
+    }
+    return reopened;
+}
+
+bool HitSpool::isSpoolFile(int handle) const
+{
+    struct stat status {};
+    return fstat(handle, &status) == 0 && status.st_dev == device && status.st_ino == inode;
 }
 
 void HitSpool::finish()

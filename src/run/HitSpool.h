@@ -65,6 +65,7 @@ private:
     class Writer;
 
     int handleOnThisThread() const;
+    bool isSpoolFile(int handle) const;
 
     const SearchRequest request;
     const HitFormat format;
