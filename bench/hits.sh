@@ -48,6 +48,11 @@ done
 echo "Load after: $(uptime | sed 's/.*load average/load average/')"
 
 echo
+echo "Peak memory, $common ignoring case on $kernel (/usr/bin/time):"
+echo "rummage --hits: $( { /usr/bin/time -f '%e s, peak %M KB' "$rummage" --hits -- "$common" "$kernel" | cat >/dev/null; } 2>&1 )"
+echo "rg:             $( { /usr/bin/time -f '%e s, peak %M KB' rg -n -H --no-heading -F -a --no-ignore -i -- "$common" "$kernel" | cat >/dev/null; } 2>&1 )"
+
+echo
 echo "Hits window, every file of $kernel holding \"mutex_lock\" (ignoring case):"
 "$rummage" mutex_lock "$kernel" >"$work/list"
 QT_QPA_PLATFORM=offscreen "$window" mutex_lock <"$work/list"
@@ -58,7 +63,7 @@ big="$work/big.txt"
 awk 'BEGIN { for (i = 0; i < 4000000; i++) printf "line %08d holds a needle here, and then some text\n", i }' >"$big"
 ls -l "$big" | awk '{ printf "size %d bytes, ", $5 }'
 echo "$(wc -l <"$big") lines"
-echo "rummage --hits: $( { /usr/bin/time -f '%e s, peak %M KB' "$rummage" --hits needle "$work" >/dev/null; } 2>&1 )"
-echo "rg:             $( { /usr/bin/time -f '%e s, peak %M KB' rg -n -H --no-heading -F -a --no-ignore -i needle "$work" >/dev/null; } 2>&1 )"
+echo "rummage --hits: $( { /usr/bin/time -f '%e s, peak %M KB' "$rummage" --hits needle "$work" | cat >/dev/null; } 2>&1 )"
+echo "rg:             $( { /usr/bin/time -f '%e s, peak %M KB' rg -n -H --no-heading -F -a --no-ignore -i needle "$work" | cat >/dev/null; } 2>&1 )"
 echo "$big" | QT_QPA_PLATFORM=offscreen "$window" needle
 echo "Load at the end: $(uptime | sed 's/.*load average/load average/')"

@@ -2,15 +2,12 @@
 
 #include "run/SearchSink.h"
 
-#include <charconv>
 #include <utility>
 
-HitOutput::HitOutput(std::FILE* output, std::FILE* messages, bool zeroAfterPath, bool groups,
-    HitRun::PathAt pathAt)
+HitOutput::HitOutput(std::FILE* output, std::FILE* messages, const HitFormat& format, HitRun::PathAt pathAt)
     : output(output)
     , messages(messages)
-    , zeroAfterPath(zeroAfterPath)
-    , groups(groups)
+    , format(format)
     , pathAt(std::move(pathAt))
 {
 }
@@ -19,18 +16,9 @@ void HitOutput::hits(std::size_t file, const HitBlock& block)
 {
     const std::string_view path = pathAt(file);
     for (const HitBlock::Line& hit : block.allLines()) {
-        if (groups && hit.startsGroup && wroteAny)
-            std::fwrite("--\n", 1, 3, output);
+        line.clear();
+        format.append(line, path, hit.number, block.text(hit), hit.isContext, hit.startsGroup && wroteAny);
         wroteAny = true;
-        const char separator = hit.isContext ? '-' : ':';
-        char number[24];
-        const auto end = std::to_chars(number, number + sizeof number, hit.number).ptr;
-        line.assign(path);
-        line += zeroAfterPath ? '\0' : separator;
-        line.append(number, end);
-        line += separator;
-        line.append(block.text(hit));
-        line += '\n';
         std::fwrite(line.data(), 1, line.size(), output);
     }
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/HitFormat.h"
 #include "run/HitRun.h"
 
 #include <cstdint>
@@ -7,24 +8,24 @@
 #include <string>
 #include <string_view>
 
-// Writes hits as grep -H -n does: "PATH:LINE:TEXT" for a hit and "PATH-LINE-TEXT" for a line of
-// context, a zero byte after PATH instead of the first separator when asked, and "--" between
-// groups that do not touch when context is asked for. A file that cannot be read again is a
-// problem line on the messages.
+// Writes hits in the format's lines, "--" between groups that do not touch when context is
+// asked for. A file that cannot be read again is a problem line on the messages.
 class HitOutput final : public HitSink {
 public:
-    HitOutput(std::FILE* output, std::FILE* messages, bool zeroAfterPath, bool groups,
-        HitRun::PathAt pathAt);
+    HitOutput(std::FILE* output, std::FILE* messages, const HitFormat& format, HitRun::PathAt pathAt);
 
     void hits(std::size_t file, const HitBlock& block) override;
     void fileDone(std::size_t file, std::uint64_t hits, HitFinder::Result result) override;
     bool keepGoing() override { return true; }
 
+    // Lines written to the output by others count as written before the next group.
+    void wroteElsewhere() { wroteAny = true; }
+    bool hasWritten() const { return wroteAny; }
+
 private:
     std::FILE* output;
     std::FILE* messages;
-    bool zeroAfterPath;
-    bool groups;
+    HitFormat format;
     HitRun::PathAt pathAt;
     bool wroteAny = false;
     std::string line;

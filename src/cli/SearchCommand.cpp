@@ -1,11 +1,25 @@
 #include "cli/SearchCommand.h"
 
 #include "cli/HitOutput.h"
+#include "cli/SpooledHitOutput.h"
 #include "engine/SearchBuffers.h"
 #include "run/HitRun.h"
+#include "run/HitSpool.h"
 #include "run/SearchRun.h"
 
+#include <cstdlib>
+#include <memory>
 #include <stdexcept>
+
+namespace {
+
+std::string spoolDirectory()
+{
+    const char* const directory = std::getenv("TMPDIR");
+    return directory != nullptr && *directory != '\0' ? directory : "/tmp";
+}
+
+} // namespace
 
 SearchCommand::SearchCommand(const CommandLine& commandLine, std::FILE* output, std::FILE* messages)
     : command(commandLine)
@@ -20,10 +34,17 @@ bool SearchCommand::run()
     if (!buffers.isComplete())
         throw std::runtime_error(buffers.failureMessages().front());
     SearchRun search(buffers);
+    // Made before the run, so that the run counts its descriptor among those open.
+    std::unique_ptr<HitSpool> spool;
+    if (command.showHits) {
+        spool = std::make_unique<HitSpool>(command.search, hitFormat(), spoolDirectory());
+        if (spool->isOpen())
+            search.foundHooks = [&spool] { return spool->newHook(); };
+    }
     const SearchCounts counts = search.run(command.search, *this);
     std::uint64_t hits = 0;
     if (command.showHits)
-        hits = writeHits();
+        hits = writeHits(*spool);
     else
         writeList();
     if (command.showTotals)
@@ -50,15 +71,23 @@ void SearchCommand::writeList()
     }
 }
 
-// The list's order is known once the run has ended: the hits are found then, on the run's
-// threads, and written as they come.
-std::uint64_t SearchCommand::writeHits()
+HitFormat SearchCommand::hitFormat() const
+{
+    return HitFormat(command.nameTerminator == '\0', command.contextGiven);
+}
+
+// The list's order is known once the run has ended: the hits the run's scanners spooled are
+// copied then, and those of the files they could not spool are found again on the run's
+// threads. Without a spool every file's hits are found again.
+std::uint64_t SearchCommand::writeHits(HitSpool& spool)
 {
     const auto& names = found.sorted();
     const auto pathAt = [&names](std::size_t file) { return names[file]; };
-    HitOutput hitOutput(output, messages, command.nameTerminator == '\0', command.contextGiven, pathAt);
-    HitRun hitRun;
-    return hitRun.run(command.search, names.size(), pathAt, hitOutput);
+    HitOutput hitOutput(output, messages, hitFormat(), pathAt);
+    if (!spool.isOpen())
+        return HitRun().run(command.search, names.size(), pathAt, hitOutput);
+    spool.finish();
+    return SpooledHitOutput(spool, output, hitOutput, command.contextGiven).run(command.search, names);
 }
 
 void SearchCommand::writeTotals(const SearchCounts& counts, std::uint64_t hits, const Exclusions& excluded)

@@ -2,10 +2,13 @@
 
 #include "cli/CommandLine.h"
 #include "cli/NameList.h"
+#include "engine/HitFormat.h"
 #include "run/SearchSink.h"
 
 #include <cstdint>
 #include <cstdio>
+
+class HitSpool;
 
 // The command line's search: the window's search run, the found names kept in the result
 // list's order and written when the run ends, problems written as they come.
@@ -23,7 +26,8 @@ private:
     void progress(const SearchCounts&) override {}
     bool keepGoing() override { return true; }
     void writeList();
-    std::uint64_t writeHits();
+    HitFormat hitFormat() const;
+    std::uint64_t writeHits(HitSpool& spool);
     void writeTotals(const SearchCounts& counts, std::uint64_t hits, const Exclusions& excluded);
 
     const CommandLine& command;

@@ -57,6 +57,8 @@ bool FileScanner::containsText(const std::string& fileName, int directory, const
     }
     FileRange range{fileHandle, UnknownSize, 0, FileEnd};
     const bool found = !leavesOut(range) && rangeContainsText(range);
+    if (found && !notRegular && whileFound != nullptr)
+        whileFound->found(fileName, fileHandle, keepGoing);
     if (close(fileHandle) != 0 && !notRegular)
         report(ScanProblem::Close, fileName);
     if (notRegular)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/FileLimits.h"
+#include "engine/FoundFileHook.h"
 #include "engine/OccurrenceTest.h"
 #include "engine/SearchBuffers.h"
 #include "engine/SearchType.h"
@@ -52,6 +53,8 @@ public:
     bool waitsForDescriptors = false;
     // The search options' limits on the files opened, or null; outlives the scan.
     FileLimits* limits = nullptr;
+    // Told of each file containsText finds while it is open, or null; outlives the scan.
+    FoundFileHook* whileFound = nullptr;
 
     // Part of an open file: the occurrences that start from begin (0, or at least 2) up to
     // before end count, judged by the true bytes of the file around them. A big file can so be

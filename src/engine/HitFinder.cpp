@@ -1,5 +1,6 @@
 #include "engine/HitFinder.h"
 
+#include "engine/LineFeeds.h"
 #include "engine/ReadRetry.h"
 #include "engine/SearchBuffers.h"
 #include "engine/TextLimit.h"
@@ -206,7 +207,7 @@ void HitFinder::markMatches(std::size_t lineStart, std::size_t end)
 
 void HitFinder::advanceTo(std::size_t offset)
 {
-    cursorLine += static_cast<std::uint64_t>(std::count(searched + cursor, searched + offset, '\n'));
+    cursorLine += countLineFeeds(searched + cursor, searched + offset);
     cursor = offset;
 }
 
@@ -249,7 +250,7 @@ bool HitFinder::emitBefore(std::size_t lineStart)
         start = std::max(cursor, feed == nullptr ? std::size_t{0} : static_cast<const char*>(feed) - searched + 1);
         starts.push_back(start);
     }
-    const std::uint64_t hitNumber = cursorLine + static_cast<std::uint64_t>(std::count(searched + cursor, searched + lineStart, '\n'));
+    const std::uint64_t hitNumber = cursorLine + countLineFeeds(searched + cursor, searched + lineStart);
     std::uint64_t number = hitNumber - starts.size();
     if (cursor == 0) {
         const std::size_t fromTail = std::min<std::size_t>(before - starts.size(), tail.size());

@@ -26,3 +26,20 @@ inline ssize_t readSome(int fileHandle, char* buffer, std::size_t count)
     } while (bytesRead < 0 && errno == EINTR);
     return bytesRead;
 }
+
+// Writes all of count bytes at offset, going on after a signal or a short write; false with
+// errno set when a write fails (a full disk).
+inline bool writeAllAt(int fileHandle, const char* bytes, std::size_t count, off_t offset)
+{
+    while (count > 0) {
+        const ssize_t written = ::pwrite(fileHandle, bytes, count, offset);
+        if (written < 0 && errno == EINTR)
+            continue;
+        if (written <= 0)
+            return false;
+        bytes += written;
+        count -= static_cast<std::size_t>(written);
+        offset += written;
+    }
+    return true;
+}

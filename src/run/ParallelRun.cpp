@@ -70,6 +70,14 @@ void ParallelRun::reopenDirectoriesFrom(std::string start)
     reopenStart = std::move(start);
 }
 
+void ParallelRun::setFoundHooks(const std::function<FoundFileHook*()>& makeHook)
+{
+    for (const auto* group : {&workers, &walkHelpers}) {
+        for (const std::unique_ptr<Worker>& worker : *group)
+            worker->scanner.whileFound = makeHook();
+    }
+}
+
 // Only a run left by an exception still has threads here; a finished run is not stopped after
 // the fact, since its stop tells the owner whether it was cancelled.
 ParallelRun::~ParallelRun()

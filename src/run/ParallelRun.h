@@ -93,6 +93,8 @@ public:
     // opens the batches' directories itself, beneath start (the walk's), so that the batches
     // carry no descriptor. Where DirectoryReopener is available only.
     void reopenDirectoriesFrom(std::string start);
+    // Every scanner's hook for the files it finds (FileScanner::whileFound), one made for each.
+    void setFoundHooks(const std::function<FoundFileHook*()>& makeHook);
 
     // Runs walk() on the walk thread (it reports through WalkThread objects, one per thread
     // that walks) and the workers until both are done or the sink cancels. Rethrows what walk()

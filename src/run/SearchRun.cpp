@@ -87,11 +87,17 @@ SearchCounts SearchRun::run(const SearchRequest& request, SearchSink& runSink)
         threads->setFileLimits(limits.get());
         if (reopensDirectories && DirectoryReopener::isAvailable())
             threads->reopenDirectoriesFrom(start);
+        if (foundHooks)
+            threads->setFoundHooks(foundHooks);
     }
-    if (threads && threads->hasWorkers())
+    scanner.whileFound = nullptr;
+    if (threads && threads->hasWorkers()) {
         runOnThreads(request, plan, split, *threads);
-    else
+    } else {
+        if (foundHooks)
+            scanner.whileFound = foundHooks();
         walkEveryMask(request);
+    }
     sink->progress(counts);
     return counts;
 }

@@ -46,9 +46,14 @@ public:
     void processDir();
     void foundFile(const std::string& path, const TSearchRec& record);
 
+    // Makes the hook of each scanner of a run (FileScanner::whileFound), called on the calling
+    // thread before the run starts; empty for none.
+    std::function<FoundFileHook*()> foundHooks;
+
     // For tests: false hands the walk's descriptors to the threads that scan, as where the
     // kernel cannot open a path without links.
     bool reopensDirectories = true;
+
     // For tests: called with a file's path just before it is scanned whole, on the thread that
     // scans it, so that a test can change the file between the walk's report and the scan.
     std::function<void(const std::string& path)> beforeScan;

@@ -10,8 +10,11 @@
 #include <string>
 #include <vector>
 
+#include <csignal>
+
 #include <fcntl.h>
 #include <spawn.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -310,6 +313,109 @@ INSTANTIATE_TEST_SUITE_P(Runs, RummageHitsTest, ::testing::Values(
     HitsCase{"Totals", {"--hits", "--totals"}, "F:1:cat\nF:5:cat\nG:1:cat\r\n",
         "Total Dirs: 1\nTotal Files: 2\nTotal Found: 2\nTotal Hits: 3\n"}),
     [](const ::testing::TestParamInfo<HitsCase>& info) { return std::string(info.param.name); });
+
+struct SpoolCase {
+    const char* name;
+    std::vector<std::string> options;
+};
+
+void PrintTo(const SpoolCase& spoolCase, std::ostream* out)
+{
+    *out << spoolCase.name;
+}
+
+class RummageSpoolTest : public RummageTest, public ::testing::WithParamInterface<SpoolCase> {
+protected:
+    // The output with TMPDIR set to directory for the run.
+    ProgramOutcome runWithTemporaryDirectory(const std::filesystem::path& directory)
+    {
+        const char* const saved = std::getenv("TMPDIR");
+        const std::string kept = saved != nullptr ? saved : "";
+        ::setenv("TMPDIR", directory.c_str(), 1);
+        std::vector<std::string> arguments = GetParam().options;
+        arguments.insert(arguments.end(), {"--hits", "key", Tree.string()});
+        ProgramOutcome outcome = run(arguments);
+        if (saved != nullptr)
+            ::setenv("TMPDIR", kept.c_str(), 1);
+        else
+            ::unsetenv("TMPDIR");
+        return outcome;
+    }
+
+    // The output through a pipe, with every file the program writes limited to limit bytes (its
+    // signal ignored, so that a write past it fails as on a full disk): the spool fills while
+    // the output goes on.
+    ProgramOutcome runWithFileSizeLimit(rlim_t limit)
+    {
+        std::vector<std::string> arguments = GetParam().options;
+        arguments.insert(arguments.begin(), RUMMAGE_PATH);
+        arguments.insert(arguments.end(), {"--hits", "key", Tree.string()});
+        std::vector<char*> argv;
+        for (std::string& argument : arguments)
+            argv.push_back(argument.data());
+        argv.push_back(nullptr);
+        int output[2];
+        if (::pipe(output) != 0)
+            return {};
+        const pid_t child = ::fork();
+        if (child == 0) {
+            const rlimit lowered{limit, limit};
+            if (::dup2(output[1], 1) < 0 || ::signal(SIGXFSZ, SIG_IGN) == SIG_ERR || ::setrlimit(RLIMIT_FSIZE, &lowered) != 0)
+                ::_exit(127);
+            ::execv(argv[0], argv.data());
+            ::_exit(127);
+        }
+        ::close(output[1]);
+        ProgramOutcome outcome;
+        char buffer[65536];
+        for (ssize_t got; (got = ::read(output[0], buffer, sizeof buffer)) > 0;)
+            outcome.output.append(buffer, static_cast<std::size_t>(got));
+        ::close(output[0]);
+        int waitStatus = 0;
+        if (child > 0 && ::waitpid(child, &waitStatus, 0) == child && WIFEXITED(waitStatus))
+            outcome.status = WEXITSTATUS(waitStatus);
+        return outcome;
+    }
+};
+
+// Folders of files whose names differ in case, hits near their starts and ends, and a file
+// whose lines fill several of the spool's buffers. Where no spool can be made, the hits are
+// found again after the run: the output is the same byte for byte.
+TEST_P(RummageSpoolTest, SpoolOrNoneWritesTheSame)
+{
+    for (const char* folder : {"one", "Two", "three/deep"}) {
+        std::filesystem::create_directories(Tree / folder);
+        for (int file = 0; file < 12; ++file) {
+            std::string text;
+            const int lines = std::string_view(folder) == "Two" && file == 5 ? 40000 : file + 1;
+            for (int line = 0; line < lines; ++line)
+                text += line % 4 == 0 || line == lines - 1 ? "a key " + std::to_string(line) + "\n" : "none\n";
+            write(std::string(folder) + "/" + (file % 2 == 0 ? "N" : "n") + std::to_string(file) + ".txt", text);
+        }
+    }
+    const ProgramOutcome expected = runWithTemporaryDirectory(Root / "missing");
+    ASSERT_EQ(expected.status, 0);
+    ASSERT_GT(expected.output.size(), std::size_t{512} << 10);
+    for (const std::filesystem::path& directory : {std::filesystem::temp_directory_path(), Tree / "a.c"}) {
+        const ProgramOutcome outcome = runWithTemporaryDirectory(directory);
+        EXPECT_EQ(outcome.output, expected.output) << directory;
+        EXPECT_EQ(outcome.messages, expected.messages);
+        EXPECT_EQ(outcome.status, expected.status);
+    }
+    // Some files spooled, the rest found again, merged in the list's order.
+    const ProgramOutcome spoolFull = runWithFileSizeLimit(400 * 1024);
+    EXPECT_EQ(spoolFull.output, expected.output);
+    EXPECT_EQ(spoolFull.status, expected.status);
+}
+
+INSTANTIATE_TEST_SUITE_P(Runs, RummageSpoolTest, ::testing::Values(
+    SpoolCase{"OneThread", {"-j1"}},
+    SpoolCase{"SixteenThreads", {"-j16"}},
+    SpoolCase{"OneThreadContext", {"-j1", "-C1"}},
+    SpoolCase{"SixteenThreadsContext", {"-j16", "-B2", "-A1"}},
+    SpoolCase{"SixteenThreadsZero", {"-j16", "-0"}},
+    SpoolCase{"OneThreadZeroContext", {"-j1", "-0", "-C2"}}),
+    [](const ::testing::TestParamInfo<SpoolCase>& info) { return std::string(info.param.name); });
 
 TEST_F(RummageTest, TextOf255CharactersIsAccepted)
 {

@@ -4,6 +4,7 @@
 // in the ordinary build a few rounds run with the other tests.
 //
 //   race_tests [--rounds N] [--seconds S]   (default: 20 rounds)
+#include "run/HitSpool.h"
 #include "run/RecordingSink.h"
 #include "run/SearchRun.h"
 #include "support/TemporaryDirectory.h"
@@ -142,6 +143,11 @@ TEST_F(WalkRaceTest, ChangingTreeGivesNoRaceNoLinkFollowedAndEveryStableFile)
         RecordingSink sink;
         if (cancelAt > 0)
             sink.answer = [cancelAt](int question) { return question < cancelAt; };
+        // Every other run spools the hits of what it finds, as the command line's --hits does.
+        HitSpool spool(request(threads), HitFormat(false, false), std::filesystem::temp_directory_path().string());
+        run.foundHooks = nullptr;
+        if (round % 2 == 0)
+            run.foundHooks = [&spool] { return spool.newHook(); };
         SearchCounts counts;
         try {
             counts = run.run(request(threads), sink);
@@ -150,6 +156,7 @@ TEST_F(WalkRaceTest, ChangingTreeGivesNoRaceNoLinkFollowedAndEveryStableFile)
             break;
         }
         SCOPED_TRACE(testing::Message() << "round " << round << ", " << threads << " threads");
+        spool.finish();
         EXPECT_FALSE(sink.offThread);
         EXPECT_EQ(counts.found, sink.found.size());
         const std::vector<std::string> found = sink.sortedFound();
