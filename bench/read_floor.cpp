@@ -3,8 +3,9 @@
 // thread (hidden names and links left out, as rummage does), into chunks of up to 32 files of
 // one directory; then every thread takes chunks, opens their directory and each file relative
 // to it with O_NOFOLLOW, reads it with one 256 KB buffer until a read ends short, and closes it.
+// With "own" each thread first takes a descriptor table of its own, as rummage's workers do.
 //
-//   read_floor DIR [THREADS]     prints the files, the bytes, the listing's and the reading's ms
+//   read_floor DIR [THREADS [own]]   prints the files, the bytes, the listing's and the reading's ms
 #include <dirent.h>
 #include <fcntl.h>
 #include <unistd.h>
@@ -66,6 +67,7 @@ int main(int argc, char** argv)
         return 2;
     }
     const unsigned threads = argc > 2 ? static_cast<unsigned>(std::atoi(argv[2])) : std::thread::hardware_concurrency();
+    const bool ownTables = argc > 3 && std::string(argv[3]) == "own";
     const auto listed = std::chrono::steady_clock::now();
     std::vector<Chunk> chunks;
     list(argv[1], chunks);
@@ -78,6 +80,8 @@ int main(int argc, char** argv)
     std::vector<std::thread> pool;
     for (unsigned i = 0; i < threads; ++i) {
         pool.emplace_back([&] {
+            if (ownTables && ::close_range(3, ~0U, CLOSE_RANGE_UNSHARE) != 0)
+                std::perror("close_range");
             constexpr std::size_t BufferSize = 256 * 1024;
             const auto buffer = std::make_unique<char[]>(BufferSize);
             unsigned long long myFiles = 0;
@@ -107,7 +111,7 @@ int main(int argc, char** argv)
     }
     for (std::thread& thread : pool)
         thread.join();
-    std::printf("%llu files, %llu bytes, listing %.1f ms, reading on %u threads %.1f ms\n", files.load(),
-        bytes.load(), listing, threads, millisecondsSince(started));
+    std::printf("%llu files, %llu bytes, listing %.1f ms, reading on %u threads%s %.1f ms\n", files.load(),
+        bytes.load(), listing, threads, ownTables ? " with tables of their own" : "", millisecondsSince(started));
     return 0;
 }
