@@ -13,4 +13,7 @@ public:
     // fileHandle is the open file, its offset anywhere; keepGoing is the scanner's (empty, or
     // false once the run stops).
     virtual void found(const std::string& fileName, int fileHandle, const std::function<bool()>& keepGoing) = 0;
+    // A descriptor opened before the run that the hook writes to, or -1: a scanning thread
+    // with a descriptor table of its own keeps it.
+    virtual int keptDescriptor() const { return -1; }
 };

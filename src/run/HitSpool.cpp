@@ -7,8 +7,6 @@
 
 #include <fcntl.h>
 #include <stdlib.h>
-#include <sys/stat.h>
-#include <sys/syscall.h>
 #include <unistd.h>
 
 namespace {
@@ -54,6 +52,7 @@ public:
     }
 
     void found(const std::string& fileName, int fileHandle, const std::function<bool()>& keepGoing) override;
+    int keptDescriptor() const override { return spool.fileHandle; }
     // False when the buffer could not be written to spoolHandle: then the files it held are
     // dropped, and the writer takes no more.
     bool flush(int spoolHandle);
@@ -73,16 +72,12 @@ private:
     std::string paths;
     std::size_t writtenSegments = 0;
     bool failed = false;
-    int handleHere = -1; // the spool file in the table of the thread that scans, once known
 };
 
 void HitSpool::Writer::found(const std::string& fileName, int fileHandle, const std::function<bool()>& keepGoing)
 {
     if (failed || lseek(fileHandle, 0, SEEK_SET) != 0)
         return;
-    // A scanner stays on one thread, or on threads that share one table.
-    if (handleHere < 0)
-        handleHere = spool.handleOnThisThread();
     if (buffer.capacity() < BufferSize)
         buffer.reserve(BufferSize + 4096);
     const std::size_t firstSegment = segments.size();
@@ -98,7 +93,7 @@ void HitSpool::Writer::found(const std::string& fileName, int fileHandle, const 
             return true;
         segments.push_back({static_cast<off_t>(segmentStart), buffer.size() - segmentStart});
         segmentStart = 0;
-        return flush(handleHere);
+        return flush(spool.fileHandle);
     });
     finder.keepGoing = nullptr;
     if (result != HitFinder::Result::Done) {
@@ -138,11 +133,6 @@ HitSpool::HitSpool(const SearchRequest& request, const HitFormat& format, const 
     , format(format)
     , fileHandle(openSpoolFile(directory))
 {
-    struct stat status {};
-    if (fileHandle >= 0 && fstat(fileHandle, &status) == 0) {
-        device = status.st_dev;
-        inode = status.st_ino;
-    }
 }
 
 HitSpool::~HitSpool()
@@ -157,37 +147,6 @@ FoundFileHook* HitSpool::newHook()
         return nullptr;
     writers.push_back(std::make_unique<Writer>(*this));
     return writers.back().get();
-}
-
-// A thread that scans may have a descriptor table of its own, which holds none of the
-// descriptors opened before it (OwnDescriptorTable): there the spool file's number means
-// nothing, or another file, and the thread takes its own descriptor of the spool from the
-// process's first thread, or opens it again through /proc where a container refuses that.
-// -1 when it cannot: its files are then found again.
-int HitSpool::handleOnThisThread() const
-{
-    if (isSpoolFile(fileHandle))
-        return fileHandle;
-    const int process = static_cast<int>(syscall(SYS_pidfd_open, getpid(), 0));
-    if (process >= 0) {
-        const int handle = static_cast<int>(syscall(SYS_pidfd_getfd, process, fileHandle, 0));
-        close(process);
-        if (handle >= 0)
-            return handle;
-    }
-    const std::string path = "/proc/self/fd/" + std::to_string(fileHandle);
-    const int reopened = open(path.c_str(), O_RDWR | O_CLOEXEC);
-    if (reopened >= 0 && !isSpoolFile(reopened)) {
-        close(reopened);
-        return -1;
-    }
-    return reopened;
-}
-
-bool HitSpool::isSpoolFile(int handle) const
-{
-    struct stat status {};
-    return fstat(handle, &status) == 0 && status.st_dev == device && status.st_ino == inode;
 }
 
 void HitSpool::finish()

@@ -64,14 +64,9 @@ public:
 private:
     class Writer;
 
-    int handleOnThisThread() const;
-    bool isSpoolFile(int handle) const;
-
     const SearchRequest request;
     const HitFormat format;
-    int fileHandle = -1; // in the table of the thread that made the spool
-    dev_t device = 0;
-    ino_t inode = 0;
+    int fileHandle = -1; // kept by the threads that scan (FoundFileHook::keptDescriptor)
     std::atomic<off_t> spoolEnd{0}; // where the next buffer is written
     std::vector<std::unique_ptr<Writer>> writers;
     std::unordered_map<std::string_view, std::pair<const Writer*, std::size_t>> index; // by finish()

@@ -11,13 +11,19 @@
 #define RUMMAGE_THREAD_SANITIZER 1
 #endif
 
-bool takeOwnDescriptorTable()
+bool takeOwnDescriptorTable([[maybe_unused]] int keep)
 {
 #if defined(RUMMAGE_THREAD_SANITIZER)
     // ThreadSanitizer keeps one account of descriptors for the process: the same number in two
     // tables would look to it like a race on one descriptor.
     return false;
 #else
-    return ::close_range(3, ~0U, CLOSE_RANGE_UNSHARE) == 0;
+    if (keep < 3)
+        return ::close_range(3, ~0U, CLOSE_RANGE_UNSHARE) == 0;
+    if (::close_range(static_cast<unsigned>(keep) + 1, ~0U, CLOSE_RANGE_UNSHARE) != 0)
+        return false;
+    if (keep > 3)
+        ::close_range(3, static_cast<unsigned>(keep) - 1, 0);
+    return true;
 #endif
 }

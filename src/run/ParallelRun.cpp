@@ -76,6 +76,8 @@ void ParallelRun::setFoundHooks(const std::function<FoundFileHook*()>& makeHook)
         for (const std::unique_ptr<Worker>& worker : *group)
             worker->scanner.whileFound = makeHook();
     }
+    const FoundFileHook* hook = workers.empty() ? nullptr : workers.front()->scanner.whileFound;
+    keptDescriptor = hook != nullptr ? hook->keptDescriptor() : -1;
 }
 
 // Only a run left by an exception still has threads here; a finished run is not stopped after
@@ -281,7 +283,7 @@ void ParallelRun::workerThread(Worker& worker)
     // Made and ended on this thread: its descriptors are in this thread's table.
     std::optional<DirectoryReopener> directories;
     if (!reopenStart.empty()) {
-        takeOwnDescriptorTable();
+        takeOwnDescriptorTable(keptDescriptor);
         directories.emplace(reopenStart);
     }
     while (queue.pop(worker.batch))

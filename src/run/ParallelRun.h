@@ -180,6 +180,7 @@ private:
     std::vector<std::unique_ptr<Worker>> workers;
     std::vector<std::unique_ptr<Worker>> walkHelpers; // the walk threads' scanners
     std::string reopenStart; // empty: the batches carry the walk's descriptors
+    int keptDescriptor = -1; // in the workers' own tables, for the found files' hooks
     std::mutex helperMutex;
     std::vector<Worker*> freeHelpers; // guarded by helperMutex
     std::jthread walker;
