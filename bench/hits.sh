@@ -61,6 +61,8 @@ echo
 echo "One 200 MB file with a hit on every line:"
 big="$work/big.txt"
 awk 'BEGIN { for (i = 0; i < 4000000; i++) printf "line %08d holds a needle here, and then some text\n", i }' >"$big"
+# Written out first, so that the timing is the search's and not the write-back's.
+sync "$big"
 ls -l "$big" | awk '{ printf "size %d bytes, ", $5 }'
 echo "$(wc -l <"$big") lines"
 echo "rummage --hits: $( { /usr/bin/time -f '%e s, peak %M KB' "$rummage" --hits needle "$work" | cat >/dev/null; } 2>&1 )"
