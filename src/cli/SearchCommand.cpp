@@ -30,7 +30,9 @@ SearchCommand::SearchCommand(const CommandLine& commandLine, std::FILE* output, 
 
 bool SearchCommand::run()
 {
-    SearchBuffers buffers = SearchBuffers::allocate();
+    // The window's buffer is the size its design gives; the command line reads a big file on
+    // one thread in the chunks its threads read.
+    SearchBuffers buffers = SearchBuffers::allocate(SearchBuffers::allocateWithoutThrowing, LargeFileBufferSize);
     if (!buffers.isComplete())
         throw std::runtime_error(buffers.failureMessages().front());
     SearchRun search(buffers);

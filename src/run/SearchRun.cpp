@@ -45,7 +45,7 @@ std::string SearchProblem::text() const
 
 SearchRun::SearchRun(SearchBuffers& buffers)
     : buffers(buffers)
-    , scanner(buffers)
+    , scanner(buffers, buffers.FileBufferSize - 1)
 {
     scanner.keepGoing = [this] { return keepGoing(); };
     scanner.onProblem = [this](ScanProblem kind, const std::string& path) {
