@@ -10,6 +10,7 @@
 ProgramWindows::ProgramWindows(const std::string& iniFileName, MessageBoxes& screenBoxes,
     ViewerDialogs& viewerDialogs)
     : boxes(screenBoxes)
+    , sessionEnd(std::make_unique<SessionEnd>([this] { endOnSignal(); }))
     , window(std::make_unique<TfrmRummageW>(iniFileName, boxes))
     , fileViewer(std::make_unique<TfrmFileViewer>(iniFileName, boxes, viewerDialogs))
     , link(std::make_unique<ViewerLink>(*fileViewer))
@@ -21,8 +22,7 @@ ProgramWindows::ProgramWindows(const std::string& iniFileName, MessageBoxes& scr
         ending = true;
         QCoreApplication::exit(0);
     });
-    // Only now: an ending signal during start-up waits until there is a window to close.
-    sessionEnd = std::make_unique<SessionEnd>([this] { endOnSignal(); });
+    windowsMade = true;
 }
 
 // The signals stay caught until both windows have written their keys.
@@ -35,13 +35,20 @@ ProgramWindows::~ProgramWindows()
 
 void ProgramWindows::exec()
 {
+    if (ending)
+        return;
     window->show();
     QApplication::exec();
 }
 
 void ProgramWindows::endOnSignal()
 {
-    if (!ending) {
+    if (!ending && !windowsMade) {
+        // A box of the windows' own start is open: it closes, and the rest of the start only
+        // makes the windows, which then write their keys as at File, Exit.
+        ending = true;
+        QCoreApplication::exit(0);
+    } else if (!ending) {
         window->FileExitClick();
         if (!ending)
             return; // the user chose to go on

@@ -15,7 +15,8 @@ class ViewerLink;
 // loop, which runs until the main window has closed. The program never outlives its main window:
 // whatever else is open then (the viewer with changes the user declined to save, a dialog) ends
 // with it, and nothing asks a second time. An ending signal closes the main window as File, Exit
-// does; once it has, what is still to say goes to standard error rather than into a box.
+// does, at any moment: a signal during a box of the start ends the program before the loop
+// runs. Once it has, what is still to say goes to standard error rather than into a box.
 class ProgramWindows {
 public:
     ProgramWindows(const std::string& iniFileName, MessageBoxes& screenBoxes, ViewerDialogs& viewerDialogs);
@@ -27,16 +28,19 @@ public:
     TfrmRummageW& mainWindow() const { return *window; }
     TfrmFileViewer& viewer() const { return *fileViewer; }
 
-    // Shows the main window and runs the event loop until it has closed.
+    // Shows the main window and runs the event loop until it has closed; at once when a signal
+    // has already ended the program.
     void exec();
 
 private:
     void endOnSignal();
 
     ProgramMessageBoxes boxes;
+    bool ending = false; // the main window has closed, or the program ends without it
+    bool windowsMade = false;
+    // Before the windows: their start can show a box, during which a signal must end the program.
+    std::unique_ptr<SessionEnd> sessionEnd;
     std::unique_ptr<TfrmRummageW> window;
     std::unique_ptr<TfrmFileViewer> fileViewer;
     std::unique_ptr<ViewerLink> link;
-    std::unique_ptr<SessionEnd> sessionEnd;
-    bool ending = false; // the main window has closed, or the program ends without it
 };

@@ -1,4 +1,6 @@
 #include "app/ProgramWindows.h"
+#include "app/SessionEnd.h"
+#include "engine/IniFile.h"
 #include "search/TfrmRummageW.h"
 #include "support/ScriptedMessageBoxes.h"
 #include "support/ScriptedViewerDialogs.h"
@@ -7,6 +9,7 @@
 #include "viewer/TfrmFileViewer.h"
 
 #include <QAction>
+#include <QEventLoop>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -21,6 +24,8 @@
 namespace {
 
 enum class Ending { FileExit, Signal };
+// Where a box of the start says that the start directory is missing.
+enum class StartBox { StoredDirectory, GivenDirectory };
 
 // The program's two windows as main() makes them, with a settings file and a file to edit in a
 // directory of their own; the boxes are answered by a script.
@@ -77,6 +82,7 @@ struct Program {
 } // namespace
 
 Q_DECLARE_METATYPE(Ending)
+Q_DECLARE_METATYPE(StartBox)
 
 class ProgramEndTest : public QObject {
     Q_OBJECT
@@ -87,6 +93,8 @@ private slots:
     void noEndsTheProgramAfterOneQuestion();
     void cancelKeepsBothWindows_data() { endings_data(); }
     void cancelKeepsBothWindows();
+    void signalDuringABoxOfTheStartEnds_data();
+    void signalDuringABoxOfTheStartEnds();
 };
 
 void ProgramEndTest::endings_data()
@@ -135,6 +143,56 @@ void ProgramEndTest::cancelKeepsBothWindows()
     QVERIFY(keptAfterCancel);
     QCOMPARE(program.boxes.shown.size(), std::size_t(2));
     QCOMPARE(program.onDisk(), QByteArray("as it was\n"));
+}
+
+void ProgramEndTest::signalDuringABoxOfTheStartEnds_data()
+{
+    QTest::addColumn<StartBox>("where");
+    QTest::newRow("while the window is made") << StartBox::StoredDirectory;
+    QTest::newRow("before the loop") << StartBox::GivenDirectory;
+}
+
+// The box closes, no window appears, and the keys are written as at File, Exit.
+void ProgramEndTest::signalDuringABoxOfTheStartEnds()
+{
+    QFETCH(StartBox, where);
+    // An end before the loop leaves Qt refusing every later loop, as is right in the program;
+    // the application's own loop, once run, lets the next row start as a new process would.
+    QTimer::singleShot(0, [] { QCoreApplication::exit(0); });
+    QCoreApplication::exec();
+    SessionEnd::holdEndingSignals(); // as main() does
+    QTemporaryDir directory;
+    const std::string iniFile = directory.filePath(QStringLiteral("rummagew.INI")).toStdString();
+    const std::string missing = directory.filePath(QStringLiteral("missing")).toStdString();
+    if (where == StartBox::StoredDirectory)
+        IniFile(iniFile).writeString("StartLocation", "Directory", missing);
+    ScriptedMessageBoxes boxes;
+    ScriptedViewerDialogs dialogs;
+    bool boxEndedBySignal = false;
+    boxes.whileShown = [&] {
+        // To this thread: in the program every thread holds the signal as this one does.
+        std::raise(SIGTERM);
+        // A modal box's own loop: it ends when the program does.
+        QEventLoop modal;
+        QTimer::singleShot(10000, &modal, [&modal] { modal.exit(1); });
+        boxEndedBySignal = modal.exec() == 0;
+    };
+    auto windows = std::make_unique<ProgramWindows>(iniFile, boxes, dialogs);
+    if (where == StartBox::GivenDirectory)
+        windows->mainWindow().showStartDirectory(missing);
+    bool loopEndedAlone = true;
+    QTimer::singleShot(10000, [&loopEndedAlone] {
+        loopEndedAlone = false;
+        QCoreApplication::exit(1);
+    });
+    windows->exec();
+
+    QCOMPARE(boxes.texts(), QStringList{QStringLiteral("Couldn't change to directory: ") + QString::fromStdString(missing)});
+    QVERIFY(boxEndedBySignal);
+    QVERIFY(loopEndedAlone);
+    QVERIFY(!windows->mainWindow().isVisible());
+    windows.reset();
+    QVERIFY(IniFile(iniFile).readString("MainWindowPosition", "Top", "absent") != "absent");
 }
 
 QTEST_MAIN(ProgramEndTest)
