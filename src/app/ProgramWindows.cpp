@@ -1,9 +1,11 @@
 #include "app/ProgramWindows.h"
 
 #include "app/SessionEnd.h"
+#include "app/SingleInstance.h"
 #include "app/ViewerLink.h"
 #include "search/TfrmRummageW.h"
 #include "viewer/TfrmFileViewer.h"
+#include "widgets/DesignedLook.h"
 
 #include <QApplication>
 
@@ -31,6 +33,13 @@ ProgramWindows::~ProgramWindows()
     ending = true;
     window.reset();
     fileViewer.reset();
+}
+
+void ProgramWindows::answerLaterStarts(SingleInstance& instance)
+{
+    QObject::connect(&instance, &SingleInstance::directoryRequested, window.get(),
+        [this](const QByteArray& directory) { window->showStartDirectory(directory.toStdString()); });
+    QObject::connect(&instance, &SingleInstance::activationRequested, window.get(), [this] { bringToFront(*window); });
 }
 
 void ProgramWindows::exec()

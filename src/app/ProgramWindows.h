@@ -6,6 +6,7 @@
 #include <string>
 
 class SessionEnd;
+class SingleInstance;
 class TfrmFileViewer;
 class TfrmRummageW;
 class ViewerDialogs;
@@ -27,6 +28,9 @@ public:
 
     TfrmRummageW& mainWindow() const { return *window; }
     TfrmFileViewer& viewer() const { return *fileViewer; }
+
+    // Later starts' directories and requests to come forward, acted on from the event loop.
+    void answerLaterStarts(SingleInstance& instance);
 
     // Shows the main window and runs the event loop until it has closed; at once when a signal
     // has already ended the program.
