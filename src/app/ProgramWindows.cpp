@@ -52,15 +52,16 @@ void ProgramWindows::exec()
 
 void ProgramWindows::endOnSignal()
 {
-    if (!ending && !windowsMade) {
-        // A box of the windows' own start is open: it closes, and the rest of the start only
-        // makes the windows, which then write their keys as at File, Exit.
-        ending = true;
-        QCoreApplication::exit(0);
-    } else if (!ending) {
+    if (!ending && windowsMade) {
         window->FileExitClick();
         if (!ending)
             return; // the user chose to go on
+    } else {
+        // Before the windows are made or after the main window has closed there is nothing to
+        // ask: a box open now closes, and the rest only makes or ends the windows, which write
+        // their keys as at File, Exit.
+        ending = true;
+        QCoreApplication::exit(0);
     }
     boxes.sayOnStandardError();
 }

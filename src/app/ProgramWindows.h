@@ -16,8 +16,8 @@ class ViewerLink;
 // loop, which runs until the main window has closed. The program never outlives its main window:
 // whatever else is open then (the viewer with changes the user declined to save, a dialog) ends
 // with it, and nothing asks a second time. An ending signal closes the main window as File, Exit
-// does, at any moment: a signal during a box of the start ends the program before the loop
-// runs. Once it has, what is still to say goes to standard error rather than into a box.
+// does, at any moment: a signal during a box of the start or of the end closes it, and the loop
+// does not run. Once it has, what is still to say goes to standard error rather than into a box.
 class ProgramWindows {
 public:
     ProgramWindows(const std::string& iniFileName, MessageBoxes& screenBoxes, ViewerDialogs& viewerDialogs);

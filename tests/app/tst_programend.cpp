@@ -1,3 +1,4 @@
+#include "app/ProgramMessageBoxes.h"
 #include "app/ProgramWindows.h"
 #include "app/SessionEnd.h"
 #include "engine/IniFile.h"
@@ -9,6 +10,7 @@
 #include "viewer/TfrmFileViewer.h"
 
 #include <QAction>
+#include <QDir>
 #include <QEventLoop>
 #include <QFile>
 #include <QTemporaryDir>
@@ -24,8 +26,9 @@
 namespace {
 
 enum class Ending { FileExit, Signal };
-// Where a box of the start says that the start directory is missing.
-enum class StartBox { StoredDirectory, GivenDirectory };
+// When a box is up: the window's start shows the stored directory is missing, main() the given
+// one, the end that the keys cannot be written.
+enum class Moment { WindowBeingMade, BeforeTheLoop, AfterTheLoop };
 
 // The program's two windows as main() makes them, with a settings file and a file to edit in a
 // directory of their own; the boxes are answered by a script.
@@ -82,7 +85,7 @@ struct Program {
 } // namespace
 
 Q_DECLARE_METATYPE(Ending)
-Q_DECLARE_METATYPE(StartBox)
+Q_DECLARE_METATYPE(Moment)
 
 class ProgramEndTest : public QObject {
     Q_OBJECT
@@ -93,8 +96,9 @@ private slots:
     void noEndsTheProgramAfterOneQuestion();
     void cancelKeepsBothWindows_data() { endings_data(); }
     void cancelKeepsBothWindows();
-    void signalDuringABoxOfTheStartEnds_data();
-    void signalDuringABoxOfTheStartEnds();
+    void signalDuringABoxEnds_data();
+    void signalDuringABoxEnds();
+    void boxOpenWhenTheProgramEndsAnswersAsClosed();
 };
 
 void ProgramEndTest::endings_data()
@@ -145,27 +149,32 @@ void ProgramEndTest::cancelKeepsBothWindows()
     QCOMPARE(program.onDisk(), QByteArray("as it was\n"));
 }
 
-void ProgramEndTest::signalDuringABoxOfTheStartEnds_data()
+void ProgramEndTest::signalDuringABoxEnds_data()
 {
-    QTest::addColumn<StartBox>("where");
-    QTest::newRow("while the window is made") << StartBox::StoredDirectory;
-    QTest::newRow("before the loop") << StartBox::GivenDirectory;
+    QTest::addColumn<Moment>("when");
+    QTest::addColumn<QString>("said");
+    const QString missing = QStringLiteral("Couldn't change to directory: %1/missing");
+    QTest::newRow("while the window is made") << Moment::WindowBeingMade << missing;
+    QTest::newRow("before the loop") << Moment::BeforeTheLoop << missing;
+    QTest::newRow("after the loop") << Moment::AfterTheLoop << QStringLiteral("Unable to write to %1/rummagew.INI");
 }
 
-// The box closes, no window appears, and the keys are written as at File, Exit.
-void ProgramEndTest::signalDuringABoxOfTheStartEnds()
+// The box closes and the program ends: no window appears, and the keys are written as at File,
+// Exit where they can be.
+void ProgramEndTest::signalDuringABoxEnds()
 {
-    QFETCH(StartBox, where);
+    QFETCH(Moment, when);
+    QFETCH(QString, said);
     // An end before the loop leaves Qt refusing every later loop, as is right in the program;
     // the application's own loop, once run, lets the next row start as a new process would.
     QTimer::singleShot(0, [] { QCoreApplication::exit(0); });
     QCoreApplication::exec();
     SessionEnd::holdEndingSignals(); // as main() does
     QTemporaryDir directory;
-    const std::string iniFile = directory.filePath(QStringLiteral("rummagew.INI")).toStdString();
+    const QString iniFile = directory.filePath(QStringLiteral("rummagew.INI"));
     const std::string missing = directory.filePath(QStringLiteral("missing")).toStdString();
-    if (where == StartBox::StoredDirectory)
-        IniFile(iniFile).writeString("StartLocation", "Directory", missing);
+    if (when == Moment::WindowBeingMade)
+        IniFile(iniFile.toStdString()).writeString("StartLocation", "Directory", missing);
     ScriptedMessageBoxes boxes;
     ScriptedViewerDialogs dialogs;
     bool boxEndedBySignal = false;
@@ -177,22 +186,39 @@ void ProgramEndTest::signalDuringABoxOfTheStartEnds()
         QTimer::singleShot(10000, &modal, [&modal] { modal.exit(1); });
         boxEndedBySignal = modal.exec() == 0;
     };
-    auto windows = std::make_unique<ProgramWindows>(iniFile, boxes, dialogs);
-    if (where == StartBox::GivenDirectory)
+    auto windows = std::make_unique<ProgramWindows>(iniFile.toStdString(), boxes, dialogs);
+    if (when == Moment::BeforeTheLoop)
         windows->mainWindow().showStartDirectory(missing);
+    if (when == Moment::AfterTheLoop) {
+        QVERIFY(QDir().mkdir(iniFile)); // the keys cannot be written
+        QTimer::singleShot(0, &windows->mainWindow(), [&windows] { windows->mainWindow().FileExitClick(); });
+    }
     bool loopEndedAlone = true;
     QTimer::singleShot(10000, [&loopEndedAlone] {
         loopEndedAlone = false;
         QCoreApplication::exit(1);
     });
     windows->exec();
-
-    QCOMPARE(boxes.texts(), QStringList{QStringLiteral("Couldn't change to directory: ") + QString::fromStdString(missing)});
-    QVERIFY(boxEndedBySignal);
     QVERIFY(loopEndedAlone);
     QVERIFY(!windows->mainWindow().isVisible());
     windows.reset();
-    QVERIFY(IniFile(iniFile).readString("MainWindowPosition", "Top", "absent") != "absent");
+
+    QCOMPARE(boxes.texts(), QStringList{said.arg(directory.path())});
+    QVERIFY(boxEndedBySignal);
+    if (when != Moment::AfterTheLoop)
+        QVERIFY(IniFile(iniFile.toStdString()).readString("MainWindowPosition", "Top", "absent") != "absent");
+}
+
+// Whatever was clicked, nobody read the box: it is answered as closed without a choice.
+void ProgramEndTest::boxOpenWhenTheProgramEndsAnswersAsClosed()
+{
+    ScriptedMessageBoxes screen;
+    ProgramMessageBoxes boxes(screen);
+    screen.answerWith({MessageButton::Yes});
+    screen.whileShown = [&boxes] { boxes.sayOnStandardError(); };
+    QCOMPARE(int(boxes.ask(nullptr, MessageKind::Confirmation, QStringLiteral("Go on?"), {MessageButton::Yes, MessageButton::No})),
+        int(MessageButton::No));
+    QCOMPARE(screen.shown.size(), std::size_t(1));
 }
 
 QTEST_MAIN(ProgramEndTest)
