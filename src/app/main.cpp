@@ -30,9 +30,9 @@ int run(MessageBoxes& boxes, const WindowArguments& arguments)
 
     QtViewerDialogs viewerDialogs;
     ProgramWindows program(iniFileName, boxes, viewerDialogs);
+    program.answerLaterStarts(instance);
     if (!arguments.directory.empty())
         program.mainWindow().showStartDirectory(arguments.directory);
-    program.answerLaterStarts(instance);
     program.exec();
     return 0;
 }
