@@ -9,7 +9,7 @@ namespace UserOnlySockets {
 
 std::optional<uid_t> peerUser(int socketDescriptor)
 {
-    ucred credentials {};
+    ucred credentials{};
     socklen_t size = sizeof credentials;
     if (::getsockopt(socketDescriptor, SOL_SOCKET, SO_PEERCRED, &credentials, &size) != 0 || size != sizeof credentials)
         return std::nullopt;

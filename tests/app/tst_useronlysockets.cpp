@@ -118,12 +118,18 @@ private slots:
         QVERIFY(make(runtimePath, runtime));
         QVERIFY(make(QFile::decodeName(fallbackPath.c_str()), fallback));
         const QByteArray runtimeName = QFile::encodeName(runtimePath);
-        const char* runtimeVariable = runtime == Folder::Unset ? nullptr : runtime == Folder::Empty ? "" : runtimeName.constData();
+        const char* runtimeVariable = runtimeName.constData();
+        if (runtime == Folder::Unset)
+            runtimeVariable = nullptr;
+        else if (runtime == Folder::Empty)
+            runtimeVariable = "";
 
         const std::string folder = UserOnlySockets::privateFolder(runtimeVariable, temporary, user);
-        const std::string expected = chosen == Chosen::Runtime ? runtimeName.toStdString()
-            : chosen == Chosen::Fallback                      ? fallbackPath
-                                                              : std::string();
+        std::string expected;
+        if (chosen == Chosen::Runtime)
+            expected = runtimeName.toStdString();
+        else if (chosen == Chosen::Fallback)
+            expected = fallbackPath;
         QCOMPARE(QString::fromStdString(folder), QString::fromStdString(expected));
         if (chosen == Chosen::Fallback)
             QVERIFY(UserOnlySockets::isPrivateFolder(folder, user));
