@@ -143,6 +143,7 @@ void SingleInstance::acceptConnections()
         connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
         if (!UserOnlySockets::isOwnUser(UserOnlySockets::peerUser(int(socket->socketDescriptor())), ::getuid())) {
             socket->abort();
+            socket->deleteLater();
             continue;
         }
         connect(socket, &QLocalSocket::readyRead, this, [this, socket] { readRequest(socket); });
