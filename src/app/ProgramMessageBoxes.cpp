@@ -18,16 +18,23 @@ void writeToStandardError(const QString& text)
 MessageButton ProgramMessageBoxes::ask(QWidget* parent, MessageKind kind, const QString& text,
     const std::vector<MessageButton>& buttons)
 {
-    if (!unattended)
-        return screen.ask(parent, kind, text, buttons);
+    if (!unattended) {
+        const MessageButton answer = screen.ask(parent, kind, text, buttons);
+        // A signal that closed the box ended the program before anyone read it.
+        if (!unattended)
+            return answer;
+    }
     writeToStandardError(text);
     return escapeButton(buttons);
 }
 
 bool ProgramMessageBoxes::showMessageWithCheckBox(QWidget* parent, const QString& text, const QString& checkBoxText)
 {
-    if (!unattended)
-        return screen.showMessageWithCheckBox(parent, text, checkBoxText);
+    if (!unattended) {
+        const bool ticked = screen.showMessageWithCheckBox(parent, text, checkBoxText);
+        if (!unattended)
+            return ticked;
+    }
     writeToStandardError(text);
     return false;
 }

@@ -4,7 +4,8 @@
 
 // The program's message boxes: shown on the screen until a signal has ended the program. From
 // then on nobody may be there to click OK, so each text goes to standard error instead and every
-// box is answered as if closed without a choice.
+// box is answered as if closed without a choice; so is the box the signal closed, whose text
+// goes to standard error too.
 class ProgramMessageBoxes final : public MessageBoxes {
 public:
     explicit ProgramMessageBoxes(MessageBoxes& screen) : screen(screen) {}

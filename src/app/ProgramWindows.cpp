@@ -1,15 +1,18 @@
 #include "app/ProgramWindows.h"
 
 #include "app/SessionEnd.h"
+#include "app/SingleInstance.h"
 #include "app/ViewerLink.h"
 #include "search/TfrmRummageW.h"
 #include "viewer/TfrmFileViewer.h"
+#include "widgets/DesignedLook.h"
 
 #include <QApplication>
 
 ProgramWindows::ProgramWindows(const std::string& iniFileName, MessageBoxes& screenBoxes,
     ViewerDialogs& viewerDialogs)
     : boxes(screenBoxes)
+    , sessionEnd(std::make_unique<SessionEnd>([this] { endOnSignal(); }))
     , window(std::make_unique<TfrmRummageW>(iniFileName, boxes))
     , fileViewer(std::make_unique<TfrmFileViewer>(iniFileName, boxes, viewerDialogs))
     , link(std::make_unique<ViewerLink>(*fileViewer))
@@ -21,8 +24,7 @@ ProgramWindows::ProgramWindows(const std::string& iniFileName, MessageBoxes& scr
         ending = true;
         QCoreApplication::exit(0);
     });
-    // Only now: an ending signal during start-up waits until there is a window to close.
-    sessionEnd = std::make_unique<SessionEnd>([this] { endOnSignal(); });
+    windowsMade = true;
 }
 
 // The signals stay caught until both windows have written their keys.
@@ -33,18 +35,33 @@ ProgramWindows::~ProgramWindows()
     fileViewer.reset();
 }
 
+void ProgramWindows::answerLaterStarts(SingleInstance& instance)
+{
+    QObject::connect(&instance, &SingleInstance::directoryRequested, window.get(),
+        [this](const QByteArray& directory) { window->showStartDirectory(directory.toStdString()); });
+    QObject::connect(&instance, &SingleInstance::activationRequested, window.get(), [this] { bringToFront(*window); });
+}
+
 void ProgramWindows::exec()
 {
+    if (ending)
+        return;
     window->show();
     QApplication::exec();
 }
 
 void ProgramWindows::endOnSignal()
 {
-    if (!ending) {
+    if (!ending && windowsMade) {
         window->FileExitClick();
         if (!ending)
             return; // the user chose to go on
+    } else {
+        // Before the windows are made or after the main window has closed there is nothing to
+        // ask: a box open now closes, and the rest only makes or ends the windows, which write
+        // their keys as at File, Exit.
+        ending = true;
+        QCoreApplication::exit(0);
     }
     boxes.sayOnStandardError();
 }

@@ -15,7 +15,7 @@ class SessionEnd : public QObject {
 
 public:
     // Called first thing in main, before any thread starts: an ending signal that comes during
-    // start-up then waits until the window is there to be closed.
+    // start-up then waits until there is a SessionEnd to end the program.
     static void holdEndingSignals();
 
     explicit SessionEnd(std::function<void()> exitAsFileExit);

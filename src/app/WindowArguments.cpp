@@ -46,6 +46,9 @@ WindowArguments WindowArguments::parse(int argc, const char* const argv[], const
             error = error.empty() ? "unknown option " + std::string(argument) : error;
         } else if (!arguments.directory.empty() || argument.empty()) {
             error = error.empty() ? (argument.empty() ? "an empty directory name" : "more than one directory") : error;
+        } else if (argument.find('\n') != std::string_view::npos) {
+            // The window shows a directory on one line, and no such name can be typed into it.
+            error = error.empty() ? "a directory name with a line feed" : error;
         } else {
             arguments.directory = absoluteDirectory(std::string(argument), currentDirectory);
         }

@@ -7,7 +7,6 @@
 #include "search/TfrmRummageW.h"
 #include "viewer/ViewerDialogs.h"
 #include "widgets/AltLetterGuard.h"
-#include "widgets/DesignedLook.h"
 #include "widgets/MessageBoxes.h"
 #include "widgets/ProgramPicture.h"
 
@@ -31,12 +30,9 @@ int run(MessageBoxes& boxes, const WindowArguments& arguments)
 
     QtViewerDialogs viewerDialogs;
     ProgramWindows program(iniFileName, boxes, viewerDialogs);
+    program.answerLaterStarts(instance);
     if (!arguments.directory.empty())
         program.mainWindow().showStartDirectory(arguments.directory);
-    QObject::connect(&instance, &SingleInstance::directoryRequested, &program.mainWindow(),
-        [&program](const QByteArray& directory) { program.mainWindow().showStartDirectory(directory.toStdString()); });
-    QObject::connect(&instance, &SingleInstance::activationRequested, &program.mainWindow(),
-        [&program] { bringToFront(program.mainWindow()); });
     program.exec();
     return 0;
 }

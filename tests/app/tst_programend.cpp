@@ -1,4 +1,7 @@
+#include "app/ProgramMessageBoxes.h"
 #include "app/ProgramWindows.h"
+#include "app/SessionEnd.h"
+#include "engine/IniFile.h"
 #include "search/TfrmRummageW.h"
 #include "support/ScriptedMessageBoxes.h"
 #include "support/ScriptedViewerDialogs.h"
@@ -7,6 +10,8 @@
 #include "viewer/TfrmFileViewer.h"
 
 #include <QAction>
+#include <QDir>
+#include <QEventLoop>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -21,6 +26,9 @@
 namespace {
 
 enum class Ending { FileExit, Signal };
+// When a box is up: the window's start shows the stored directory is missing, main() the given
+// one, the end that the keys cannot be written.
+enum class Moment { WindowBeingMade, BeforeTheLoop, AfterTheLoop };
 
 // The program's two windows as main() makes them, with a settings file and a file to edit in a
 // directory of their own; the boxes are answered by a script.
@@ -77,6 +85,7 @@ struct Program {
 } // namespace
 
 Q_DECLARE_METATYPE(Ending)
+Q_DECLARE_METATYPE(Moment)
 
 class ProgramEndTest : public QObject {
     Q_OBJECT
@@ -87,6 +96,9 @@ private slots:
     void noEndsTheProgramAfterOneQuestion();
     void cancelKeepsBothWindows_data() { endings_data(); }
     void cancelKeepsBothWindows();
+    void signalDuringABoxEnds_data();
+    void signalDuringABoxEnds();
+    void boxOpenWhenTheProgramEndsAnswersAsClosed();
 };
 
 void ProgramEndTest::endings_data()
@@ -135,6 +147,78 @@ void ProgramEndTest::cancelKeepsBothWindows()
     QVERIFY(keptAfterCancel);
     QCOMPARE(program.boxes.shown.size(), std::size_t(2));
     QCOMPARE(program.onDisk(), QByteArray("as it was\n"));
+}
+
+void ProgramEndTest::signalDuringABoxEnds_data()
+{
+    QTest::addColumn<Moment>("when");
+    QTest::addColumn<QString>("said");
+    const QString missing = QStringLiteral("Couldn't change to directory: %1/missing");
+    QTest::newRow("while the window is made") << Moment::WindowBeingMade << missing;
+    QTest::newRow("before the loop") << Moment::BeforeTheLoop << missing;
+    QTest::newRow("after the loop") << Moment::AfterTheLoop << QStringLiteral("Unable to write to %1/rummagew.INI");
+}
+
+// The box closes and the program ends: no window appears, and the keys are written as at File,
+// Exit where they can be.
+void ProgramEndTest::signalDuringABoxEnds()
+{
+    QFETCH(Moment, when);
+    QFETCH(QString, said);
+    // An end before the loop leaves Qt refusing every later loop, as is right in the program;
+    // the application's own loop, once run, lets the next row start as a new process would.
+    QTimer::singleShot(0, [] { QCoreApplication::exit(0); });
+    QCoreApplication::exec();
+    SessionEnd::holdEndingSignals(); // as main() does
+    QTemporaryDir directory;
+    const QString iniFile = directory.filePath(QStringLiteral("rummagew.INI"));
+    const std::string missing = directory.filePath(QStringLiteral("missing")).toStdString();
+    if (when == Moment::WindowBeingMade)
+        IniFile(iniFile.toStdString()).writeString("StartLocation", "Directory", missing);
+    ScriptedMessageBoxes boxes;
+    ScriptedViewerDialogs dialogs;
+    bool boxEndedBySignal = false;
+    boxes.whileShown = [&] {
+        // To this thread: in the program every thread holds the signal as this one does.
+        std::raise(SIGTERM);
+        // A modal box's own loop: it ends when the program does.
+        QEventLoop modal;
+        QTimer::singleShot(10000, &modal, [&modal] { modal.exit(1); });
+        boxEndedBySignal = modal.exec() == 0;
+    };
+    auto windows = std::make_unique<ProgramWindows>(iniFile.toStdString(), boxes, dialogs);
+    if (when == Moment::BeforeTheLoop)
+        windows->mainWindow().showStartDirectory(missing);
+    if (when == Moment::AfterTheLoop) {
+        QVERIFY(QDir().mkdir(iniFile)); // the keys cannot be written
+        QTimer::singleShot(0, &windows->mainWindow(), [&windows] { windows->mainWindow().FileExitClick(); });
+    }
+    bool loopEndedAlone = true;
+    QTimer::singleShot(10000, [&loopEndedAlone] {
+        loopEndedAlone = false;
+        QCoreApplication::exit(1);
+    });
+    windows->exec();
+    QVERIFY(loopEndedAlone);
+    QVERIFY(!windows->mainWindow().isVisible());
+    windows.reset();
+
+    QCOMPARE(boxes.texts(), QStringList{said.arg(directory.path())});
+    QVERIFY(boxEndedBySignal);
+    if (when != Moment::AfterTheLoop)
+        QVERIFY(IniFile(iniFile.toStdString()).readString("MainWindowPosition", "Top", "absent") != "absent");
+}
+
+// Whatever was clicked, nobody read the box: it is answered as closed without a choice.
+void ProgramEndTest::boxOpenWhenTheProgramEndsAnswersAsClosed()
+{
+    ScriptedMessageBoxes screen;
+    ProgramMessageBoxes boxes(screen);
+    screen.answerWith({MessageButton::Yes});
+    screen.whileShown = [&boxes] { boxes.sayOnStandardError(); };
+    QCOMPARE(int(boxes.ask(nullptr, MessageKind::Confirmation, QStringLiteral("Go on?"), {MessageButton::Yes, MessageButton::No})),
+        int(MessageButton::No));
+    QCOMPARE(screen.shown.size(), std::size_t(1));
 }
 
 QTEST_MAIN(ProgramEndTest)

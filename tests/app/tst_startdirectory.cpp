@@ -66,6 +66,7 @@ private slots:
         QTest::newRow("help over the rest") << QStringList{"-platform", "xcb", "--help"} << Action::Help << QString();
         QTest::newRow("unknown option") << QStringList{"--verbose"} << Action::Error << QString();
         QTest::newRow("two directories") << QStringList{"a", "b"} << Action::Error << QString();
+        QTest::newRow("line feed") << QStringList{"a\nb"} << Action::Error << QString();
     }
     void argumentsAreRead()
     {
