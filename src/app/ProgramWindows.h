@@ -26,6 +26,7 @@ public:
 
     TfrmRummageW& mainWindow() const { return *window; }
     TfrmFileViewer& viewer() const { return *fileViewer; }
+    MessageBoxes& messageBoxes() { return boxes; }
 
     // Shows the main window and runs the event loop until it has closed.
     void exec();

@@ -1,7 +1,9 @@
+#include "app/InterruptedSaveOffer.h"
 #include "app/ProgramWindows.h"
 #include "app/SessionEnd.h"
 #include "app/SingleInstance.h"
 #include "app/WindowArguments.h"
+#include "engine/OverwriteJournal.h"
 #include "engine/SettingsFileName.h"
 #include "run/DescriptorLimit.h"
 #include "search/TfrmRummageW.h"
@@ -31,6 +33,8 @@ int run(MessageBoxes& boxes, const WindowArguments& arguments)
 
     QtViewerDialogs viewerDialogs;
     ProgramWindows program(iniFileName, boxes, viewerDialogs);
+    OverwriteJournal journal = OverwriteJournal::ofUser();
+    InterruptedSaveOffer::offer(journal, program.messageBoxes(), &program.mainWindow());
     if (!arguments.directory.empty())
         program.mainWindow().showStartDirectory(arguments.directory);
     QObject::connect(&instance, &SingleInstance::directoryRequested, &program.mainWindow(),
