@@ -1,6 +1,5 @@
 #include "app/InterruptedSaveOffer.h"
 #include "engine/FileOverwrite.h"
-#include "engine/InPlaceWriteError.h"
 #include "engine/OverwriteJournal.h"
 #include "support/FileSizeLimit.h"
 #include "support/ScriptedMessageBoxes.h"
@@ -13,6 +12,7 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <system_error>
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -75,7 +75,7 @@ void InterruptedSaveOfferTest::offersToPutBackWhatTheSaveTore()
     {
         const FileSizeLimit limit(8192);
         const int directory = ::open(scratch.path().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-        QVERIFY_THROWS_EXCEPTION(InPlaceWriteError,
+        QVERIFY_THROWS_EXCEPTION(std::system_error,
             FileOverwrite::write(directory, "notes.txt", newText, journal, first.string()));
         ::close(directory);
     }
