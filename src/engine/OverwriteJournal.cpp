@@ -31,8 +31,14 @@ constexpr std::size_t CopyChunk = 1 << 20;
 
 struct Descriptor {
     int value;
-    explicit Descriptor(int value) : value(value) {}
-    Descriptor(Descriptor&& other) noexcept : value(std::exchange(other.value, -1)) {}
+    explicit Descriptor(int value)
+        : value(value)
+    {
+    }
+    Descriptor(Descriptor&& other) noexcept
+        : value(std::exchange(other.value, -1))
+    {
+    }
     Descriptor& operator=(Descriptor&&) = delete;
     ~Descriptor()
     {
@@ -68,7 +74,11 @@ std::string recordOf(const OverwriteJournal::Entry& entry)
 // Reads a record field by field; any field out of place makes the whole record unreadable.
 class RecordReader {
 public:
-    explicit RecordReader(std::string_view text) : rest(text), start(text.data()) {}
+    explicit RecordReader(std::string_view text)
+        : rest(text)
+        , start(text.data())
+    {
+    }
 
     bool expect(std::string_view literal)
     {

@@ -19,7 +19,7 @@ public:
         std::string path; // of the file written over, as the file system's bytes
         dev_t device = 0;
         ino_t inode = 0;
-        off_t size = 0; // of the old content
+        off_t size = 0;       // of the old content
         timespec modified {}; // of the old content
         off_t newSize = 0;
         timespec written {}; // when the write over the file began
@@ -27,8 +27,8 @@ public:
 
     // What the file an entry belongs to is now.
     enum class FileNow {
-        AsLeft, // the same file, untouched since the write: it may hold part of the new content
-        Whole, // the same file with the kept content still in it: nothing to put back
+        AsLeft,       // the same file, untouched since the write: it may hold part of the new content
+        Whole,        // the same file with the kept content still in it: nothing to put back
         ChangedSince, // another file at the path, none, or one changed after the write
     };
 
