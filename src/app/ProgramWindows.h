@@ -28,6 +28,7 @@ public:
 
     TfrmRummageW& mainWindow() const { return *window; }
     TfrmFileViewer& viewer() const { return *fileViewer; }
+    MessageBoxes& messageBoxes() { return boxes; }
 
     // Later starts' directories and requests to come forward, acted on from the event loop.
     void answerLaterStarts(SingleInstance& instance);

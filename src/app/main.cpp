@@ -1,7 +1,9 @@
+#include "app/InterruptedSaveOffer.h"
 #include "app/ProgramWindows.h"
 #include "app/SessionEnd.h"
 #include "app/SingleInstance.h"
 #include "app/WindowArguments.h"
+#include "engine/OverwriteJournal.h"
 #include "engine/SettingsFileName.h"
 #include "run/DescriptorLimit.h"
 #include "search/TfrmRummageW.h"
@@ -18,6 +20,8 @@
 #include <exception>
 #include <string>
 
+#include <signal.h>
+
 namespace {
 
 int run(MessageBoxes& boxes, const WindowArguments& arguments)
@@ -31,6 +35,8 @@ int run(MessageBoxes& boxes, const WindowArguments& arguments)
     QtViewerDialogs viewerDialogs;
     ProgramWindows program(iniFileName, boxes, viewerDialogs);
     program.answerLaterStarts(instance);
+    OverwriteJournal journal = OverwriteJournal::ofUser();
+    InterruptedSaveOffer::offer(journal, program.messageBoxes(), &program.mainWindow());
     if (!arguments.directory.empty())
         program.mainWindow().showStartDirectory(arguments.directory);
     program.exec();
@@ -49,6 +55,17 @@ int answerArguments(const WindowArguments& arguments)
     return arguments.action == WindowArguments::Action::Error ? 2 : 0;
 }
 
+// Beyond the file size limit a write then fails with EFBIG, which a save reports with what became
+// of the file, instead of the signal killing the program and the user's edits; a handler, unlike
+// SIG_IGN, is not handed on to the programs started from here.
+void failWritesBeyondTheSizeLimit()
+{
+    struct sigaction action {};
+    action.sa_handler = [](int) {};
+    sigemptyset(&action.sa_mask);
+    ::sigaction(SIGXFSZ, &action, nullptr);
+}
+
 std::string currentDirectory()
 {
     std::error_code unknown;
@@ -63,6 +80,7 @@ int main(int argc, char* argv[])
     if (asked.action == WindowArguments::Action::Help || asked.action == WindowArguments::Action::Version)
         return answerArguments(asked);
     SessionEnd::holdEndingSignals();
+    failWritesBeyondTheSizeLimit();
     raiseDescriptorLimit();
     QApplication application(argc, argv);
     const WindowArguments arguments = WindowArguments::parse(argc, argv, currentDirectory());

@@ -1,10 +1,12 @@
 #include "engine/FileOverwrite.h"
 
 #include "engine/FileReplacement.h"
+#include "engine/InPlaceWriteError.h"
 
 #include <cerrno>
 #include <optional>
 #include <system_error>
+#include <utility>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -41,26 +43,67 @@ void writeAllAt(int descriptor, std::string_view bytes)
     }
 }
 
-void writeInPlace(int directory, const std::string& name, std::string_view bytes, const struct stat& old)
+// The file at name, opened for reading and writing, which must still be the one the caller saw.
+int openSameFile(int directory, const std::string& name, dev_t device, ino_t inode, struct stat& now)
 {
-    const Descriptor file{::openat(directory, name.c_str(), O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC)};
+    Descriptor file{::openat(directory, name.c_str(), O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC)};
     if (file.value < 0)
         fail(errno);
-    struct stat now {};
     if (::fstat(file.value, &now) != 0)
         fail(errno);
-    if (now.st_dev != old.st_dev || now.st_ino != old.st_ino)
+    if (now.st_dev != device || now.st_ino != inode)
         fail(EAGAIN); // another file took the name a moment ago
-    // A full disk or a quota fails here, before a byte of the old content is lost.
-    const auto size = static_cast<off_t>(bytes.size());
-    if (size > now.st_size && ::fallocate(file.value, FALLOC_FL_KEEP_SIZE, 0, size) != 0
+    return std::exchange(file.value, -1);
+}
+
+// A full disk or a quota fails here, before a byte of the old content is lost.
+void takeRoom(int file, std::size_t size, off_t oldSize)
+{
+    if (off_t(size) > oldSize && ::fallocate(file, FALLOC_FL_KEEP_SIZE, 0, off_t(size)) != 0
         && (errno == ENOSPC || errno == EDQUOT))
         fail(errno);
-    writeAllAt(file.value, bytes);
-    if (size < now.st_size && ::ftruncate(file.value, size) != 0)
+}
+
+void writeOver(int file, std::string_view bytes, off_t oldSize)
+{
+    writeAllAt(file, bytes);
+    const auto size = static_cast<off_t>(bytes.size());
+    if (size < oldSize && ::ftruncate(file, size) != 0)
         fail(errno);
-    if (::fsync(file.value) != 0)
+    if (::fsync(file) != 0)
         fail(errno);
+}
+
+std::string folderText(const OverwriteJournal& journal)
+{
+    return journal.folder().empty() ? std::string("the state folder (neither XDG_STATE_HOME nor HOME is set)")
+                                    : journal.folder();
+}
+
+void writeInPlace(int directory, const std::string& name, std::string_view bytes, const struct stat& old,
+    OverwriteJournal& journal, const std::string& path)
+{
+    struct stat now {};
+    const Descriptor file{openSameFile(directory, name, old.st_dev, old.st_ino, now)};
+    OverwriteJournal::Entry kept;
+    try {
+        kept = journal.keep(file.value, now, path, off_t(bytes.size()));
+    } catch (const std::system_error& error) {
+        throw InPlaceWriteError(error.code().value(),
+            "This file is written over in place, and its content could not first be kept in " + folderText(journal)
+                + ", so nothing was written.");
+    }
+    // Failing here leaves the file as it was; the entry is dropped at the next start, or at the
+    // next save that completes.
+    takeRoom(file.value, bytes.size(), now.st_size);
+    try {
+        writeOver(file.value, bytes, now.st_size);
+    } catch (const std::system_error& error) {
+        throw InPlaceWriteError(error.code().value(),
+            "The file may now hold part of the new text; its content from before this save is kept in "
+                + folderText(journal) + ", and the next start of the program offers to put it back.");
+    }
+    journal.forget(kept);
 }
 
 // The new file takes the old one's owner, group and mode, in this order, since a change of owner
@@ -77,7 +120,8 @@ bool cannotCreateBeside(const std::system_error& error)
 
 } // namespace
 
-void FileOverwrite::write(int directory, const std::string& name, std::string_view bytes)
+void FileOverwrite::write(int directory, const std::string& name, std::string_view bytes, OverwriteJournal& journal,
+    const std::string& path)
 {
     struct stat old {};
     const bool exists = ::fstatat(directory, name.c_str(), &old, AT_SYMLINK_NOFOLLOW) == 0;
@@ -91,7 +135,7 @@ void FileOverwrite::write(int directory, const std::string& name, std::string_vi
         if (::faccessat(directory, name.c_str(), W_OK, 0) != 0)
             fail(errno);
         if (old.st_nlink > 1) {
-            writeInPlace(directory, name, bytes, old);
+            writeInPlace(directory, name, bytes, old, journal, path);
             return;
         }
     }
@@ -105,9 +149,33 @@ void FileOverwrite::write(int directory, const std::string& name, std::string_vi
     if (isFile && replacement && !keepsOwnerAndMode(replacement->descriptor(), old))
         replacement.reset();
     if (!replacement) {
-        writeInPlace(directory, name, bytes, old);
+        writeInPlace(directory, name, bytes, old, journal, path);
         return;
     }
     replacement->write(bytes);
     replacement->commit();
+}
+
+void FileOverwrite::putBack(OverwriteJournal& journal, const OverwriteJournal::Entry& entry)
+{
+    const auto found = journal.examine(entry);
+    if (found == OverwriteJournal::FileNow::ChangedSince)
+        fail(EAGAIN);
+    if (found == OverwriteJournal::FileNow::AsLeft) {
+        // Renewed first, so that a put-back cut short is offered again as the write it is.
+        const auto renewed = journal.renew(entry);
+        const std::string content = journal.content(renewed);
+        const auto slash = entry.path.rfind('/');
+        if (slash == std::string::npos)
+            fail(EINVAL);
+        const std::string folder = slash == 0 ? std::string("/") : entry.path.substr(0, slash);
+        const Descriptor directory{::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)};
+        if (directory.value < 0)
+            fail(errno);
+        struct stat now {};
+        const Descriptor file{openSameFile(directory.value, entry.path.substr(slash + 1), entry.device, entry.inode, now)};
+        takeRoom(file.value, content.size(), now.st_size);
+        writeOver(file.value, content, now.st_size);
+    }
+    journal.forget(entry);
 }

@@ -1,6 +1,7 @@
 #include "viewer/TextFileBytes.h"
 
 #include "engine/FileOverwrite.h"
+#include "engine/InPlaceWriteError.h"
 #include "viewer/ChangedOnDiskError.h"
 #include "viewer/TextFileError.h"
 
@@ -28,7 +29,9 @@ std::string systemMessage(int error)
 
 [[noreturn]] void failToWrite(const std::string& path, const std::system_error& error)
 {
-    throw TextFileError("Cannot write file " + path + ": " + systemMessage(error.code().value()));
+    const auto* inPlace = dynamic_cast<const InPlaceWriteError*>(&error);
+    throw TextFileError("Cannot write file " + path + ": " + systemMessage(error.code().value())
+        + (inPlace ? ". " + inPlace->consequence() : std::string()));
 }
 
 // The file a name chosen now stands for: links in its path are written through, and a name not
@@ -47,9 +50,11 @@ FileOrigin chosenFile(const std::string& path)
     return FileOrigin(slash == 0 ? "/" : path.substr(0, slash), path.substr(slash + 1));
 }
 
-void overwrite(const FileOrigin& file, const QByteArray& bytes)
+void overwrite(const std::string& path, const FileOrigin& file, const QByteArray& bytes)
 {
-    FileOverwrite::write(file.directory(), file.name(), std::string_view(bytes.constData(), std::size_t(bytes.size())));
+    OverwriteJournal journal = OverwriteJournal::ofUser();
+    FileOverwrite::write(file.directory(), file.name(), std::string_view(bytes.constData(), std::size_t(bytes.size())),
+        journal, path);
 }
 
 } // namespace
@@ -102,7 +107,7 @@ void TextFileBytes::write(const std::string& path, FileOrigin& origin, const QBy
     if (changes == OutsideChanges::Refuse && !origin.isUnchanged())
         throw ChangedOnDiskError();
     try {
-        overwrite(origin, bytes);
+        overwrite(path, origin, bytes);
     } catch (const std::system_error& error) {
         failToWrite(path, error);
     }
@@ -112,7 +117,7 @@ void TextFileBytes::write(const std::string& path, FileOrigin& origin, const QBy
 void TextFileBytes::write(const std::string& path, const QByteArray& bytes)
 {
     try {
-        overwrite(chosenFile(path), bytes);
+        overwrite(path, chosenFile(path), bytes);
     } catch (const std::system_error& error) {
         failToWrite(path, error);
     }

@@ -61,6 +61,7 @@ private slots:
     void sharedFileOfAnotherOwnerStaysTheirs();
     void fileIsWrittenInPlaceWhereItMustBe_data();
     void fileIsWrittenInPlaceWhereItMustBe();
+    void inPlaceSaveWithNowhereToKeepTheOldContentIsRefused();
     void killedSaveLeavesNoTemporary();
     void sameNameChangesNothing();
     void longFileIsShownFirstAndCompletedWhenNeeded_data();
@@ -469,6 +470,8 @@ void TextFileEditorTest::sharedFileOfAnotherOwnerStaysTheirs()
     if (child == 0) {
         if (::setgid(65534) != 0 || ::setuid(65534) != 0)
             ::_exit(2);
+        // Written in place, its content is kept first in a state folder of the saving user's own.
+        ::setenv("XDG_STATE_HOME", (shared.path() / "nobody's state").c_str(), 1);
         try {
             TextFileBytes::write(file, "new\n");
         } catch (const TextFileError&) {
@@ -520,6 +523,32 @@ void TextFileEditorTest::fileIsWrittenInPlaceWhereItMustBe()
     if (!readOnlyFolder)
         QCOMPARE(read("other link.txt"), QByteArray("new old text\n"));
     QCOMPARE(QDir(path("place")).entryList(QDir::Files | QDir::Hidden), QStringList{"f.txt"});
+    ::unlink(bytesPath("other link.txt").c_str());
+}
+
+// Written in place, the file would be torn by a crash with its old content kept nowhere.
+void TextFileEditorTest::inPlaceSaveWithNowhereToKeepTheOldContentIsRefused()
+{
+    write("f.txt", "old text\n");
+    QCOMPARE(::link(bytesPath("f.txt").c_str(), bytesPath("other link.txt").c_str()), 0);
+    write("a file", "");
+    const QByteArray stateHome = qgetenv("XDG_STATE_HOME");
+    qputenv("XDG_STATE_HOME", QFile::encodeName(path("a file")));
+    TextFileEditor editor;
+    QString message;
+    try {
+        editAndSave(editor, "f.txt", "new ");
+    } catch (const TextFileError& error) {
+        message = QString::fromLocal8Bit(error.what());
+    }
+    qputenv("XDG_STATE_HOME", stateHome);
+    QCOMPARE(message,
+        "Cannot write file " + path("f.txt")
+            + ": Not a directory. This file is written over in place, and its content could not first be kept in "
+            + path("a file") + "/rummagew, so nothing was written.");
+    QCOMPARE(read("f.txt"), QByteArray("old text\n"));
+    QCOMPARE(read("other link.txt"), QByteArray("old text\n"));
+    QVERIFY(editor.isModified());
     ::unlink(bytesPath("other link.txt").c_str());
 }
 
