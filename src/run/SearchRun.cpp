@@ -73,11 +73,11 @@ SearchCounts SearchRun::run(const SearchRequest& request, SearchSink& runSink)
     makeFilters(request.options);
     // Without its buffers the front end finds nothing, and neither do the threads.
     std::unique_ptr<ParallelRun> threads;
-    DescriptorPlan plan;
     // With nothing to read the walk alone is the work, and one thread walks faster than it
     // can hand the names on.
-    if (request.threads > 1 && buffers.isComplete() && !scanner.listsEveryFile())
-        plan = planDescriptors(request.threads, descriptorsLeft());
+    const bool mayUseThreads = request.threads > 1 && buffers.isComplete() && !scanner.listsEveryFile();
+    const DescriptorPlan plan = planDescriptors(mayUseThreads ? request.threads : 1, descriptorsLeft());
+    walker.setDescriptorBudget(plan.chainBudget);
     const ThreadPlan split = planThreads(plan.threads);
     if (plan.threads > 1) {
         threads = std::make_unique<ParallelRun>(request, split.scanning, split.walkersScanning, plan.queuedBatches,

@@ -5,6 +5,7 @@
 
 #include <sys/types.h>
 
+#include <algorithm>
 #include <cstddef>
 #include <string>
 #include <string_view>
@@ -61,6 +62,9 @@ public:
     // The levels from the start down to the current directory, the start being 1.
     std::size_t depth() const { return levels.size(); }
     void clear();
+    // The levels below the start kept open (see DescriptorBudget), at least 1; OneThreadLimit
+    // unless set. Between walks only.
+    void setDescriptorBudget(int limit) { budget.setLimit(std::max(limit, 1)); }
 
 private:
     struct Level {

@@ -48,6 +48,8 @@ public:
     std::function<void(const std::string& DirName)> dirNotOpened;
     // Leaves folders and files out of the walk; null leaves nothing out. Outlives Run.
     WalkFilter* filter = nullptr;
+    // The directories below the start kept open (DirectoryChain::setDescriptorBudget).
+    void setDescriptorBudget(int limit) { directories.setDescriptorBudget(limit); }
 
     // The directory being processed, or the last one processed; ends in "/".
     const std::string& CurDir() const { return FCurDir; }

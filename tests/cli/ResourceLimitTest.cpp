@@ -1,5 +1,6 @@
 // The command line at the limits of processes and descriptors: a search on many threads gives
-// the whole list or says what it could not do, and never aborts.
+// the whole list or says what it could not do, and never aborts; a list that may be short ends
+// with status 2.
 #include "cli/ProgramOutcome.h"
 #include "support/TemporaryDirectory.h"
 
@@ -57,7 +58,7 @@ struct Limit {
 };
 
 // 30 folders of 10 folders, each of those with a file that holds the text and one that does not,
-// and a chain of 40 folders, each with a file that holds it.
+// and a chain of 150 folders, each with a file that holds it.
 class ResourceLimitTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite()
@@ -77,7 +78,7 @@ protected:
             }
         }
         std::filesystem::path deep = tree() / "deep";
-        for (int level = 0; level < 40; ++level) {
+        for (int level = 0; level < 150; ++level) {
             deep /= "l" + std::to_string(level);
             std::filesystem::create_directories(deep);
             std::ofstream(deep / "hit.txt") << "a cat";
@@ -98,11 +99,14 @@ protected:
 
     // The program under the limit, as nobody when the tests run as root (root is exempt from
     // the limit on processes).
-    static ProgramOutcome run(const Limit& limit, const std::string& threads)
+    static ProgramOutcome run(const Limit& limit, const std::string& threads, const std::string& mode = "--list",
+        const std::filesystem::path& start = tree())
     {
         const std::string outputFile = (scratch->path() / "stdout").string();
         const std::string messagesFile = (scratch->path() / "stderr").string();
-        std::vector<std::string> arguments{program().string(), "-j", threads, "cat", tree().string()};
+        std::vector<std::string> arguments{program().string(), "-j", threads, "cat", start.string()};
+        if (mode != "--list")
+            arguments.insert(arguments.begin() + 1, mode);
         std::vector<char*> argv;
         for (std::string& argument : arguments)
             argv.push_back(argument.data());
@@ -152,11 +156,11 @@ protected:
         return outcome;
     }
 
-    static std::string fullList()
+    static std::string fullList(const std::string& mode = "--list")
     {
-        const ProgramOutcome unlimited = run({RLIMIT_NOFILE, RLIM_INFINITY, RLIM_INFINITY}, "1");
+        const ProgramOutcome unlimited = run({RLIMIT_NOFILE, RLIM_INFINITY, RLIM_INFINITY}, "1", mode);
         EXPECT_EQ(unlimited.status, 0);
-        EXPECT_EQ(linesOf(unlimited.output).size(), 340u);
+        EXPECT_EQ(linesOf(unlimited.output).size(), 450u);
         return unlimited.output;
     }
 
@@ -211,6 +215,8 @@ struct DescriptorCase {
     const char* threads;
     rlim_t soft;
     rlim_t hard;
+    const char* mode; // --list or --hits
+    bool complete;    // enough descriptors for the start, one folder and one file
 };
 
 void PrintTo(const DescriptorCase& descriptorCase, std::ostream* out)
@@ -221,12 +227,14 @@ void PrintTo(const DescriptorCase& descriptorCase, std::ostream* out)
 class DescriptorLimitTest : public ResourceLimitTest, public ::testing::WithParamInterface<DescriptorCase> {
 };
 
-// Whatever the limit, every file is listed or named in a problem line, itself or by a folder
-// above it: the list is never short without a word.
+// Down to a few descriptors the walk holds fewer folders and the list is whole; below that every
+// file is listed or named in a problem line, itself or by a folder above it, and the status is
+// 2: the list is never short without a word.
 TEST_P(DescriptorLimitTest, ListsEveryFileOrSaysWhichItCouldNotOpen)
 {
-    std::vector<std::string> expected = linesOf(fullList());
-    const ProgramOutcome outcome = run({RLIMIT_NOFILE, GetParam().soft, GetParam().hard}, GetParam().threads);
+    const DescriptorCase& limit = GetParam();
+    std::vector<std::string> expected = linesOf(fullList(limit.mode));
+    const ProgramOutcome outcome = run({RLIMIT_NOFILE, limit.soft, limit.hard}, limit.threads, limit.mode);
     ASSERT_TRUE(outcome.exited) << outcome.messages;
     std::vector<std::string> listed = linesOf(outcome.output);
     std::sort(expected.begin(), expected.end());
@@ -246,16 +254,27 @@ TEST_P(DescriptorLimitTest, ListsEveryFileOrSaysWhichItCouldNotOpen)
             [&path](const std::string& problem) { return path.starts_with(problem); }))
             << path << " is neither listed nor named in\n" << outcome.messages;
     }
-    if (listed == expected) {
-        EXPECT_EQ(outcome.status, 0);
+    if (limit.complete) {
+        EXPECT_EQ(listed, expected);
+        EXPECT_EQ(outcome.messages, "");
     }
+    EXPECT_EQ(outcome.status, outcome.messages.empty() ? 0 : 2) << outcome.messages;
 }
 
+// Three descriptors are open at the start (the program's standard ones).
 INSTANTIATE_TEST_SUITE_P(Limits, DescriptorLimitTest, ::testing::Values(
-    DescriptorCase{"SixtyFourAtSixteenThreads", "16", 64, 64},
-    DescriptorCase{"ThirtyTwoAtSixtyFourThreads", "64", 32, 32},
-    DescriptorCase{"AThousandAtAThousandThreads", "1024", 1024, 1024},
-    DescriptorCase{"TwelveAtSixtyFourThreads", "64", 12, 12}),
+    DescriptorCase{"SixtyFourAtSixteenThreads", "16", 64, 64, "--list", true},
+    DescriptorCase{"ThirtySixAtOneThread", "1", 36, 36, "--list", true},
+    DescriptorCase{"ThirtyTwoAtSixtyFourThreads", "64", 32, 32, "--list", true},
+    DescriptorCase{"AThousandAtAThousandThreads", "1024", 1024, 1024, "--list", true},
+    DescriptorCase{"TwelveAtSixtyFourThreads", "64", 12, 12, "--list", true},
+    DescriptorCase{"TenAtOneThread", "1", 10, 10, "--list", true},
+    DescriptorCase{"EightAtOneThread", "1", 8, 8, "--list", true},
+    DescriptorCase{"SixAtSixtyFourThreads", "64", 6, 6, "--list", true},
+    DescriptorCase{"FiveAtOneThread", "1", 5, 5, "--list", false},
+    DescriptorCase{"HitsAtThirtyTwoAndSixtyFourThreads", "64", 32, 32, "--hits", true},
+    DescriptorCase{"HitsAtEightAndSixteenThreads", "16", 8, 8, "--hits", true},
+    DescriptorCase{"HitsAtSixAndOneThread", "1", 6, 6, "--hits", false}),
     [](const ::testing::TestParamInfo<DescriptorCase>& info) { return std::string(info.param.name); });
 
 // A soft limit below the hard one is raised at start: the whole list, with no problem.
@@ -268,6 +287,26 @@ TEST_F(ResourceLimitTest, SoftDescriptorLimitIsRaisedToTheHardOne)
     EXPECT_EQ(outcome.output, expected);
     EXPECT_EQ(outcome.messages, "");
     EXPECT_EQ(outcome.status, 0);
+}
+
+// A file its user may not read (the search runs as nobody when the tests run as root): the list
+// of the others and the problem line are written, and the status says the list may be short,
+// also where files were found.
+TEST_F(ResourceLimitTest, FileThatCannotBeReadMakesTheStatusTwo)
+{
+    const std::filesystem::path folder = scratch->path() / "unreadable";
+    std::filesystem::create_directories(folder / "sub");
+    std::ofstream(folder / "sub" / "readable.txt") << "a cat";
+    std::ofstream(folder / "locked.txt") << "a cat";
+    std::filesystem::permissions(folder / "locked.txt", std::filesystem::perms::none);
+    for (const std::string mode : {"--list", "--hits"}) {
+        SCOPED_TRACE(mode);
+        const ProgramOutcome outcome = run({RLIMIT_NOFILE, RLIM_INFINITY, RLIM_INFINITY}, "4", mode, folder);
+        EXPECT_EQ(outcome.output, mode == "--list" ? (folder / "sub" / "readable.txt").string() + "\n"
+                                                   : (folder / "sub" / "readable.txt").string() + ":1:a cat\n");
+        EXPECT_EQ(outcome.messages, "Unable to open file : " + (folder / "locked.txt").string() + "\n");
+        EXPECT_EQ(outcome.status, 2);
+    }
 }
 
 } // namespace
