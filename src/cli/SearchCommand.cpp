@@ -36,6 +36,7 @@ bool SearchCommand::run()
     if (!buffers.isComplete())
         throw std::runtime_error(buffers.failureMessages().front());
     SearchRun search(buffers);
+    search.tellsUnreadableFolders = true;
     // Made before the run, so that the run counts its descriptor among those open.
     std::unique_ptr<HitSpool> spool;
     if (command.showHits) {

@@ -33,6 +33,9 @@ public:
         ino_t inode = 0;
     };
     static Opened openSubdirectory(int parent, dev_t parentDevice, const char* name);
+    // Whether a directory that could not be opened with error had gone, or had been replaced by
+    // a file or a link, since its parent was listed: then it holds nothing to search.
+    static bool isGone(int error);
 
     DirectoryChain() = default;
     ~DirectoryChain();

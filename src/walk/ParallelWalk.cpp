@@ -176,8 +176,8 @@ void ParallelWalk::process(Visitor& visitor, Pending& item, ThreadState& state, 
     visitor.processDir(item.path);
     if (stop.stop_requested())
         return;
-    if (directory->descriptor < 0 && DescriptorWait::isShortage(error))
-        visitor.dirNotOpened(item.path);
+    if (directory->descriptor < 0 && !DirectoryChain::isGone(error))
+        visitor.dirNotOpened(item.path, error);
     IgnoreScope::Pointer scope;
     if (filter)
         scope = filter->scopeOf(item.scope, directory->descriptor, item.path);

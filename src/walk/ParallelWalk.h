@@ -45,9 +45,9 @@ public:
         // dir ends in "/".
         virtual void processDir(const DirStr& dir) = 0;
         virtual void foundFile(const std::string& path, const TSearchRec& record) = 0;
-        // After processDir: the directory could not be opened for want of descriptors, even
-        // after waiting for one, so nothing in it was reported.
-        virtual void dirNotOpened(const DirStr&) {}
+        // After processDir: the directory could not be opened (error; for want of descriptors,
+        // even after waiting for one), though it had not gone, so nothing in it was reported.
+        virtual void dirNotOpened(const DirStr&, int /*error*/) {}
     };
 
     // Runs one thread per visitor, the calling thread being the first, until the tree is

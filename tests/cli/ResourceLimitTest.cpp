@@ -134,8 +134,9 @@ protected:
             const int messages = ::open(messagesFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
             if (output < 0 || messages < 0 || ::dup2(output, 1) < 0 || ::dup2(messages, 2) < 0)
                 ::_exit(127);
-            ::close(output);
-            ::close(messages);
+            // Only the three standard descriptors are open at the start, whatever the tests inherited.
+            for (int descriptor = 3; descriptor < 4096; ++descriptor)
+                ::close(descriptor);
             if (::geteuid() == 0
                 && (::setgroups(0, nullptr) != 0 || ::setgid(Nobody) != 0 || ::setuid(Nobody) != 0))
                 ::_exit(127);
@@ -261,7 +262,6 @@ TEST_P(DescriptorLimitTest, ListsEveryFileOrSaysWhichItCouldNotOpen)
     EXPECT_EQ(outcome.status, outcome.messages.empty() ? 0 : 2) << outcome.messages;
 }
 
-// Three descriptors are open at the start (the program's standard ones).
 INSTANTIATE_TEST_SUITE_P(Limits, DescriptorLimitTest, ::testing::Values(
     DescriptorCase{"SixtyFourAtSixteenThreads", "16", 64, 64, "--list", true},
     DescriptorCase{"ThirtySixAtOneThread", "1", 36, 36, "--list", true},
@@ -289,24 +289,49 @@ TEST_F(ResourceLimitTest, SoftDescriptorLimitIsRaisedToTheHardOne)
     EXPECT_EQ(outcome.status, 0);
 }
 
-// A file its user may not read (the search runs as nobody when the tests run as root): the list
-// of the others and the problem line are written, and the status says the list may be short,
-// also where files were found.
-TEST_F(ResourceLimitTest, FileThatCannotBeReadMakesTheStatusTwo)
+struct UnreadableCase {
+    const char* name;
+    const char* threads;
+    const char* mode;
+};
+
+void PrintTo(const UnreadableCase& unreadable, std::ostream* out)
+{
+    *out << unreadable.name;
+}
+
+class UnreadableTest : public ResourceLimitTest, public ::testing::WithParamInterface<UnreadableCase> {
+};
+
+// A file and a folder its user may not read (the search runs as nobody when the tests run as
+// root): the list of the others and the problem lines are written, and the status says the list
+// may be short, also where files were found.
+TEST_P(UnreadableTest, FileOrFolderThatCannotBeReadMakesTheStatusTwo)
 {
     const std::filesystem::path folder = scratch->path() / "unreadable";
     std::filesystem::create_directories(folder / "sub");
+    std::filesystem::create_directories(folder / "locked");
     std::ofstream(folder / "sub" / "readable.txt") << "a cat";
     std::ofstream(folder / "locked.txt") << "a cat";
+    std::ofstream(folder / "locked" / "inside.txt") << "a cat";
     std::filesystem::permissions(folder / "locked.txt", std::filesystem::perms::none);
-    for (const std::string mode : {"--list", "--hits"}) {
-        SCOPED_TRACE(mode);
-        const ProgramOutcome outcome = run({RLIMIT_NOFILE, RLIM_INFINITY, RLIM_INFINITY}, "4", mode, folder);
-        EXPECT_EQ(outcome.output, mode == "--list" ? (folder / "sub" / "readable.txt").string() + "\n"
-                                                   : (folder / "sub" / "readable.txt").string() + ":1:a cat\n");
-        EXPECT_EQ(outcome.messages, "Unable to open file : " + (folder / "locked.txt").string() + "\n");
-        EXPECT_EQ(outcome.status, 2);
-    }
+    std::filesystem::permissions(folder / "locked", std::filesystem::perms::none);
+    const ProgramOutcome outcome = run({RLIMIT_NOFILE, RLIM_INFINITY, RLIM_INFINITY}, GetParam().threads,
+        GetParam().mode, folder);
+    std::filesystem::permissions(folder / "locked", std::filesystem::perms::owner_all);
+    const std::string readable = (folder / "sub" / "readable.txt").string();
+    EXPECT_EQ(outcome.output, GetParam().mode == std::string("--list") ? readable + "\n" : readable + ":1:a cat\n");
+    std::vector<std::string> problems = linesOf(outcome.messages);
+    std::sort(problems.begin(), problems.end());
+    EXPECT_EQ(problems, (std::vector<std::string>{"Unable to open directory : " + (folder / "locked").string() + "/",
+                            "Unable to open file : " + (folder / "locked.txt").string()}));
+    EXPECT_EQ(outcome.status, 2);
 }
+
+INSTANTIATE_TEST_SUITE_P(Runs, UnreadableTest, ::testing::Values(
+    UnreadableCase{"ListOnOneThread", "1", "--list"},
+    UnreadableCase{"ListOnThreads", "8", "--list"},
+    UnreadableCase{"HitsOnThreads", "8", "--hits"}),
+    [](const ::testing::TestParamInfo<UnreadableCase>& info) { return std::string(info.param.name); });
 
 } // namespace
