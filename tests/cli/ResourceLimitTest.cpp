@@ -99,13 +99,13 @@ protected:
 
     // The program under the limit, as nobody when the tests run as root (root is exempt from
     // the limit on processes).
-    static ProgramOutcome run(const Limit& limit, const std::string& threads, const std::string& mode = "--list",
+    static ProgramOutcome run(const Limit& limit, const std::string& threads, const std::string& mode = "",
         const std::filesystem::path& start = tree())
     {
         const std::string outputFile = (scratch->path() / "stdout").string();
         const std::string messagesFile = (scratch->path() / "stderr").string();
         std::vector<std::string> arguments{program().string(), "-j", threads, "cat", start.string()};
-        if (mode != "--list")
+        if (!mode.empty())
             arguments.insert(arguments.begin() + 1, mode);
         std::vector<char*> argv;
         for (std::string& argument : arguments)
@@ -157,7 +157,7 @@ protected:
         return outcome;
     }
 
-    static std::string fullList(const std::string& mode = "--list")
+    static std::string fullList(const std::string& mode = "")
     {
         const ProgramOutcome unlimited = run({RLIMIT_NOFILE, RLIM_INFINITY, RLIM_INFINITY}, "1", mode);
         EXPECT_EQ(unlimited.status, 0);
@@ -216,7 +216,7 @@ struct DescriptorCase {
     const char* threads;
     rlim_t soft;
     rlim_t hard;
-    const char* mode; // --list or --hits
+    const char* mode; // "" for the list, or --hits
     bool complete;    // enough descriptors for the start, one folder and one file
 };
 
@@ -263,15 +263,15 @@ TEST_P(DescriptorLimitTest, ListsEveryFileOrSaysWhichItCouldNotOpen)
 }
 
 INSTANTIATE_TEST_SUITE_P(Limits, DescriptorLimitTest, ::testing::Values(
-    DescriptorCase{"SixtyFourAtSixteenThreads", "16", 64, 64, "--list", true},
-    DescriptorCase{"ThirtySixAtOneThread", "1", 36, 36, "--list", true},
-    DescriptorCase{"ThirtyTwoAtSixtyFourThreads", "64", 32, 32, "--list", true},
-    DescriptorCase{"AThousandAtAThousandThreads", "1024", 1024, 1024, "--list", true},
-    DescriptorCase{"TwelveAtSixtyFourThreads", "64", 12, 12, "--list", true},
-    DescriptorCase{"TenAtOneThread", "1", 10, 10, "--list", true},
-    DescriptorCase{"EightAtOneThread", "1", 8, 8, "--list", true},
-    DescriptorCase{"SixAtSixtyFourThreads", "64", 6, 6, "--list", true},
-    DescriptorCase{"FiveAtOneThread", "1", 5, 5, "--list", false},
+    DescriptorCase{"SixtyFourAtSixteenThreads", "16", 64, 64, "", true},
+    DescriptorCase{"ThirtySixAtOneThread", "1", 36, 36, "", true},
+    DescriptorCase{"ThirtyTwoAtSixtyFourThreads", "64", 32, 32, "", true},
+    DescriptorCase{"AThousandAtAThousandThreads", "1024", 1024, 1024, "", true},
+    DescriptorCase{"TwelveAtSixtyFourThreads", "64", 12, 12, "", true},
+    DescriptorCase{"TenAtOneThread", "1", 10, 10, "", true},
+    DescriptorCase{"EightAtOneThread", "1", 8, 8, "", true},
+    DescriptorCase{"SixAtSixtyFourThreads", "64", 6, 6, "", true},
+    DescriptorCase{"FiveAtOneThread", "1", 5, 5, "", false},
     DescriptorCase{"HitsAtThirtyTwoAndSixtyFourThreads", "64", 32, 32, "--hits", true},
     DescriptorCase{"HitsAtEightAndSixteenThreads", "16", 8, 8, "--hits", true},
     DescriptorCase{"HitsAtSixAndOneThread", "1", 6, 6, "--hits", false}),
@@ -292,7 +292,7 @@ TEST_F(ResourceLimitTest, SoftDescriptorLimitIsRaisedToTheHardOne)
 struct UnreadableCase {
     const char* name;
     const char* threads;
-    const char* mode;
+    const char* mode; // "" for the list, or --hits
 };
 
 void PrintTo(const UnreadableCase& unreadable, std::ostream* out)
@@ -320,7 +320,7 @@ TEST_P(UnreadableTest, FileOrFolderThatCannotBeReadMakesTheStatusTwo)
         GetParam().mode, folder);
     std::filesystem::permissions(folder / "locked", std::filesystem::perms::owner_all);
     const std::string readable = (folder / "sub" / "readable.txt").string();
-    EXPECT_EQ(outcome.output, GetParam().mode == std::string("--list") ? readable + "\n" : readable + ":1:a cat\n");
+    EXPECT_EQ(outcome.output, GetParam().mode == std::string() ? readable + "\n" : readable + ":1:a cat\n");
     std::vector<std::string> problems = linesOf(outcome.messages);
     std::sort(problems.begin(), problems.end());
     EXPECT_EQ(problems, (std::vector<std::string>{"Unable to open directory : " + (folder / "locked").string() + "/",
@@ -329,8 +329,8 @@ TEST_P(UnreadableTest, FileOrFolderThatCannotBeReadMakesTheStatusTwo)
 }
 
 INSTANTIATE_TEST_SUITE_P(Runs, UnreadableTest, ::testing::Values(
-    UnreadableCase{"ListOnOneThread", "1", "--list"},
-    UnreadableCase{"ListOnThreads", "8", "--list"},
+    UnreadableCase{"ListOnOneThread", "1", ""},
+    UnreadableCase{"ListOnThreads", "8", ""},
     UnreadableCase{"HitsOnThreads", "8", "--hits"}),
     [](const ::testing::TestParamInfo<UnreadableCase>& info) { return std::string(info.param.name); });
 
