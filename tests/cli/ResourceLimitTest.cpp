@@ -234,6 +234,11 @@ class DescriptorLimitTest : public ResourceLimitTest, public ::testing::WithPara
 TEST_P(DescriptorLimitTest, ListsEveryFileOrSaysWhichItCouldNotOpen)
 {
     const DescriptorCase& limit = GetParam();
+#if defined(__SANITIZE_ADDRESS__)
+    // Their checks open descriptors of their own, and report false errors without them.
+    if (limit.soft < 12)
+        GTEST_SKIP() << "the sanitizers need descriptors that this limit takes away";
+#endif
     std::vector<std::string> expected = linesOf(fullList(limit.mode));
     const ProgramOutcome outcome = run({RLIMIT_NOFILE, limit.soft, limit.hard}, limit.threads, limit.mode);
     ASSERT_TRUE(outcome.exited) << outcome.messages;
