@@ -27,6 +27,7 @@ void HitOutput::fileDone(std::size_t file, std::uint64_t, HitFinder::Result resu
 {
     if (result != HitFinder::Result::NotOpened)
         return;
+    missed = true;
     std::fflush(output);
     const std::string message = SearchProblem{ScanProblem::Open, std::string(pathAt(file))}.text() + '\n';
     std::fwrite(message.data(), 1, message.size(), messages);

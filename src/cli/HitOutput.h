@@ -21,6 +21,8 @@ public:
     // Lines written to the output by others count as written before the next group.
     void wroteElsewhere() { wroteAny = true; }
     bool hasWritten() const { return wroteAny; }
+    // A file could not be read again, and a problem line says so.
+    bool missedAFile() const { return missed; }
 
 private:
     std::FILE* output;
@@ -28,5 +30,6 @@ private:
     HitFormat format;
     HitRun::PathAt pathAt;
     bool wroteAny = false;
+    bool missed = false;
     std::string line;
 };

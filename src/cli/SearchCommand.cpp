@@ -36,6 +36,7 @@ bool SearchCommand::run()
     if (!buffers.isComplete())
         throw std::runtime_error(buffers.failureMessages().front());
     SearchRun search(buffers);
+    search.tellsUnreadableFolders = true;
     // Made before the run, so that the run counts its descriptor among those open.
     std::unique_ptr<HitSpool> spool;
     if (command.showHits) {
@@ -61,6 +62,7 @@ void SearchCommand::foundFile(const std::string& path)
 
 void SearchCommand::problem(const SearchProblem& problem)
 {
+    complete = false;
     const std::string line = problem.text() + '\n';
     std::fwrite(line.data(), 1, line.size(), messages);
 }
@@ -86,10 +88,15 @@ std::uint64_t SearchCommand::writeHits(HitSpool& spool)
     const auto& names = found.sorted();
     const auto pathAt = [&names](std::size_t file) { return names[file]; };
     HitOutput hitOutput(output, messages, hitFormat(), pathAt);
-    if (!spool.isOpen())
-        return HitRun().run(command.search, names.size(), pathAt, hitOutput);
-    spool.finish();
-    return SpooledHitOutput(spool, output, hitOutput, command.contextGiven).run(command.search, names);
+    std::uint64_t hits = 0;
+    if (spool.isOpen()) {
+        spool.finish();
+        hits = SpooledHitOutput(spool, output, hitOutput, command.contextGiven).run(command.search, names);
+    } else {
+        hits = HitRun().run(command.search, names.size(), pathAt, hitOutput);
+    }
+    complete = complete && !hitOutput.missedAFile();
+    return hits;
 }
 
 void SearchCommand::writeTotals(const SearchCounts& counts, std::uint64_t hits, const Exclusions& excluded)

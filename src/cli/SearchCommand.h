@@ -19,6 +19,9 @@ public:
     // Runs the search and writes the list; true when a file was found. Throws std::system_error
     // when the walk cannot start and std::runtime_error when the buffers cannot be had.
     bool run();
+    // After run(): false when a file or folder could not be searched (each was named on the
+    // messages), so that the list may be short.
+    bool isComplete() const { return complete; }
 
 private:
     void foundFile(const std::string& path) override;
@@ -34,4 +37,5 @@ private:
     std::FILE* output;
     std::FILE* messages;
     NameList found;
+    bool complete = true;
 };

@@ -6,6 +6,7 @@
 
 #include <cstdio>
 #include <exception>
+#include <new>
 
 namespace {
 
@@ -48,7 +49,12 @@ int main(int argc, char** argv)
             break;
         }
         SearchCommand search(commandLine, stdout, stderr);
-        return finish(search.run() ? FoundStatus : NothingFoundStatus);
+        const bool found = search.run();
+        // As grep: a list that may be short is trouble, even with files found.
+        return finish(!search.isComplete() ? TroubleStatus : found ? FoundStatus : NothingFoundStatus);
+    } catch (const std::bad_alloc&) {
+        // On any thread of the run: the run has stopped and ends here.
+        return fail("out of memory");
     } catch (const std::exception& error) {
         return fail(error.what());
     }

@@ -24,6 +24,14 @@ std::size_t heldByThreads(unsigned threads)
     return 3 * std::size_t{split.scanning} + 6 * std::size_t{split.walking} + 1;
 }
 
+// A reserve of its own, which the command line at a limit of a few descriptors cannot give.
+int chainBudgetOf(std::size_t descriptorsLeft)
+{
+    const std::size_t held = descriptorsLeft / 8 + 2; // the reserve, the start and the one more
+    const std::size_t kept = descriptorsLeft > held ? descriptorsLeft - held : 1;
+    return static_cast<int>(std::clamp<std::size_t>(kept, 1, DescriptorBudget::OneThreadLimit));
+}
+
 } // namespace
 
 DescriptorPlan planDescriptors(unsigned threads, std::size_t descriptorsLeft)
@@ -34,6 +42,7 @@ DescriptorPlan planDescriptors(unsigned threads, std::size_t descriptorsLeft)
     while (threads > 1 && heldByThreads(threads) > usable / 2)
         --threads;
     DescriptorPlan plan;
+    plan.chainBudget = chainBudgetOf(descriptorsLeft);
     if (threads < 2)
         return plan;
     const std::size_t rest = usable - heldByThreads(threads);

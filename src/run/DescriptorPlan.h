@@ -10,11 +10,14 @@
 // the program; of what the threads leave, half goes to the batches in the queue (one each), half
 // to the directories the walk keeps open for waiting subdirectories. Too few descriptors for
 // the threads asked for means fewer threads, and too few for two a run on the calling thread
-// alone.
+// alone, whose walk holds the start, the levels of its chain and one more (a level it enters or
+// climbs to, the file it scans, an ignore file it reads): its chain keeps what that leaves, down
+// to one level, with which it still walks the whole tree, reopening each level through "..".
 struct DescriptorPlan {
     unsigned threads = 1;       // at most those asked for
     std::size_t queuedBatches = 0;
     int walkBudget = 0;         // for ParallelWalk::setDescriptorBudget
+    int chainBudget = 1;        // for the walk on the calling thread (TRunDirs::setDescriptorBudget)
 };
 
 DescriptorPlan planDescriptors(unsigned threads, std::size_t descriptorsLeft);

@@ -1,6 +1,7 @@
 #include "run/HitRun.h"
 
 #include "run/OwnDescriptorTable.h"
+#include "walk/ThreadFailure.h"
 
 #include <pthread.h>
 
@@ -13,7 +14,7 @@ namespace {
 // One file's lines into parts of about PartBytes, each given to hand as it fills.
 template <typename Hand>
 HitFinder::Result findInParts(HitFinder& finder, const std::string& path, std::uint64_t& hits,
-    const std::atomic<bool>& stopped, Hand&& hand)
+    const std::stop_token& stop, Hand&& hand)
 {
     HitBlock block;
     const HitFinder::Result result = finder.find(path, [&](const HitLine& line) {
@@ -21,7 +22,7 @@ HitFinder::Result findInParts(HitFinder& finder, const std::string& path, std::u
         if (!line.isContext)
             ++hits;
         if (block.footprint() < HitRun::PartBytes)
-            return !stopped.load(std::memory_order_relaxed);
+            return !stop.stop_requested();
         const bool goOn = hand(block);
         block.clear();
         return goOn;
@@ -42,30 +43,31 @@ void prepare(HitFinder& finder, const SearchRequest& request)
 std::uint64_t HitRun::run(const SearchRequest& request, std::size_t fileCount, const PathAt& pathAt, HitSink& sink)
 {
     reported = 0;
-    stopped = false;
+    stop = std::stop_source();
+    const std::stop_token stopped = stop.get_token();
     if (request.threads <= 1 || fileCount <= 1) {
         HitFinder finder;
         prepare(finder, request);
         finder.keepGoing = [&] {
             if (!sink.keepGoing())
-                stopped = true;
-            return !stopped;
+                stop.request_stop();
+            return !stopped.stop_requested();
         };
-        for (std::size_t file = 0; file < fileCount && !stopped; ++file) {
+        for (std::size_t file = 0; file < fileCount && !stopped.stop_requested(); ++file) {
             std::uint64_t hits = 0;
             const HitFinder::Result result = findInParts(finder, std::string(pathAt(file)), hits, stopped,
                 [&](const HitBlock& block) {
                     sink.hits(file, block);
                     if (!sink.keepGoing())
-                        stopped = true;
-                    return !stopped;
+                        stop.request_stop();
+                    return !stopped.stop_requested();
                 });
-            if (result == HitFinder::Result::Stopped || stopped)
+            if (result == HitFinder::Result::Stopped || stopped.stop_requested())
                 break;
             reported += hits;
             sink.fileDone(file, hits, result);
             if (!sink.keepGoing())
-                stopped = true;
+                stop.request_stop();
         }
         return reported;
     }
@@ -75,21 +77,28 @@ std::uint64_t HitRun::run(const SearchRequest& request, std::size_t fileCount, c
     fileSlots.clear();
     for (std::size_t i = 0; i < Window * request.threads; ++i)
         fileSlots.push_back(std::make_unique<Slot>());
+    ThreadFailure failure(stop);
+    const std::stop_callback wake(stopped, [this] { wakeAll(); });
     std::vector<std::jthread> workers;
-    for (unsigned i = 0; i < request.threads && i < fileCount; ++i)
-        workers.emplace_back([this, &request, &pathAt] { workerThread(request, pathAt); });
-    deliver(fileCount, sink);
-    stopAll();
+    failure.guard([&] {
+        for (unsigned i = 0; i < request.threads && i < fileCount; ++i)
+            workers.emplace_back([this, &failure, &request, &pathAt] {
+                failure.guard([&] { workerThread(request, pathAt); });
+            });
+        deliver(fileCount, sink);
+    });
+    stop.request_stop();
     workers.clear();
+    failure.rethrow();
     return reported;
 }
 
-void HitRun::stopAll()
+// Every wait of the run checks the stop in its predicate; the lock keeps a waiter that has just
+// found it not requested from missing the wake-up.
+void HitRun::wakeAll()
 {
-    {
-        const std::lock_guard lock(mutex);
-        stopped = true;
-    }
+    { const std::lock_guard lock(mutex); }
+    changed.notify_all();
     windowRoom.notify_all();
     for (const auto& slot : fileSlots)
         slot->partRoom.notify_all();
@@ -101,14 +110,17 @@ void HitRun::workerThread(const SearchRequest& request, const PathAt& pathAt)
     takeOwnDescriptorTable();
     HitFinder finder;
     prepare(finder, request);
-    finder.keepGoing = [this] { return !stopped.load(std::memory_order_relaxed); };
+    const std::stop_token stopped = stop.get_token();
+    finder.keepGoing = [&stopped] { return !stopped.stop_requested(); };
     std::string path;
     for (;;) {
         std::size_t file = 0;
         {
             std::unique_lock lock(mutex);
-            windowRoom.wait(lock, [this] { return stopped || next >= files || next < head + fileSlots.size(); });
-            if (stopped || next >= files)
+            windowRoom.wait(lock, [&] {
+                return stopped.stop_requested() || next >= files || next < head + fileSlots.size();
+            });
+            if (stopped.stop_requested() || next >= files)
                 return;
             file = next++;
             Slot& slot = slotOf(file);
@@ -138,8 +150,8 @@ bool HitRun::hand(std::size_t file, HitBlock& block)
 {
     std::unique_lock lock(mutex);
     Slot& slot = slotOf(file);
-    slot.partRoom.wait(lock, [&] { return stopped || slot.parts.size() < MostParts; });
-    if (stopped)
+    slot.partRoom.wait(lock, [&] { return stop.stop_requested() || slot.parts.size() < MostParts; });
+    if (stop.stop_requested())
         return false;
     slot.parts.push_back(std::move(block));
     const bool isHead = file == head;
@@ -161,7 +173,12 @@ void HitRun::deliver(std::size_t fileCount, HitSink& sink)
             std::unique_lock lock(mutex);
             Slot& slot = slotOf(head);
             // A worker has taken the head file once next is past it.
-            changed.wait_for(lock, Period, [&] { return next > head && (!slot.parts.empty() || slot.done); });
+            changed.wait_for(lock, Period, [&] {
+                return stop.stop_requested() || (next > head && (!slot.parts.empty() || slot.done));
+            });
+            // Only a worker that threw stops the run from within.
+            if (stop.stop_requested())
+                return;
             if (next > head) {
                 parts.swap(slot.parts);
                 done = slot.done;

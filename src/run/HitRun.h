@@ -3,7 +3,6 @@
 #include "run/HitSink.h"
 #include "run/SearchRequest.h"
 
-#include <atomic>
 #include <condition_variable>
 #include <cstddef>
 #include <cstdint>
@@ -11,6 +10,7 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <stop_token>
 #include <string_view>
 #include <vector>
 
@@ -27,6 +27,8 @@ public:
     using PathAt = std::function<std::string_view(std::size_t)>;
 
     // Returns the hit lines reported; a run the sink stopped returns what it had handed on.
+    // Rethrows, once every thread has ended, the first exception of a worker (pathAt included)
+    // or of the sink, which stops the other threads.
     std::uint64_t run(const SearchRequest& request, std::size_t files, const PathAt& pathAt, HitSink& sink);
 
 private:
@@ -44,7 +46,7 @@ private:
     void workerThread(const SearchRequest& request, const PathAt& pathAt);
     bool hand(std::size_t file, HitBlock& block);
     void deliver(std::size_t files, HitSink& sink);
-    void stopAll();
+    void wakeAll();
     Slot& slotOf(std::size_t file) { return *fileSlots[file % fileSlots.size()]; }
 
     std::mutex mutex;
@@ -54,6 +56,6 @@ private:
     std::size_t files = 0;
     std::size_t next = 0; // the next file a worker takes
     std::size_t head = 0; // the file being handed on
-    std::atomic<bool> stopped{false};
+    std::stop_source stop; // the run's: the sink's "no", or a worker that threw
     std::uint64_t reported = 0;
 };

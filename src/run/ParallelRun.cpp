@@ -92,16 +92,25 @@ ParallelRun::~ParallelRun()
 SearchCounts ParallelRun::run(const std::function<void()>& walk, SearchSink& sink, ProgressThrottle& throttle)
 {
     startThreads(walk);
+    failure.guard([&] { passOn(sink, throttle); });
+    joinAll();
+    failure.rethrow();
+    return countsSoFar();
+}
+
+// Until every thread is done, or one of them (or the sink) has thrown.
+void ParallelRun::passOn(SearchSink& sink, ProgressThrottle& throttle)
+{
     std::unique_lock lock(outboxMutex);
     outboxChanged.wait(lock, [this] { return walkStarted || walkFinished; });
     for (;;) {
         const bool done = walkFinished && workersRunning == 0;
-        if (walkError && !walkStarted)
-            break;
+        if (failure.hasFailed())
+            return;
         lock.unlock();
         deliver(sink);
         if (done)
-            break;
+            return;
         if (throttle.due()) {
             sink.progress(countsSoFar());
             throttle.restart();
@@ -113,12 +122,6 @@ SearchCounts ParallelRun::run(const std::function<void()>& walk, SearchSink& sin
             return !problemsOut.empty() || (walkFinished && workersRunning == 0);
         });
     }
-    if (lock.owns_lock())
-        lock.unlock();
-    joinAll();
-    if (walkError)
-        std::rethrow_exception(walkError);
-    return countsSoFar();
 }
 
 // A limit on processes may refuse some threads: the run goes on with the workers it has. The
@@ -180,14 +183,7 @@ void ParallelRun::deliver(SearchSink& sink)
 void ParallelRun::walkThread(const std::function<void()>& walk)
 {
     pthread_setname_np(pthread_self(), "rummage walk");
-    try {
-        walk();
-    } catch (...) {
-        const std::lock_guard lock(outboxMutex);
-        walkError = std::current_exception();
-    }
-    if (walkError)
-        cancel();
+    failure.guard(walk);
     queue.finish();
     {
         const std::lock_guard lock(outboxMutex);
@@ -280,15 +276,16 @@ void ParallelRun::addProblem(ScanProblem kind, const std::string& path)
 void ParallelRun::workerThread(Worker& worker)
 {
     pthread_setname_np(pthread_self(), "rummage scan");
-    // Made and ended on this thread: its descriptors are in this thread's table.
-    std::optional<DirectoryReopener> directories;
-    if (!reopenStart.empty()) {
-        takeOwnDescriptorTable(keptDescriptor);
-        directories.emplace(reopenStart);
-    }
-    while (queue.pop(worker.batch))
-        scanBatch(worker, worker.batch, directories ? &*directories : nullptr);
-    directories.reset();
+    failure.guard([this, &worker] {
+        // Made and ended on this thread: its descriptors are in this thread's table.
+        std::optional<DirectoryReopener> directories;
+        if (!reopenStart.empty()) {
+            takeOwnDescriptorTable(keptDescriptor);
+            directories.emplace(reopenStart);
+        }
+        while (queue.pop(worker.batch))
+            scanBatch(worker, worker.batch, directories ? &*directories : nullptr);
+    });
     {
         const std::lock_guard lock(outboxMutex);
         --workersRunning;

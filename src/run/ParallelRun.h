@@ -11,11 +11,11 @@
 #include "run/SearchSink.h"
 #include "run/SharedFile.h"
 #include "walk/TSearchRec.h"
+#include "walk/ThreadFailure.h"
 
 #include <atomic>
 #include <condition_variable>
 #include <cstdint>
-#include <exception>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -64,10 +64,10 @@
 // those under way finish. The calling thread clears it under pauseMutex and wakes them.
 //
 // The stop. One std::stop_source per run, the owner's: cancel() requests it when the sink says
-// no, when the walk fails and when an exception leaves run(). Every wait of the threads (the
-// queue's, the pause's, the walk's) wakes on its token, the scanners ask it between chunks, and
-// a stopped run drops what is queued. The threads are jthreads and all are joined before run()
-// returns or throws.
+// no, and failure when any thread of the run, the calling one included, throws. Every wait of
+// the threads (the queue's, the pause's, the walk's) wakes on its token, the scanners ask it
+// between chunks, and a stopped run drops what is queued. The threads are jthreads and all are
+// joined before run() returns or throws.
 class ParallelRun {
     struct Worker;
 
@@ -97,8 +97,9 @@ public:
     void setFoundHooks(const std::function<FoundFileHook*()>& makeHook);
 
     // Runs walk() on the walk thread (it reports through WalkThread objects, one per thread
-    // that walks) and the workers until both are done or the sink cancels. Rethrows what walk()
-    // threw, before any report when it threw before the first directory. Searches with the
+    // that walks) and the workers until both are done or the sink cancels. Rethrows, once every
+    // thread has ended, the first exception of walk(), of a scan or of the sink: before any
+    // report when walk() threw before the first directory. Searches with the
     // workers that could be started; throws std::system_error, before any report and with
     // every thread it started joined, when not one worker or not the walk thread could be.
     SearchCounts run(const std::function<void()>& walk, SearchSink& sink, ProgressThrottle& throttle);
@@ -158,6 +159,7 @@ private:
 
     void startThreads(const std::function<void()>& walk);
     void addProblem(ScanProblem kind, const std::string& path);
+    void passOn(SearchSink& sink, ProgressThrottle& throttle);
     void walkThread(const std::function<void()>& walk);
     void workerThread(Worker& worker);
     void scanBatch(Worker& worker, FileBatch& batch, DirectoryReopener* directories);
@@ -174,6 +176,7 @@ private:
     void joinAll();
 
     std::stop_source stop;
+    ThreadFailure failure{stop};
     FileBatchQueue queue;
     // Set up before the threads start and not changed while they run (startThreads drops the
     // workers that could not be started before the queue lets any worker leave).
@@ -200,5 +203,4 @@ private:
     bool walkStarted = false;               // guarded by outboxMutex
     bool walkFinished = false;              // guarded by outboxMutex
     std::size_t workersRunning = 0;         // guarded by outboxMutex
-    std::exception_ptr walkError;           // guarded by outboxMutex
 };

@@ -1,5 +1,6 @@
 #include "run/SearchRun.h"
 
+#include "engine/DescriptorWait.h"
 #include "engine/FileSize.h"
 #include "engine/PathUtils.h"
 #include "run/DescriptorLimit.h"
@@ -15,16 +16,21 @@ namespace {
 // One thread of a walk on threads: hands each file on to be scanned, in a batch of its own.
 class HandingOn : public ParallelWalk::Visitor {
 public:
-    explicit HandingOn(ParallelRun& threads) : threads(threads) {}
+    HandingOn(ParallelRun& threads, const SearchRun& run) : threads(threads), run(run) {}
 
     void threadStarts() override { hand.emplace(threads); }
     void threadEnds() override { hand.reset(); }
     void processDir(const DirStr&) override { hand->processDir(); }
     void foundFile(const std::string& path, const TSearchRec& record) override { hand->handOn(path, record); }
-    void dirNotOpened(const DirStr& dir) override { threads.dirNotOpened(dir); }
+    void dirNotOpened(const DirStr& dir, int error) override
+    {
+        if (run.tells(error))
+            threads.dirNotOpened(dir);
+    }
 
 private:
     ParallelRun& threads;
+    const SearchRun& run;
     std::optional<ParallelRun::WalkThread> hand;
 };
 
@@ -56,8 +62,9 @@ SearchRun::SearchRun(SearchBuffers& buffers)
         foundFile(path, record);
     };
     walker.processMessages = [this] { processMessages(); };
-    walker.dirNotOpened = [this](const std::string& dir) {
-        sink->problem(SearchProblem{ScanProblem::OpenDirectory, dir});
+    walker.dirNotOpened = [this](const std::string& dir, int error) {
+        if (tells(error))
+            sink->problem(SearchProblem{ScanProblem::OpenDirectory, dir});
     };
 }
 
@@ -73,11 +80,11 @@ SearchCounts SearchRun::run(const SearchRequest& request, SearchSink& runSink)
     makeFilters(request.options);
     // Without its buffers the front end finds nothing, and neither do the threads.
     std::unique_ptr<ParallelRun> threads;
-    DescriptorPlan plan;
     // With nothing to read the walk alone is the work, and one thread walks faster than it
     // can hand the names on.
-    if (request.threads > 1 && buffers.isComplete() && !scanner.listsEveryFile())
-        plan = planDescriptors(request.threads, descriptorsLeft());
+    const bool mayUseThreads = request.threads > 1 && buffers.isComplete() && !scanner.listsEveryFile();
+    const DescriptorPlan plan = planDescriptors(mayUseThreads ? request.threads : 1, descriptorsLeft());
+    walker.setDescriptorBudget(plan.chainBudget);
     const ThreadPlan split = planThreads(plan.threads);
     if (plan.threads > 1) {
         threads = std::make_unique<ParallelRun>(request, split.scanning, split.walkersScanning, plan.queuedBatches,
@@ -117,7 +124,7 @@ void SearchRun::walkOnThreads(const SearchRequest& request, const DescriptorPlan
     std::vector<std::unique_ptr<HandingOn>> visitors;
     std::vector<ParallelWalk::Visitor*> pointers;
     for (unsigned i = 0; i < split.walking; ++i) {
-        visitors.push_back(std::make_unique<HandingOn>(threads));
+        visitors.push_back(std::make_unique<HandingOn>(threads, *this));
         pointers.push_back(visitors.back().get());
     }
     ParallelWalk walk;
@@ -154,6 +161,11 @@ void SearchRun::makeFilters(const SearchOptions& options)
         limits.reset();
     walker.filter = filter.get();
     scanner.limits = limits.get();
+}
+
+bool SearchRun::tells(int error) const
+{
+    return tellsUnreadableFolders || DescriptorWait::isShortage(error);
 }
 
 Exclusions SearchRun::excluded() const

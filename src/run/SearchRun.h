@@ -50,6 +50,13 @@ public:
     // thread before the run starts; empty for none.
     std::function<FoundFileHook*()> foundHooks;
 
+    // Whether a folder that could not be opened for another reason than a want of descriptors
+    // (no permission, say) is a problem for the sink: the window passes over it, as the
+    // original did; the command line tells it, as grep does. Set before run().
+    bool tellsUnreadableFolders = false;
+    // Whether a folder that could not be opened with error is a problem for the sink.
+    bool tells(int error) const;
+
     // For tests: false hands the walk's descriptors to the threads that scan, as where the
     // kernel cannot open a path without links.
     bool reopensDirectories = true;

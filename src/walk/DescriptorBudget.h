@@ -5,9 +5,9 @@
 // The directories a walk keeps open for later, besides the one it lists: a walk keeps a
 // descriptor while the budget has room, and past it closes one and later reopens that
 // directory by its own route (each walker tells its route and why). The bounds that follow:
-// - the one-thread walk (DirectoryChain, OneThreadLimit) holds the start and the deepest levels
-//   below it, at most OneThreadLimit + 1 descriptors however deep the tree, one more for a
-//   moment while it climbs;
+// - the one-thread walk (DirectoryChain, OneThreadLimit or the descriptor plan's share, at
+//   least 1) holds the start and the deepest levels below it, at most limit + 1 descriptors
+//   however deep the tree, one more for a moment while it enters or climbs;
 // - the walk on threads (ParallelWalk, ThreadsLimit or the descriptor plan's share) holds at
 //   most limit + 3 × threads + 2: the limit (each thread checks it before it keeps one, so
 //   together they may pass it by one per thread), the start twice (the chain that opened it and

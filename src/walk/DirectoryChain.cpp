@@ -122,6 +122,11 @@ DirectoryChain::Opened DirectoryChain::openSubdirectory(int parent, dev_t parent
     return opened;
 }
 
+bool DirectoryChain::isGone(int error)
+{
+    return error == ENOENT || error == ENOTDIR || error == ELOOP;
+}
+
 bool DirectoryChain::enter(const char* name)
 {
     const Level& parent = levels.back();

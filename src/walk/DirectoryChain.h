@@ -5,6 +5,7 @@
 
 #include <sys/types.h>
 
+#include <algorithm>
 #include <cstddef>
 #include <string>
 #include <string_view>
@@ -32,6 +33,9 @@ public:
         ino_t inode = 0;
     };
     static Opened openSubdirectory(int parent, dev_t parentDevice, const char* name);
+    // Whether a directory that could not be opened with error had gone, or had been replaced by
+    // a file or a link, since its parent was listed: then it holds nothing to search.
+    static bool isGone(int error);
 
     DirectoryChain() = default;
     ~DirectoryChain();
@@ -61,6 +65,9 @@ public:
     // The levels from the start down to the current directory, the start being 1.
     std::size_t depth() const { return levels.size(); }
     void clear();
+    // The levels below the start kept open (see DescriptorBudget), at least 1; OneThreadLimit
+    // unless set. Between walks only.
+    void setDescriptorBudget(int limit) { budget.setLimit(std::max(limit, 1)); }
 
 private:
     struct Level {

@@ -76,29 +76,42 @@ void ParallelWalk::Run(std::string_view Mask, const std::string& StartDir, bool 
     stack.push_back(Pending{nullptr, std::string(), first, filter ? filter->startScope(first) : nullptr});
     busy = 0;
 
-    const WakeOnStop wakeOnStop(stop, mutex, {&changed});
+    // The walk's own stop, so that a walk thread that throws ends the others too.
+    std::stop_source walkStop;
+    const std::stop_callback forwardStop(stop, [&walkStop] { walkStop.request_stop(); });
+    ThreadFailure failure(walkStop);
+    const WakeOnStop wakeOnStop(walkStop.get_token(), mutex, {&changed});
     std::vector<std::jthread> threads;
     // The walk needs no thread but the calling one: those the system will not give (a limit on
     // processes) are done without, and their visitors hear nothing.
     try {
         for (std::size_t i = 1; i < visitors.size(); ++i)
-            threads.emplace_back([this, visitor = visitors[i], stop] {
+            threads.emplace_back([this, &failure, visitor = visitors[i], token = walkStop.get_token()] {
                 pthread_setname_np(pthread_self(), "rummage walk");
-                walkThread(*visitor, stop);
+                walkThread(*visitor, token, failure);
             });
     } catch (const std::system_error&) {
     }
     if (!visitors.empty())
-        walkThread(*visitors.front(), stop);
+        walkThread(*visitors.front(), walkStop.get_token(), failure);
     for (std::jthread& thread : threads)
         thread.join();
     stack.clear();
     root.reset();
+    failure.rethrow();
 }
 
-void ParallelWalk::walkThread(Visitor& visitor, std::stop_token stop)
+// The visitor hears its thread's end also when the walk threw, so that it lets go of what it
+// holds on this thread.
+void ParallelWalk::walkThread(Visitor& visitor, const std::stop_token& stop, ThreadFailure& failure)
 {
-    visitor.threadStarts();
+    if (failure.guard([&visitor] { visitor.threadStarts(); }))
+        failure.guard([&] { walk(visitor, stop); });
+    failure.guard([&visitor] { visitor.threadEnds(); });
+}
+
+void ParallelWalk::walk(Visitor& visitor, const std::stop_token& stop)
+{
     ThreadState state;
     std::vector<Pending>& found = state.found;
     Pending item;
@@ -139,7 +152,6 @@ void ParallelWalk::walkThread(Visitor& visitor, std::stop_token stop)
     }
     lock.unlock();
     changed.notify_all();
-    visitor.threadEnds();
 }
 
 void ParallelWalk::process(Visitor& visitor, Pending& item, ThreadState& state, const std::stop_token& stop)
@@ -164,8 +176,8 @@ void ParallelWalk::process(Visitor& visitor, Pending& item, ThreadState& state, 
     visitor.processDir(item.path);
     if (stop.stop_requested())
         return;
-    if (directory->descriptor < 0 && DescriptorWait::isShortage(error))
-        visitor.dirNotOpened(item.path);
+    if (directory->descriptor < 0 && !DirectoryChain::isGone(error))
+        visitor.dirNotOpened(item.path, error);
     IgnoreScope::Pointer scope;
     if (filter)
         scope = filter->scopeOf(item.scope, directory->descriptor, item.path);

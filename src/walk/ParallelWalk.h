@@ -5,6 +5,7 @@
 #include "walk/DescriptorBudget.h"
 #include "walk/DirListing.h"
 #include "walk/TSearchRec.h"
+#include "walk/ThreadFailure.h"
 #include "walk/WalkFilter.h"
 
 #include <sys/types.h>
@@ -44,16 +45,17 @@ public:
         // dir ends in "/".
         virtual void processDir(const DirStr& dir) = 0;
         virtual void foundFile(const std::string& path, const TSearchRec& record) = 0;
-        // After processDir: the directory could not be opened for want of descriptors, even
-        // after waiting for one, so nothing in it was reported.
-        virtual void dirNotOpened(const DirStr&) {}
+        // After processDir: the directory could not be opened (error; for want of descriptors,
+        // even after waiting for one), though it had not gone, so nothing in it was reported.
+        virtual void dirNotOpened(const DirStr&, int /*error*/) {}
     };
 
     // Runs one thread per visitor, the calling thread being the first, until the tree is
     // walked or stop is requested: each thread then reports nothing more once its report under
     // way returns. A thread that cannot be started leaves its visitor out, the others walk the
     // whole tree. Throws std::system_error, before any report, when StartDir (absolute) cannot
-    // be opened.
+    // be opened; rethrows, once every thread has ended, the first exception of a visitor or of
+    // the walk on any thread, which stops the other threads as a stop would.
     void Run(std::string_view Mask, const std::string& StartDir, bool subdirs,
         const std::vector<Visitor*>& visitors, std::stop_token stop = {});
 
@@ -89,7 +91,8 @@ private:
         std::vector<Pending> found; // subdirectories of the directory being listed
     };
 
-    void walkThread(Visitor& visitor, std::stop_token stop);
+    void walkThread(Visitor& visitor, const std::stop_token& stop, ThreadFailure& failure);
+    void walk(Visitor& visitor, const std::stop_token& stop);
     void process(Visitor& visitor, Pending& item, ThreadState& state, const std::stop_token& stop);
     std::shared_ptr<OpenDir> openBelowStart(const DirStr& path, int& error);
 

@@ -1,6 +1,5 @@
 #include "walk/TRunDirs.h"
 
-#include "engine/DescriptorWait.h"
 #include "engine/PathUtils.h"
 
 #include <unistd.h>
@@ -94,8 +93,8 @@ void TRunDirs::ProcessDir(const std::string&)
     if (OnProcessDir)
         OnProcessDir(FCurDir);
     const int directory = directories.current();
-    if (directory < 0 && dirNotOpened && DescriptorWait::isShortage(directories.currentError()))
-        dirNotOpened(FCurDir);
+    if (directory < 0 && dirNotOpened && !DirectoryChain::isGone(directories.currentError()))
+        dirNotOpened(FCurDir, directories.currentError());
     listing.read(directory);
     if (filter)
         siftListing(directory);

@@ -43,11 +43,13 @@ public:
     // directory, so a handler run from it can cancel the walk also where no file matches. The
     // owner limits how often the work actually runs.
     std::function<void()> processMessages;
-    // After OnProcessDir of a directory that could not be opened for want of descriptors, so
-    // that nothing in it was reported.
-    std::function<void(const std::string& DirName)> dirNotOpened;
+    // After OnProcessDir of a directory that could not be opened (error), though it had not
+    // gone, so that nothing in it was reported.
+    std::function<void(const std::string& DirName, int error)> dirNotOpened;
     // Leaves folders and files out of the walk; null leaves nothing out. Outlives Run.
     WalkFilter* filter = nullptr;
+    // The directories below the start kept open (DirectoryChain::setDescriptorBudget).
+    void setDescriptorBudget(int limit) { directories.setDescriptorBudget(limit); }
 
     // The directory being processed, or the last one processed; ends in "/".
     const std::string& CurDir() const { return FCurDir; }

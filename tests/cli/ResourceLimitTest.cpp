@@ -1,5 +1,6 @@
 // The command line at the limits of processes and descriptors: a search on many threads gives
-// the whole list or says what it could not do, and never aborts.
+// the whole list or says what it could not do, and never aborts; a list that may be short ends
+// with status 2.
 #include "cli/ProgramOutcome.h"
 #include "support/TemporaryDirectory.h"
 
@@ -57,7 +58,7 @@ struct Limit {
 };
 
 // 30 folders of 10 folders, each of those with a file that holds the text and one that does not,
-// and a chain of 40 folders, each with a file that holds it.
+// and a chain of 150 folders, each with a file that holds it.
 class ResourceLimitTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite()
@@ -77,7 +78,7 @@ protected:
             }
         }
         std::filesystem::path deep = tree() / "deep";
-        for (int level = 0; level < 40; ++level) {
+        for (int level = 0; level < 150; ++level) {
             deep /= "l" + std::to_string(level);
             std::filesystem::create_directories(deep);
             std::ofstream(deep / "hit.txt") << "a cat";
@@ -98,11 +99,14 @@ protected:
 
     // The program under the limit, as nobody when the tests run as root (root is exempt from
     // the limit on processes).
-    static ProgramOutcome run(const Limit& limit, const std::string& threads)
+    static ProgramOutcome run(const Limit& limit, const std::string& threads, const std::string& mode = "",
+        const std::filesystem::path& start = tree())
     {
         const std::string outputFile = (scratch->path() / "stdout").string();
         const std::string messagesFile = (scratch->path() / "stderr").string();
-        std::vector<std::string> arguments{program().string(), "-j", threads, "cat", tree().string()};
+        std::vector<std::string> arguments{program().string(), "-j", threads, "cat", start.string()};
+        if (!mode.empty())
+            arguments.insert(arguments.begin() + 1, mode);
         std::vector<char*> argv;
         for (std::string& argument : arguments)
             argv.push_back(argument.data());
@@ -130,8 +134,9 @@ protected:
             const int messages = ::open(messagesFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
             if (output < 0 || messages < 0 || ::dup2(output, 1) < 0 || ::dup2(messages, 2) < 0)
                 ::_exit(127);
-            ::close(output);
-            ::close(messages);
+            // Only the three standard descriptors are open at the start, whatever the tests inherited.
+            for (int descriptor = 3; descriptor < 4096; ++descriptor)
+                ::close(descriptor);
             if (::geteuid() == 0
                 && (::setgroups(0, nullptr) != 0 || ::setgid(Nobody) != 0 || ::setuid(Nobody) != 0))
                 ::_exit(127);
@@ -152,11 +157,11 @@ protected:
         return outcome;
     }
 
-    static std::string fullList()
+    static std::string fullList(const std::string& mode = "")
     {
-        const ProgramOutcome unlimited = run({RLIMIT_NOFILE, RLIM_INFINITY, RLIM_INFINITY}, "1");
+        const ProgramOutcome unlimited = run({RLIMIT_NOFILE, RLIM_INFINITY, RLIM_INFINITY}, "1", mode);
         EXPECT_EQ(unlimited.status, 0);
-        EXPECT_EQ(linesOf(unlimited.output).size(), 340u);
+        EXPECT_EQ(linesOf(unlimited.output).size(), 450u);
         return unlimited.output;
     }
 
@@ -211,6 +216,8 @@ struct DescriptorCase {
     const char* threads;
     rlim_t soft;
     rlim_t hard;
+    const char* mode; // "" for the list, or --hits
+    bool complete;    // enough descriptors for the start, one folder and one file
 };
 
 void PrintTo(const DescriptorCase& descriptorCase, std::ostream* out)
@@ -221,12 +228,19 @@ void PrintTo(const DescriptorCase& descriptorCase, std::ostream* out)
 class DescriptorLimitTest : public ResourceLimitTest, public ::testing::WithParamInterface<DescriptorCase> {
 };
 
-// Whatever the limit, every file is listed or named in a problem line, itself or by a folder
-// above it: the list is never short without a word.
+// Down to a few descriptors the walk holds fewer folders and the list is whole; below that every
+// file is listed or named in a problem line, itself or by a folder above it, and the status is
+// 2: the list is never short without a word.
 TEST_P(DescriptorLimitTest, ListsEveryFileOrSaysWhichItCouldNotOpen)
 {
-    std::vector<std::string> expected = linesOf(fullList());
-    const ProgramOutcome outcome = run({RLIMIT_NOFILE, GetParam().soft, GetParam().hard}, GetParam().threads);
+    const DescriptorCase& limit = GetParam();
+#if defined(__SANITIZE_ADDRESS__)
+    // Their checks open descriptors of their own, and report false errors without them.
+    if (limit.soft < 12)
+        GTEST_SKIP() << "the sanitizers need descriptors that this limit takes away";
+#endif
+    std::vector<std::string> expected = linesOf(fullList(limit.mode));
+    const ProgramOutcome outcome = run({RLIMIT_NOFILE, limit.soft, limit.hard}, limit.threads, limit.mode);
     ASSERT_TRUE(outcome.exited) << outcome.messages;
     std::vector<std::string> listed = linesOf(outcome.output);
     std::sort(expected.begin(), expected.end());
@@ -246,16 +260,26 @@ TEST_P(DescriptorLimitTest, ListsEveryFileOrSaysWhichItCouldNotOpen)
             [&path](const std::string& problem) { return path.starts_with(problem); }))
             << path << " is neither listed nor named in\n" << outcome.messages;
     }
-    if (listed == expected) {
-        EXPECT_EQ(outcome.status, 0);
+    if (limit.complete) {
+        EXPECT_EQ(listed, expected);
+        EXPECT_EQ(outcome.messages, "");
     }
+    EXPECT_EQ(outcome.status, outcome.messages.empty() ? 0 : 2) << outcome.messages;
 }
 
 INSTANTIATE_TEST_SUITE_P(Limits, DescriptorLimitTest, ::testing::Values(
-    DescriptorCase{"SixtyFourAtSixteenThreads", "16", 64, 64},
-    DescriptorCase{"ThirtyTwoAtSixtyFourThreads", "64", 32, 32},
-    DescriptorCase{"AThousandAtAThousandThreads", "1024", 1024, 1024},
-    DescriptorCase{"TwelveAtSixtyFourThreads", "64", 12, 12}),
+    DescriptorCase{"SixtyFourAtSixteenThreads", "16", 64, 64, "", true},
+    DescriptorCase{"ThirtySixAtOneThread", "1", 36, 36, "", true},
+    DescriptorCase{"ThirtyTwoAtSixtyFourThreads", "64", 32, 32, "", true},
+    DescriptorCase{"AThousandAtAThousandThreads", "1024", 1024, 1024, "", true},
+    DescriptorCase{"TwelveAtSixtyFourThreads", "64", 12, 12, "", true},
+    DescriptorCase{"TenAtOneThread", "1", 10, 10, "", true},
+    DescriptorCase{"EightAtOneThread", "1", 8, 8, "", true},
+    DescriptorCase{"SixAtSixtyFourThreads", "64", 6, 6, "", true},
+    DescriptorCase{"FiveAtOneThread", "1", 5, 5, "", false},
+    DescriptorCase{"HitsAtThirtyTwoAndSixtyFourThreads", "64", 32, 32, "--hits", true},
+    DescriptorCase{"HitsAtEightAndSixteenThreads", "16", 8, 8, "--hits", true},
+    DescriptorCase{"HitsAtSixAndOneThread", "1", 6, 6, "--hits", false}),
     [](const ::testing::TestParamInfo<DescriptorCase>& info) { return std::string(info.param.name); });
 
 // A soft limit below the hard one is raised at start: the whole list, with no problem.
@@ -269,5 +293,50 @@ TEST_F(ResourceLimitTest, SoftDescriptorLimitIsRaisedToTheHardOne)
     EXPECT_EQ(outcome.messages, "");
     EXPECT_EQ(outcome.status, 0);
 }
+
+struct UnreadableCase {
+    const char* name;
+    const char* threads;
+    const char* mode; // "" for the list, or --hits
+};
+
+void PrintTo(const UnreadableCase& unreadable, std::ostream* out)
+{
+    *out << unreadable.name;
+}
+
+class UnreadableTest : public ResourceLimitTest, public ::testing::WithParamInterface<UnreadableCase> {
+};
+
+// A file and a folder its user may not read (the search runs as nobody when the tests run as
+// root): the list of the others and the problem lines are written, and the status says the list
+// may be short, also where files were found.
+TEST_P(UnreadableTest, FileOrFolderThatCannotBeReadMakesTheStatusTwo)
+{
+    const std::filesystem::path folder = scratch->path() / "unreadable";
+    std::filesystem::create_directories(folder / "sub");
+    std::filesystem::create_directories(folder / "locked");
+    std::ofstream(folder / "sub" / "readable.txt") << "a cat";
+    std::ofstream(folder / "locked.txt") << "a cat";
+    std::ofstream(folder / "locked" / "inside.txt") << "a cat";
+    std::filesystem::permissions(folder / "locked.txt", std::filesystem::perms::none);
+    std::filesystem::permissions(folder / "locked", std::filesystem::perms::none);
+    const ProgramOutcome outcome = run({RLIMIT_NOFILE, RLIM_INFINITY, RLIM_INFINITY}, GetParam().threads,
+        GetParam().mode, folder);
+    std::filesystem::permissions(folder / "locked", std::filesystem::perms::owner_all);
+    const std::string readable = (folder / "sub" / "readable.txt").string();
+    EXPECT_EQ(outcome.output, GetParam().mode == std::string() ? readable + "\n" : readable + ":1:a cat\n");
+    std::vector<std::string> problems = linesOf(outcome.messages);
+    std::sort(problems.begin(), problems.end());
+    EXPECT_EQ(problems, (std::vector<std::string>{"Unable to open directory : " + (folder / "locked").string() + "/",
+                            "Unable to open file : " + (folder / "locked.txt").string()}));
+    EXPECT_EQ(outcome.status, 2);
+}
+
+INSTANTIATE_TEST_SUITE_P(Runs, UnreadableTest, ::testing::Values(
+    UnreadableCase{"ListOnOneThread", "1", ""},
+    UnreadableCase{"ListOnThreads", "8", ""},
+    UnreadableCase{"HitsOnThreads", "8", "--hits"}),
+    [](const ::testing::TestParamInfo<UnreadableCase>& info) { return std::string(info.param.name); });
 
 } // namespace

@@ -55,7 +55,7 @@ public:
 
     void processDir(const DirStr& dir) override { note("D " + dir); }
     void foundFile(const std::string& path, const TSearchRec&) override { note("F " + path); }
-    void dirNotOpened(const DirStr& dir) override { note("N " + dir); }
+    void dirNotOpened(const DirStr& dir, int) override { note("N " + dir); }
 
 private:
     void note(std::string event)
@@ -98,7 +98,7 @@ protected:
         if (GetParam().walk == Walk::OneThread) {
             TFileIterator walker;
             recordEvents(walker, events);
-            walker.dirNotOpened = [&events](const std::string& DirName) { events.push_back("N " + DirName); };
+            walker.dirNotOpened = [&events](const std::string& DirName, int) { events.push_back("N " + DirName); };
             walker.Run("*.txt", tree.root());
         } else {
             std::mutex lock;

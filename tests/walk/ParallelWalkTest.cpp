@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <mutex>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -85,3 +86,71 @@ TEST(ParallelWalkTest, DeepTreeWithWaitingSiblingsStaysWithinTheDescriptorBudget
         EXPECT_EQ(openDescriptors(), before);
     }
 }
+
+namespace {
+
+enum class Throws { StartingThread, InDirectory, OnFile };
+
+// Throws where it is told, on whichever thread meets that place first.
+class Failing : public ParallelWalk::Visitor {
+public:
+    explicit Failing(Throws where) : where(where) {}
+
+    void threadStarts() override { failIf(where == Throws::StartingThread); }
+    void processDir(const DirStr& dir) override { failIf(where == Throws::InDirectory && dir.ends_with("/d3/")); }
+    void foundFile(const std::string& path, const TSearchRec&) override
+    {
+        failIf(where == Throws::OnFile && path.ends_with("/f7.txt"));
+    }
+
+private:
+    static void failIf(bool now)
+    {
+        if (now)
+            throw std::runtime_error("visitor failed");
+    }
+
+    Throws where;
+};
+
+std::string placeName(Throws where)
+{
+    switch (where) {
+    case Throws::StartingThread:
+        return "StartingThread";
+    case Throws::InDirectory:
+        return "InDirectory";
+    case Throws::OnFile:
+        break;
+    }
+    return "OnFile";
+}
+
+class ParallelWalkFailureTest : public ::testing::TestWithParam<std::tuple<Throws, std::size_t>> {};
+
+} // namespace
+
+// A visitor that throws on any thread ends the whole walk with its exception: the other threads
+// neither wait for ever for the one that died nor end the program, and nothing stays open.
+TEST_P(ParallelWalkFailureTest, VisitorThatThrowsEndsTheWalkWithItsError)
+{
+    const auto [where, threads] = GetParam();
+    WalkTree tree;
+    for (int dir = 0; dir < 12; ++dir) {
+        for (int file = 0; file < 10; ++file)
+            tree.makeFile("d" + std::to_string(dir) + "/sub/f" + std::to_string(file) + ".txt", "x");
+    }
+    std::vector<Failing> failing(threads, Failing(where));
+    std::vector<ParallelWalk::Visitor*> visitors;
+    for (Failing& visitor : failing)
+        visitors.push_back(&visitor);
+    const std::size_t before = openDescriptors();
+    ParallelWalk walk;
+    EXPECT_THROW(walk.Run("*.txt", tree.root(), true, visitors), std::runtime_error);
+    EXPECT_EQ(openDescriptors(), before);
+}
+
+INSTANTIATE_TEST_SUITE_P(Places, ParallelWalkFailureTest,
+    ::testing::Combine(::testing::Values(Throws::StartingThread, Throws::InDirectory, Throws::OnFile),
+        ::testing::Values(1u, 2u, 8u)),
+    [](const auto& info) { return placeName(std::get<0>(info.param)) + "On" + std::to_string(std::get<1>(info.param)); });
