@@ -6,6 +6,8 @@
 
 #include <algorithm>
 #include <chrono>
+#include <exception>
+#include <new>
 
 namespace {
 
@@ -115,16 +117,24 @@ void HitsSearch::start(const SearchRequest& request, std::vector<std::string> pa
                     std::this_thread::sleep_for(std::chrono::milliseconds(1));
                 return !runJob->stopped.load();
             });
-        {
+        QString error;
+        try {
             HitRun run;
             run.run(request, files->size(), [&files](std::size_t file) { return std::string_view((*files)[file]); },
                 sink);
+            sink.flush();
+        } catch (const std::bad_alloc&) {
+            error = QStringLiteral("Out of memory");
+        } catch (const std::exception& failure) {
+            error = QString::fromLocal8Bit(failure.what());
         }
-        sink.flush();
         runJob->running = false;
-        QMetaObject::invokeMethod(this, [this, runJob] {
-            if (runJob == job)
-                emit finished();
+        QMetaObject::invokeMethod(this, [this, runJob, error] {
+            if (runJob != job)
+                return;
+            if (!error.isEmpty())
+                emit failed(error);
+            emit finished();
         }, Qt::QueuedConnection);
     });
 }

@@ -36,6 +36,8 @@ public:
 
 signals:
     void partsReady(const std::vector<HitsPart>& parts);
+    // The run stopped on an error, such as memory running out; finished follows.
+    void failed(const QString& message);
     void finished();
 
 private:

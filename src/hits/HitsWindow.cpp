@@ -58,6 +58,7 @@ HitsWindow::HitsWindow(std::string iniFileName, QWidget* parent)
     moveWithinReach(*this, QPoint(ini.readInteger(Section, "Left", 60), ini.readInteger(Section, "Top", 60)));
 
     connect(search, &HitsSearch::partsReady, this, &HitsWindow::addParts);
+    connect(search, &HitsSearch::failed, this, [this](const QString& message) { failure = message; });
     connect(search, &HitsSearch::finished, this, [this] {
         startPending();
         showStatus();
@@ -129,6 +130,7 @@ void HitsWindow::startPending()
         return;
     SearchRequest asked = request;
     asked.contextBefore = asked.contextAfter = static_cast<unsigned>(context->value());
+    failure.clear();
     search->start(asked, std::move(pending));
     pending.clear();
 }
@@ -148,6 +150,8 @@ void HitsWindow::showStatus()
     QString text = counted(rows->hitCount(), "hit", "hits") + QStringLiteral(" in ") + counted(rows->fileCount(), "file", "files");
     if (search->isRunning())
         text += QStringLiteral(", searching...");
+    else if (!failure.isEmpty())
+        text += QStringLiteral(", stopped: ") + failure;
     status->setText(text);
 }
 

@@ -15,6 +15,7 @@
 #include "ui_TfrmRummageW.h"
 
 #include <exception>
+#include <new>
 
 void TfrmRummageW::btnStartSearchClick()
 {
@@ -39,9 +40,12 @@ void TfrmRummageW::btnStartSearchClick()
         hits->searchStarts(request);
         search->run(request);
         searchOptions->showAccount(request.options, search->searchRun().excluded());
+    } catch (const std::bad_alloc&) {
+        // Memory ran out on one of the run's threads: what was found stays listed.
+        boxes.showError(this, QStringLiteral("Out of memory"));
     } catch (const std::exception& error) {
-        // The walk could not start, or memory ran out: say why, then return to idle as after
-        // a finished run rather than end the program.
+        // The walk could not start, or a thread of the run failed: say why, then return to
+        // idle as after a finished run rather than end the program.
         boxes.showError(this, QString::fromLocal8Bit(error.what()));
     }
     showIdle();

@@ -264,7 +264,7 @@ void SearchGuardTest::anyErrorDuringTheRunIsShownAndTheWindowReturnsToIdle()
     QVERIFY(thrown);
     QCOMPARE(session.boxes.shown.size(), std::size_t(2));
     QCOMPARE(session.boxes.shown.back().kind, MessageKind::Error);
-    QCOMPARE(session.boxes.shown.back().text, QString::fromLatin1(std::bad_alloc().what()));
+    QCOMPARE(session.boxes.shown.back().text, QStringLiteral("Out of memory"));
     QVERIFY(session.isIdle());
 
     // The walker and the scanner are fit for the next run.
