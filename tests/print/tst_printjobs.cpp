@@ -65,6 +65,19 @@ QStringList entriesOf(const QString& directory)
     return QDir(directory).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
 }
 
+// Where this process's open descriptors lead below a directory: a job's file, named or not.
+QStringList descriptorsInto(const QString& directory)
+{
+    QStringList found;
+    const QDir descriptors(QStringLiteral("/proc/self/fd"));
+    for (const QString& entry : descriptors.entryList(QDir::System | QDir::NoDotAndDotDot)) {
+        const QString target = QFile::symLinkTarget(descriptors.filePath(entry));
+        if (target.startsWith(directory + QLatin1Char('/')))
+            found.append(target);
+    }
+    return found;
+}
+
 } // namespace
 
 void PrintJobsTest::listOfAllFilesPrintsHeadingNamesTotalsAndFooter()
@@ -394,10 +407,23 @@ void PrintJobsTest::fullDiskIsReportedAndLeavesNoFile()
     QVERIFY2(session.boxes.texts().front().startsWith(QStringLiteral("Couldn't write ") + pdfs + QStringLiteral("/Rummage print ")),
         qPrintable(session.boxes.texts().front()));
     QCOMPARE(entriesOf(pdfs), QStringList());
+    QCOMPARE(descriptorsInto(pdfs), QStringList());
     QVERIFY(session.target->pdfFiles().isEmpty());
     QVERIFY(!session.dialog->isPrinting());
     QVERIFY(session.control<QPushButton>("btnOK")->isEnabled());
     QCOMPARE(session.control<QPushButton>("btnCancel")->text(), QStringLiteral("&Close"));
+
+    // Room again (the tmpfs gone, or the limit lifted): the next job is whole.
+    disk.reset();
+    session.boxes.shown.clear();
+    session.print();
+    QCOMPARE(session.boxes.texts(), QStringList());
+    QCOMPARE(session.target->pdfFiles().size(), 1);
+    const QString pdf = session.target->pdfFiles().front();
+    QVERIFY2(pdf.startsWith(pdfs + QStringLiteral("/Rummage print ")), qPrintable(pdf));
+    const QStringList pages = pdfPages(pdf);
+    QVERIFY2(pages.size() > 50, qPrintable(QString::number(pages.size())));
+    QVERIFY(pages.back().contains(QStringLiteral("Number of Files Listed: 5000")));
 }
 
 // A job killed half-way leaves no name behind when no name exists until the job is whole.
