@@ -69,8 +69,7 @@ protected:
                 | std::filesystem::perms::others_read | std::filesystem::perms::others_exec);
         for (int top = 0; top < 30; ++top) {
             for (int below = 0; below < 10; ++below) {
-                const std::filesystem::path folder =
-                    tree() / ('t' + std::to_string(top)) / ('b' + std::to_string(below));
+                const std::filesystem::path folder = tree() / ('t' + std::to_string(top)) / ('b' + std::to_string(below));
                 std::filesystem::create_directories(folder);
                 std::ofstream(folder / "hit.txt") << "the cat";
                 std::ofstream(folder / "miss.txt") << "the dog";

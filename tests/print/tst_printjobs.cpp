@@ -36,8 +36,8 @@ private slots:
     void contentsWithNothingSelectedPrintsNothing();
     void printerFailureIsReportedAndTheDialogStaysUsable();
     void marginsLeavingNoWidthAreReported();
-    void fullDiskIsReportedAndLeavesNoFile_data();
-    void fullDiskIsReportedAndLeavesNoFile();
+    void fullDiskIsReportedLeavesNothingAndSpoilsNoLaterJob_data();
+    void fullDiskIsReportedLeavesNothingAndSpoilsNoLaterJob();
     void jobHasNoNameUntilItIsWhole();
     void onlyAWholePdfCountsAsComplete_data();
     void onlyAWholePdfCountsAsComplete();
@@ -373,14 +373,14 @@ void PrintJobsTest::marginsLeavingNoWidthAreReported()
     QVERIFY(!session.dialog->isPrinting());
 }
 
-void PrintJobsTest::fullDiskIsReportedAndLeavesNoFile_data()
+void PrintJobsTest::fullDiskIsReportedLeavesNothingAndSpoilsNoLaterJob_data()
 {
     QTest::addColumn<bool>("onTmpfs");
     QTest::newRow("tmpfs of 64 KB") << true;
     QTest::newRow("file size limit of 64 KB") << false;
 }
 
-void PrintJobsTest::fullDiskIsReportedAndLeavesNoFile()
+void PrintJobsTest::fullDiskIsReportedLeavesNothingAndSpoilsNoLaterJob()
 {
     QFETCH(bool, onTmpfs);
     constexpr std::size_t Room = 64 * 1024;
