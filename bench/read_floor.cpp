@@ -80,8 +80,13 @@ int main(int argc, char** argv)
     std::vector<std::thread> pool;
     for (unsigned i = 0; i < threads; ++i) {
         pool.emplace_back([&] {
+#if RUMMAGE_HAVE_CLOSE_RANGE
             if (ownTables && ::close_range(3, ~0U, CLOSE_RANGE_UNSHARE) != 0)
                 std::perror("close_range");
+#else
+            if (ownTables)
+                std::fputs("close_range: not in this C library\n", stderr);
+#endif
             constexpr std::size_t BufferSize = 256 * 1024;
             const auto buffer = std::make_unique<char[]>(BufferSize);
             unsigned long long myFiles = 0;

@@ -199,7 +199,7 @@ void setValue(std::string& text, std::string_view section, std::string_view key,
         text += missingLineEnd(text, text.size(), lineEnd);
         text += lineEnd;
     }
-    text += "[" + std::string(section) + "]" + std::string(lineEnd) + keyLine;
+    text += '[' + std::string(section) + ']' + std::string(lineEnd) + keyLine;
 }
 
 // The file a write replaces: the target of a symbolic link, so that the link stays a link,

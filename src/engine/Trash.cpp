@@ -202,7 +202,7 @@ std::string trashInfo(const std::string& originalPath)
 // still fits.
 std::string candidateName(const std::string& name, unsigned number)
 {
-    const std::string suffix = number == 1 ? std::string() : "." + std::to_string(number);
+    const std::string suffix = number == 1 ? std::string() : '.' + std::to_string(number);
     const std::size_t room = NameMax - InfoSuffix.size() - suffix.size();
     return name.substr(0, room) + suffix;
 }

@@ -24,6 +24,16 @@ void makePdfPrinter(QPrinter& printer)
     printer.setOutputFormat(QPrinter::PdfFormat);
 }
 
+// Qt's PDF engine keeps a failed write for good: every later job of the same engine would write
+// nothing. A change of PDF version gives the printer a new engine, which takes over every setting
+// made so far.
+void renewPdfEngine(QPrinter& printer)
+{
+    const QPrinter::PdfVersion version = printer.pdfVersion();
+    printer.setPdfVersion(version == QPrinter::PdfVersion_1_4 ? QPrinter::PdfVersion_1_6 : QPrinter::PdfVersion_1_4);
+    printer.setPdfVersion(version);
+}
+
 } // namespace
 
 PrintTarget::PrintTarget()
@@ -111,6 +121,7 @@ void PrintTarget::prepareJob(const QString& jobName)
     } catch (const std::system_error& error) {
         throw PrintError("Couldn't start printing to " + destinationText().toStdString() + ": " + error.code().message() + ".");
     }
+    renewPdfEngine(*printer_);
     const std::string& temporary = jobFile->namedTemporary();
     printer_->setOutputFileName(temporary.empty()
             ? QStringLiteral("/proc/self/fd/%1").arg(jobFile->descriptor())

@@ -1,8 +1,10 @@
 #include "run/DirectoryReopener.h"
 
 #include <fcntl.h>
+#if RUMMAGE_HAVE_OPENAT2
 #include <linux/openat2.h>
 #include <sys/syscall.h>
+#endif
 #include <unistd.h>
 
 #include <cerrno>
@@ -11,8 +13,13 @@
 
 namespace {
 
-int openat2NoLinks(int base, const char* path)
+int openat2NoLinks([[maybe_unused]] int base, [[maybe_unused]] const char* path)
 {
+#if !RUMMAGE_HAVE_OPENAT2
+    // Headers without openat2: as where the kernel refuses it.
+    errno = ENOSYS;
+    return -1;
+#else
     open_how how{};
     how.flags = O_PATH | O_DIRECTORY | O_CLOEXEC;
     how.resolve = RESOLVE_NO_SYMLINKS | RESOLVE_BENEATH;
@@ -21,6 +28,7 @@ int openat2NoLinks(int base, const char* path)
         descriptor = static_cast<int>(::syscall(SYS_openat2, base, path, &how, sizeof how));
     } while (descriptor < 0 && errno == EAGAIN);
     return descriptor;
+#endif
 }
 
 // The length of the longest head of relative, ended at a "/", that the kernel takes as one path.

@@ -17,6 +17,9 @@ bool takeOwnDescriptorTable([[maybe_unused]] int keep)
     // ThreadSanitizer keeps one account of descriptors for the process: the same number in two
     // tables would look to it like a race on one descriptor.
     return false;
+#elif !RUMMAGE_HAVE_CLOSE_RANGE
+    // A C library without close_range: as where the kernel refuses it.
+    return false;
 #else
     if (keep < 3)
         return ::close_range(3, ~0U, CLOSE_RANGE_UNSHARE) == 0;

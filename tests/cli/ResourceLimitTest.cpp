@@ -70,8 +70,7 @@ protected:
                 | std::filesystem::perms::others_read | std::filesystem::perms::others_exec);
         for (int top = 0; top < 30; ++top) {
             for (int below = 0; below < 10; ++below) {
-                const std::filesystem::path folder =
-                    tree() / ("t" + std::to_string(top)) / ("b" + std::to_string(below));
+                const std::filesystem::path folder = tree() / ('t' + std::to_string(top)) / ('b' + std::to_string(below));
                 std::filesystem::create_directories(folder);
                 std::ofstream(folder / "hit.txt") << "the cat";
                 std::ofstream(folder / "miss.txt") << "the dog";
@@ -79,7 +78,7 @@ protected:
         }
         std::filesystem::path deep = tree() / "deep";
         for (int level = 0; level < 150; ++level) {
-            deep /= "l" + std::to_string(level);
+            deep /= 'l' + std::to_string(level);
             std::filesystem::create_directories(deep);
             std::ofstream(deep / "hit.txt") << "a cat";
         }

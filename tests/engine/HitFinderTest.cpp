@@ -147,7 +147,7 @@ TEST_P(HitContextTest, GroupsLinesAsGrepDoes)
     std::string content;
     for (int number = 1; number <= 12; ++number) {
         const bool hit = std::find(contextCase.hits.begin(), contextCase.hits.end(), number) != contextCase.hits.end();
-        content += "l" + std::to_string(number) + (hit ? " hit" : "") + (number < 12 ? "\n" : "");
+        content += 'l' + std::to_string(number) + (hit ? " hit" : "") + (number < 12 ? "\n" : "");
     }
     TemporaryDirectory directory("context");
     const std::string path = (directory.path() / "file").string();
@@ -159,7 +159,7 @@ TEST_P(HitContextTest, GroupsLinesAsGrepDoes)
     ASSERT_EQ(finder.find(path, [&](const HitLine& line) {
         if (line.startsGroup && !shown.empty())
             shown += "-- ";
-        const std::string expectedText = "l" + std::to_string(line.number) + (line.isContext ? "" : " hit");
+        const std::string expectedText = 'l' + std::to_string(line.number) + (line.isContext ? "" : " hit");
         EXPECT_EQ(line.text, expectedText);
         shown += std::to_string(line.number) + (line.isContext ? "- " : ": ");
         return true;

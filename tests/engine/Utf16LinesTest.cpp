@@ -123,7 +123,7 @@ std::vector<std::string> hitsOf(const std::string& path, const std::string& text
     const HitFinder::Result result = finder.find(path, [&](const HitLine& line) {
         std::string shown = std::to_string(line.number) + (line.isContext ? "-" : ":") + std::string(line.text);
         for (const auto& [offset, length] : line.marks)
-            shown += "[" + std::string(line.text.substr(offset, length)) + "]";
+            shown += '[' + std::string(line.text.substr(offset, length)) + ']';
         hits.push_back(shown);
         return true;
     });

@@ -36,8 +36,8 @@ private slots:
     void contentsWithNothingSelectedPrintsNothing();
     void printerFailureIsReportedAndTheDialogStaysUsable();
     void marginsLeavingNoWidthAreReported();
-    void fullDiskIsReportedAndLeavesNoFile_data();
-    void fullDiskIsReportedAndLeavesNoFile();
+    void fullDiskIsReportedLeavesNothingAndSpoilsNoLaterJob_data();
+    void fullDiskIsReportedLeavesNothingAndSpoilsNoLaterJob();
     void jobHasNoNameUntilItIsWhole();
     void onlyAWholePdfCountsAsComplete_data();
     void onlyAWholePdfCountsAsComplete();
@@ -63,6 +63,19 @@ QList<int> headingNumbers(const QString& pdf)
 QStringList entriesOf(const QString& directory)
 {
     return QDir(directory).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+}
+
+// Where this process's open descriptors lead below a directory: a job's file, named or not.
+QStringList descriptorsInto(const QString& directory)
+{
+    QStringList found;
+    const QDir descriptors(QStringLiteral("/proc/self/fd"));
+    for (const QString& entry : descriptors.entryList(QDir::System | QDir::NoDotAndDotDot)) {
+        const QString target = QFile::symLinkTarget(descriptors.filePath(entry));
+        if (target.startsWith(directory + QLatin1Char('/')))
+            found.append(target);
+    }
+    return found;
 }
 
 } // namespace
@@ -360,14 +373,14 @@ void PrintJobsTest::marginsLeavingNoWidthAreReported()
     QVERIFY(!session.dialog->isPrinting());
 }
 
-void PrintJobsTest::fullDiskIsReportedAndLeavesNoFile_data()
+void PrintJobsTest::fullDiskIsReportedLeavesNothingAndSpoilsNoLaterJob_data()
 {
     QTest::addColumn<bool>("onTmpfs");
     QTest::newRow("tmpfs of 64 KB") << true;
     QTest::newRow("file size limit of 64 KB") << false;
 }
 
-void PrintJobsTest::fullDiskIsReportedAndLeavesNoFile()
+void PrintJobsTest::fullDiskIsReportedLeavesNothingAndSpoilsNoLaterJob()
 {
     QFETCH(bool, onTmpfs);
     constexpr std::size_t Room = 64 * 1024;
@@ -394,10 +407,23 @@ void PrintJobsTest::fullDiskIsReportedAndLeavesNoFile()
     QVERIFY2(session.boxes.texts().front().startsWith(QStringLiteral("Couldn't write ") + pdfs + QStringLiteral("/Rummage print ")),
         qPrintable(session.boxes.texts().front()));
     QCOMPARE(entriesOf(pdfs), QStringList());
+    QCOMPARE(descriptorsInto(pdfs), QStringList());
     QVERIFY(session.target->pdfFiles().isEmpty());
     QVERIFY(!session.dialog->isPrinting());
     QVERIFY(session.control<QPushButton>("btnOK")->isEnabled());
     QCOMPARE(session.control<QPushButton>("btnCancel")->text(), QStringLiteral("&Close"));
+
+    // Room again (the tmpfs gone, or the limit lifted): the next job is whole.
+    disk.reset();
+    session.boxes.shown.clear();
+    session.print();
+    QCOMPARE(session.boxes.texts(), QStringList());
+    QCOMPARE(session.target->pdfFiles().size(), 1);
+    const QString pdf = session.target->pdfFiles().front();
+    QVERIFY2(pdf.startsWith(pdfs + QStringLiteral("/Rummage print ")), qPrintable(pdf));
+    const QStringList pages = pdfPages(pdf);
+    QVERIFY2(pages.size() > 50, qPrintable(QString::number(pages.size())));
+    QVERIFY(pages.back().contains(QStringLiteral("Number of Files Listed: 5000")));
 }
 
 // A job killed half-way leaves no name behind when no name exists until the job is whole.

@@ -54,11 +54,11 @@ protected:
         write(outside / "o1.txt", "needle");
         write(outside / "deeper" / "o2.txt", "needle");
         for (int folder = 0; folder < StableFolders; ++folder) {
-            const std::filesystem::path path = tree / "stable" / ("s" + std::to_string(folder)) / "inner";
+            const std::filesystem::path path = tree / "stable" / ('s' + std::to_string(folder)) / "inner";
             std::filesystem::create_directories(path);
             for (int file = 0; file < StableFiles; ++file) {
-                write(path.parent_path() / ("f" + std::to_string(file) + ".txt"), "a needle here");
-                stableFound.insert((path.parent_path() / ("f" + std::to_string(file) + ".txt")).string());
+                write(path.parent_path() / ('f' + std::to_string(file) + ".txt"), "a needle here");
+                stableFound.insert((path.parent_path() / ('f' + std::to_string(file) + ".txt")).string());
             }
             write(path / "no.txt", "nothing");
         }

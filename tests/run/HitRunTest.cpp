@@ -41,7 +41,7 @@ protected:
     HitRunTest()
     {
         for (int file = 0; file < 24; ++file) {
-            const std::string path = (directory.path() / ("f" + std::to_string(file))).string();
+            const std::string path = (directory.path() / ('f' + std::to_string(file))).string();
             std::ofstream out(path, std::ios::binary);
             const int lines = file % 5 == 0 ? 60000 : file * 3;
             for (int line = 0; line < lines; ++line)

@@ -98,10 +98,10 @@ protected:
     HitSpoolTest()
     {
         for (int folder = 0; folder < 6; ++folder) {
-            const std::filesystem::path path = directory.path() / ("d" + std::to_string(folder));
+            const std::filesystem::path path = directory.path() / ('d' + std::to_string(folder));
             std::filesystem::create_directories(path);
             for (int file = 0; file < 40; ++file) {
-                std::ofstream out(path / ((file % 3 == 0 ? "F" : "f") + std::to_string(file)), std::ios::binary);
+                std::ofstream out(path / ((file % 3 == 0 ? 'F' : 'f') + std::to_string(file)), std::ios::binary);
                 const int lines = folder == 2 && file == 9 ? 30000 : file % 7 + 1;
                 for (int line = 0; line < lines; ++line)
                     out << (line % 3 == 0 ? "a key and more " : "none ") << line << "\n";

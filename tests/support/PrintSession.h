@@ -58,7 +58,7 @@ struct PrintSession {
         source.Search.SearchText = "needle";
         source.Search.StartDirectory = directory.path().toStdString();
         source.Search.SearchSubdirs = true;
-        source.Search.TotalDirs = "3";
+        source.Search.TotalDirs = std::to_string(3);
         source.Search.TotalFiles = "40";
         source.Search.TotalFound = std::to_string(results.size());
         dialog = new TfrmPrintDialog(source, *target, boxes);
