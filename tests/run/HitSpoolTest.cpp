@@ -148,11 +148,13 @@ TEST_P(HitSpoolTest, HoldsEachFoundFileAsTheHitRunFindsItOrNothing)
         ++spooled;
         EXPECT_EQ(spooledBytes(spool, *lines), expected.bytes[path]) << path;
     }
-    // A buffer or more fits below the limit, the big file's lines do not.
+    // A buffer or more fits below the limit, the big file's lines do not. On threads the big
+    // file's lines may go out first and take all the room, so only one thread is sure to spool.
     if (GetParam().spoolLimit == RLIM_INFINITY) {
         EXPECT_EQ(spooled, found.found.size());
     } else {
-        EXPECT_GT(spooled, 0u);
+        if (GetParam().threads == 1)
+            EXPECT_GT(spooled, 0u);
         EXPECT_LT(spooled, found.found.size());
     }
 }
