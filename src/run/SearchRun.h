@@ -63,6 +63,7 @@ public:
 
 private:
     bool keepGoing();
+    void reportSkippedIgnoreFiles();
     void processMessages();
     void makeFilters(const SearchOptions& options);
     void walkEveryMask(const SearchRequest& request);
