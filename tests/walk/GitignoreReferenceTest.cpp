@@ -5,7 +5,6 @@
 // ignores none of. The walk must list exactly those.
 #include "WalkTree.h"
 
-#include "walk/TRunDirs.h"
 #include "walk/WalkFilter.h"
 
 #include <gtest/gtest.h>
@@ -234,19 +233,6 @@ std::set<std::string> keptByGit(const WalkTree& tree, const RandomTree& made)
     return kept;
 }
 
-std::set<std::string> keptByWalk(const WalkTree& tree)
-{
-    WalkFilter filter("", "", true);
-    TRunDirs walker;
-    walker.filter = &filter;
-    std::set<std::string> kept;
-    walker.OnFoundFile = [&](const std::string& path, const TSearchRec&) {
-        kept.insert(path.substr(tree.root().size() + 1));
-    };
-    walker.Run("*.*", tree.root());
-    return kept;
-}
-
 bool gitRuns()
 {
     return gitOutput("--version").has_value();
@@ -281,7 +267,9 @@ TEST(GitignoreReference, WalkLeavesOutWhatGitIgnores)
         RandomTree made(seed, tree);
         made.make();
         const std::set<std::string> expected = keptByGit(tree, made);
-        const std::set<std::string> walked = keptByWalk(tree);
+        WalkFilter filter("", "", true);
+        const std::vector<std::string> files = walkedFiles(tree, "", filter);
+        const std::set<std::string> walked(files.begin(), files.end());
         if (walked != expected) {
             ++mismatches;
             std::string onlyGit, onlyWalk;
