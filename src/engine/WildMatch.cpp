@@ -12,6 +12,14 @@ constexpr bool between(unsigned char c, unsigned char low, unsigned char high)
     return c >= low && c <= high;
 }
 
+constexpr std::string_view ClassNames[] = {
+    "alnum", "alpha", "blank", "cntrl", "digit", "graph", "lower", "print", "punct", "space", "upper", "xdigit"};
+
+bool isClassName(std::string_view name)
+{
+    return std::find(std::begin(ClassNames), std::end(ClassNames), name) != std::end(ClassNames);
+}
+
 // git's own classes, ASCII alone and no locale: its space is " \t\n\r", without "\v" and "\f".
 bool inClass(std::string_view name, unsigned char c)
 {
@@ -48,9 +56,9 @@ bool inClass(std::string_view name, unsigned char c)
 }
 
 // The set starting at p (just past "["): whether c is in it, p moved past its "]". False with
-// p at end when the set is not closed, which git takes as no match. Where p ends does not
-// depend on c.
-bool matchSet(Iterator& p, Iterator end, unsigned char c, bool& closed)
+// p at end when the set is not closed, which git takes as no match, and so it takes a class
+// of an unknown name (malformed). Where p ends does not depend on c.
+bool matchSet(Iterator& p, Iterator end, unsigned char c, bool& closed, bool& malformed)
 {
     bool negated = p != end && (*p == '!' || *p == '^');
     if (negated)
@@ -68,7 +76,9 @@ bool matchSet(Iterator& p, Iterator end, unsigned char c, bool& closed)
         if (*p == '[' && p + 1 != end && p[1] == ':') {
             const auto nameEnd = std::string_view(&*p, static_cast<std::size_t>(end - p)).find(":]", 2);
             if (nameEnd != std::string_view::npos) {
-                found = found || inClass(std::string_view(&*p + 2, nameEnd - 2), c);
+                const std::string_view name(&*p + 2, nameEnd - 2);
+                malformed = malformed || !isClassName(name);
+                found = found || inClass(name, c);
                 p += static_cast<std::ptrdiff_t>(nameEnd + 2);
                 continue;
             }
@@ -149,11 +159,12 @@ void WildMatch::parse(std::string_view pattern)
             Iterator setEnd = p;
             std::bitset<256> members;
             bool closed = false;
+            bool malformed = false;
             for (unsigned c = 0; c <= std::numeric_limits<unsigned char>::max(); ++c) {
                 setEnd = p;
-                members[c] = matchSet(setEnd, end, static_cast<unsigned char>(c), closed) && c != '/';
+                members[c] = matchSet(setEnd, end, static_cast<unsigned char>(c), closed, malformed) && c != '/';
             }
-            if (!closed) {
+            if (!closed || malformed) {
                 matchesNothing = true;
                 return;
             }

@@ -10,7 +10,8 @@
 // bytes (ranges, "!" or "^" negating, "[:alpha:]" and the other classes of ASCII), never "/";
 // "\" takes the next byte as it is; and "**" between slashes (or at either end) any number of
 // whole directories: "**/x" x at any depth, "a/**" everything inside a, "a/**/b" a/b, a/x/b, ...
-// Letter case counts. A set never closed, or a "\" that ends the pattern, matches nothing.
+// Letter case counts. A set never closed or with a class of an unknown name, or a "\" that ends
+// the pattern, makes the pattern match nothing, as in git.
 //
 // The pattern is compiled once. Since nothing but a "/" of the pattern matches a "/" of the
 // path, the pattern splits at its slashes into parts, each matched against one directory or

@@ -55,7 +55,7 @@ INSTANTIATE_TEST_SUITE_P(Rules, IgnoreRulesCases,
         RuleCase{"*.[oa]", "lib.a", false, Verdict::Ignored}, RuleCase{"[!ab].c", "a.c", false, Verdict::Unmatched},
         RuleCase{"[^ab].c", "c.c", false, Verdict::Ignored}, RuleCase{"[a-c]x", "bx", false, Verdict::Ignored},
         RuleCase{"[[:digit:]]*", "7up", false, Verdict::Ignored}, RuleCase{"[]]", "]", false, Verdict::Ignored},
-        RuleCase{"[!]]x", "ax", false, Verdict::Ignored}, RuleCase{"*.c.[012]*.*", "a.c.0i.s", false, Verdict::Ignored},
+        RuleCase{"[!]]x", "ax", false, Verdict::Ignored}, RuleCase{"[[:bogus:]a]", "a", false, Verdict::Unmatched}, RuleCase{"*.c.[012]*.*", "a.c.0i.s", false, Verdict::Ignored},
         RuleCase{"ab*ab", "ab", false, Verdict::Unmatched}, RuleCase{"a*b?c", "aXbYc", false, Verdict::Ignored},
         // Comments, escapes and blanks.
         RuleCase{"#x", "#x", false, Verdict::Unmatched}, RuleCase{"\\#x", "#x", false, Verdict::Ignored},

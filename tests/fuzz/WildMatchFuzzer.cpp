@@ -1,7 +1,8 @@
 // WildMatch against the plain recursive match of the rule the class states, which tries every
 // way a "*" or a "**/" can end, remembered per place in the pattern and the path so that it
 // ends in time: "?" one byte and "*" any run, neither "/"; sets of bytes, never "/"; "\" the
-// next byte as it is; "**" between slashes or at either end any number of whole directories.
+// next byte as it is; "**" between slashes or at either end any number of whole directories; a
+// set never closed or with an unknown class matches nothing.
 #include "engine/WildMatch.h"
 
 #include <cctype>
@@ -42,6 +43,16 @@ bool inClass(std::string_view name, unsigned char c)
         return std::isupper(c) != 0;
     if (name == "xdigit")
         return std::isxdigit(c) != 0;
+    return false;
+}
+
+bool knownClass(std::string_view name)
+{
+    for (const char* known :
+        {"alnum", "alpha", "blank", "cntrl", "digit", "graph", "lower", "print", "punct", "space", "upper", "xdigit"}) {
+        if (name == known)
+            return true;
+    }
     return false;
 }
 
@@ -103,7 +114,8 @@ private:
         return c == path[t] && from(p + 1, t + 1);
     }
 
-    // Reads the set opening before at, leaving at past its "]"; false when it never closes.
+    // Reads the set opening before at, leaving at past its "]"; false when it never closes or
+    // names an unknown class.
     bool set(std::size_t& at, unsigned char byte, bool& found) const
     {
         const bool negated = at < pattern.size() && (pattern[at] == '!' || pattern[at] == '^');
@@ -119,7 +131,10 @@ private:
             if (pattern.substr(at).starts_with("[:")) {
                 const std::size_t close = pattern.find(":]", at + 2);
                 if (close != std::string_view::npos) {
-                    in = in || inClass(pattern.substr(at + 2, close - at - 2), byte);
+                    const std::string_view name = pattern.substr(at + 2, close - at - 2);
+                    if (!knownClass(name))
+                        return false;
+                    in = in || inClass(name, byte);
                     at = close + 2;
                     continue;
                 }
