@@ -77,7 +77,7 @@ bool IgnoreRules::isPlain(std::string_view text)
 
 // The runs of plain bytes between wildcards, sets and escapes. "**/" is a wildcard as a whole,
 // since it may match nothing, its slash included.
-void IgnoreRules::findPlainRuns(Rule& rule, std::string_view pattern)
+void IgnoreRules::findPlainRuns(Wildcard& rule, std::string_view pattern)
 {
     std::size_t runStart = 0;
     bool startsPlain = true;
@@ -148,9 +148,8 @@ void IgnoreRules::add(std::string_view line)
         rule.shape = Shape::Suffix;
         line.remove_prefix(1);
     } else {
-        findPlainRuns(rule, line);
         rule.wildcard = static_cast<std::uint32_t>(wildcards.size());
-        wildcards.emplace_back(line);
+        findPlainRuns(wildcards.emplace_back(line), line);
     }
     rule.start = static_cast<std::uint32_t>(patternText.size());
     rule.length = static_cast<std::uint32_t>(line.size());
@@ -169,11 +168,12 @@ bool IgnoreRules::matches(const Rule& rule, std::string_view subject) const
     case Shape::Pattern:
         break;
     }
-    if (!subject.starts_with(pattern.substr(0, rule.headLength))
-        || !endsWith(subject, pattern.substr(pattern.size() - rule.tailLength))
-        || subject.find(pattern.substr(rule.insideStart, rule.insideLength)) == std::string_view::npos)
+    const Wildcard& wildcard = wildcards[rule.wildcard];
+    if (!subject.starts_with(pattern.substr(0, wildcard.headLength))
+        || !endsWith(subject, pattern.substr(pattern.size() - wildcard.tailLength))
+        || subject.find(pattern.substr(wildcard.insideStart, wildcard.insideLength)) == std::string_view::npos)
         return false;
-    return wildcards[rule.wildcard].matches(subject);
+    return wildcard.match.matches(subject);
 }
 
 IgnoreRules::Verdict IgnoreRules::judge(std::string_view relativePath, std::string_view name, bool isDirectory) const

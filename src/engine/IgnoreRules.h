@@ -31,27 +31,31 @@ private:
     struct Rule {
         std::uint32_t start = 0; // of the pattern in patternText; for Suffix without its "*"
         std::uint32_t length = 0;
-        // For Pattern: plain text every match starts with (head), ends with (tail) and holds
-        // (inside, from insideStart of the pattern), so that most names are turned down without
-        // a match; and the compiled pattern, in wildcards.
-        std::uint32_t headLength = 0;
-        std::uint32_t tailLength = 0;
-        std::uint32_t insideStart = 0;
-        std::uint32_t insideLength = 0;
-        std::uint32_t wildcard = 0;
+        std::uint32_t wildcard = 0; // for Pattern, into wildcards
         Shape shape = Shape::Pattern;
         bool negated = false;
         bool directoryOnly = false;
         bool anchored = false; // matched against the relative path, not the name
     };
+    // A pattern compiled, and the plain text every match starts with (head), ends with (tail)
+    // and holds (inside, from insideStart of the pattern), so that most names are turned down
+    // without a match.
+    struct Wildcard {
+        explicit Wildcard(std::string_view pattern) : match(pattern) {}
+        WildMatch match;
+        std::uint32_t headLength = 0;
+        std::uint32_t tailLength = 0;
+        std::uint32_t insideStart = 0;
+        std::uint32_t insideLength = 0;
+    };
 
     static bool isPlain(std::string_view text);
-    static void findPlainRuns(Rule& rule, std::string_view pattern);
+    static void findPlainRuns(Wildcard& wildcard, std::string_view pattern);
     void add(std::string_view line);
     std::string_view patternOf(const Rule& rule) const { return std::string_view(patternText).substr(rule.start, rule.length); }
     bool matches(const Rule& rule, std::string_view subject) const;
 
     std::string patternText;
     std::vector<Rule> rules;
-    std::vector<WildMatch> wildcards;
+    std::vector<Wildcard> wildcards;
 };
