@@ -208,11 +208,10 @@ void SearchRun::reportSkippedIgnoreFiles()
 {
     if (!filter)
         return;
-    for (const IgnoreFiles::Skipped& skipped : filter->takeSkipped())
-        sink->problem(SearchProblem{skipped.trouble == IgnoreFiles::Trouble::GitFileTooLarge
-                                        ? ScanProblem::GitFileTooLarge
-                                        : ScanProblem::IgnoreFileTooLarge,
-            skipped.path});
+    for (const IgnoreFiles::Skipped& skipped : filter->takeSkipped()) {
+        const bool gitFile = skipped.trouble == IgnoreFiles::Trouble::GitFileTooLarge;
+        sink->problem(SearchProblem{gitFile ? ScanProblem::GitFileTooLarge : ScanProblem::IgnoreFileTooLarge, skipped.path});
+    }
 }
 
 bool SearchRun::keepGoing()
