@@ -17,7 +17,8 @@
 #include <sys/types.h>
 
 // OpenDirectory is the walk's: a directory it could not open, so its files went unsearched.
-enum class ScanProblem { Open, Close, OpenDirectory };
+// The last two: a file of ignore rules, or a .git file, left unread for its size.
+enum class ScanProblem { Open, Close, OpenDirectory, IgnoreFileTooLarge, GitFileTooLarge };
 
 class RegexFileSearch;
 

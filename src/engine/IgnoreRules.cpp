@@ -1,12 +1,10 @@
 #include "engine/IgnoreRules.h"
 
-#include "engine/WildMatch.h"
-
 #include <algorithm>
 
 namespace {
 
-// Trailing spaces go unless the last is escaped; the backslash then stays, and wildMatch takes
+// Trailing spaces go unless the last is escaped; the backslash then stays, and WildMatch takes
 // "\ " as a space.
 std::string_view withoutTrailingSpaces(std::string_view line)
 {
@@ -30,7 +28,7 @@ bool endsWith(std::string_view subject, std::string_view suffix)
     return subject.size() >= suffix.size() && subject.back() == suffix.back() && subject.ends_with(suffix);
 }
 
-// Just past the set that starts at open, read as wildMatch reads it; the end of the pattern for
+// Just past the set that starts at open, read as WildMatch reads it; the end of the pattern for
 // a set never closed.
 std::size_t setEnd(std::string_view pattern, std::size_t open)
 {
@@ -79,17 +77,17 @@ bool IgnoreRules::isPlain(std::string_view text)
 
 // The runs of plain bytes between wildcards, sets and escapes. "**/" is a wildcard as a whole,
 // since it may match nothing, its slash included.
-void IgnoreRules::findPlainRuns(Rule& rule)
+void IgnoreRules::findPlainRuns(Wildcard& rule, std::string_view pattern)
 {
-    const std::string_view pattern = rule.pattern;
     std::size_t runStart = 0;
     bool startsPlain = true;
     const auto endRun = [&](std::size_t end) {
-        const std::string_view run = pattern.substr(runStart, end - runStart);
         if (runStart == 0 && startsPlain)
-            rule.head = std::string(run);
-        if (run.size() > rule.inside.size())
-            rule.inside = std::string(run);
+            rule.headLength = static_cast<std::uint32_t>(end);
+        if (end - runStart > rule.insideLength) {
+            rule.insideStart = static_cast<std::uint32_t>(runStart);
+            rule.insideLength = static_cast<std::uint32_t>(end - runStart);
+        }
     };
     std::size_t at = 0;
     while (at < pattern.size()) {
@@ -118,12 +116,13 @@ void IgnoreRules::findPlainRuns(Rule& rule)
     }
     if (runStart < pattern.size()) {
         endRun(pattern.size());
-        rule.tail = std::string(pattern.substr(runStart));
+        rule.tailLength = static_cast<std::uint32_t>(pattern.size() - runStart);
     }
 }
 
 void IgnoreRules::add(std::string_view line)
 {
+    line = line.substr(0, line.find('\0'));
     if (line.empty() || line.front() == '#')
         return;
     line = withoutTrailingSpaces(line);
@@ -143,32 +142,38 @@ void IgnoreRules::add(std::string_view line)
         line.remove_prefix(1);
     if (line.empty())
         return;
-    rule.pattern = std::string(line);
-    if (isPlain(line))
+    if (isPlain(line)) {
         rule.shape = Shape::Literal;
-    else if (!rule.anchored && line.size() > 1 && line.front() == '*' && isPlain(line.substr(1))) {
+    } else if (!rule.anchored && line.size() > 1 && line.front() == '*' && isPlain(line.substr(1))) {
         rule.shape = Shape::Suffix;
-        rule.pattern.erase(0, 1);
+        line.remove_prefix(1);
+    } else {
+        rule.wildcard = static_cast<std::uint32_t>(wildcards.size());
+        findPlainRuns(wildcards.emplace_back(line), line);
     }
-    if (rule.shape == Shape::Pattern)
-        findPlainRuns(rule);
-    rules.push_back(std::move(rule));
+    rule.start = static_cast<std::uint32_t>(patternText.size());
+    rule.length = static_cast<std::uint32_t>(line.size());
+    patternText.append(line);
+    rules.push_back(rule);
 }
 
-bool IgnoreRules::matches(const Rule& rule, std::string_view subject)
+bool IgnoreRules::matches(const Rule& rule, std::string_view subject) const
 {
+    const std::string_view pattern = patternOf(rule);
     switch (rule.shape) {
     case Shape::Literal:
-        return subject == rule.pattern;
+        return subject == pattern;
     case Shape::Suffix:
-        return endsWith(subject, rule.pattern);
+        return endsWith(subject, pattern);
     case Shape::Pattern:
         break;
     }
-    if (!subject.starts_with(rule.head) || !endsWith(subject, rule.tail)
-        || subject.find(rule.inside) == std::string_view::npos)
+    const Wildcard& wildcard = wildcards[rule.wildcard];
+    if (!subject.starts_with(pattern.substr(0, wildcard.headLength))
+        || !endsWith(subject, pattern.substr(pattern.size() - wildcard.tailLength))
+        || subject.find(pattern.substr(wildcard.insideStart, wildcard.insideLength)) == std::string_view::npos)
         return false;
-    return wildMatch(rule.pattern, subject);
+    return wildcard.match.matches(subject);
 }
 
 IgnoreRules::Verdict IgnoreRules::judge(std::string_view relativePath, std::string_view name, bool isDirectory) const

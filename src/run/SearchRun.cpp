@@ -45,6 +45,10 @@ std::string SearchProblem::text() const
         return "Unable to close file : " + path;
     case ScanProblem::OpenDirectory:
         break;
+    case ScanProblem::IgnoreFileTooLarge:
+        return "Ignore file of 100 MB or more, not followed : " + path;
+    case ScanProblem::GitFileTooLarge:
+        return "Too large to be a .git file, its repository's exclude file not followed : " + path;
     }
     return "Unable to open directory : " + path;
 }
@@ -105,6 +109,7 @@ SearchCounts SearchRun::run(const SearchRequest& request, SearchSink& runSink)
             scanner.whileFound = foundHooks();
         walkEveryMask(request);
     }
+    reportSkippedIgnoreFiles();
     sink->progress(counts);
     return counts;
 }
@@ -187,6 +192,7 @@ SearchCounts SearchRun::countsSoFar() const
 // cancel here lets the walker report one more file, which is then neither counted nor scanned.
 void SearchRun::processDir()
 {
+    reportSkippedIgnoreFiles();
     ++counts.dirs;
     keepGoing();
 }
@@ -207,6 +213,17 @@ void SearchRun::foundFile(const std::string& path, const TSearchRec& record)
 void SearchRun::processMessages()
 {
     keepGoing();
+}
+
+// On threads the walk's threads find them: they are told once the walk is over.
+void SearchRun::reportSkippedIgnoreFiles()
+{
+    if (!filter)
+        return;
+    for (const IgnoreFiles::Skipped& skipped : filter->takeSkipped()) {
+        const bool gitFile = skipped.trouble == IgnoreFiles::Trouble::GitFileTooLarge;
+        sink->problem(SearchProblem{gitFile ? ScanProblem::GitFileTooLarge : ScanProblem::IgnoreFileTooLarge, skipped.path});
+    }
 }
 
 bool SearchRun::keepGoing()

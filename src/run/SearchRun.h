@@ -70,6 +70,7 @@ public:
 
 private:
     bool keepGoing();
+    void reportSkippedIgnoreFiles();
     void processMessages();
     void makeFilters(const SearchOptions& options);
     void walkEveryMask(const SearchRequest& request);

@@ -6,6 +6,7 @@ WalkFilter::WalkFilter(std::string_view excludeFolders, std::string_view exclude
     : folderMasks(matchers(excludeFolders))
     , fileMasks(matchers(excludeFiles))
     , followGitignore(followGitignore)
+    , ignoreFiles(followGitignore ? std::make_unique<const IgnoreFiles>() : nullptr)
 {
 }
 
@@ -33,12 +34,12 @@ bool WalkFilter::anyMatches(const std::vector<MaskMatcher>& masks, std::string_v
 
 IgnoreScope::Pointer WalkFilter::startScope(const DirStr& start) const
 {
-    return followGitignore ? IgnoreScope::above(start) : nullptr;
+    return followGitignore ? IgnoreScope::above(start, *ignoreFiles) : nullptr;
 }
 
 IgnoreScope::Pointer WalkFilter::scopeOf(const IgnoreScope::Pointer& parent, int directory, const DirStr& path) const
 {
-    return followGitignore ? IgnoreScope::below(parent, directory, path) : nullptr;
+    return followGitignore ? IgnoreScope::below(parent, directory, path, *ignoreFiles) : nullptr;
 }
 
 void WalkFilter::sift(DirListing& listing, const IgnoreScope::Pointer& scope, const DirStr& path,
@@ -82,4 +83,9 @@ Exclusions WalkFilter::counts() const
     counted.files = files.load(std::memory_order_relaxed);
     counted.ignored = ignored.load(std::memory_order_relaxed);
     return counted;
+}
+
+std::vector<IgnoreFiles::Skipped> WalkFilter::takeSkipped() const
+{
+    return ignoreFiles ? ignoreFiles->takeSkipped() : std::vector<IgnoreFiles::Skipped>();
 }

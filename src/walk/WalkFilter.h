@@ -8,6 +8,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -37,6 +38,9 @@ public:
 
     // folders, files and ignored; the scanner counts the rest.
     Exclusions counts() const;
+    // The files of ignore rules left unread for their size since the last call, each once in
+    // the filter's life; called on any thread.
+    std::vector<IgnoreFiles::Skipped> takeSkipped() const;
 
 private:
     static std::vector<MaskMatcher> matchers(std::string_view maskText);
@@ -45,6 +49,7 @@ private:
     std::vector<MaskMatcher> folderMasks;
     std::vector<MaskMatcher> fileMasks;
     bool followGitignore;
+    std::unique_ptr<const IgnoreFiles> ignoreFiles; // with followGitignore
     std::atomic<std::uint64_t> folders{0};
     std::atomic<std::uint64_t> files{0};
     std::atomic<std::uint64_t> ignored{0};

@@ -176,6 +176,7 @@ TEST_F(RummageTest, TotalsCountADirectoryOncePerMask)
 
 TEST_F(RummageTest, TotalsTellWhatTheOptionsLeftOut)
 {
+    std::filesystem::create_directory(Tree / ".git"); // git reads a .gitignore in a repository only
     write(".gitignore", "*.h\n");
     write("x.bin", std::string("cat\0", 4));
     const ProgramOutcome outcome = run({"--totals", "--gitignore", "-I", "--exclude-dir=sub", "cat", Tree.string()});

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
 namespace {
 
 using Verdict = IgnoreRules::Verdict;
@@ -53,7 +55,7 @@ INSTANTIATE_TEST_SUITE_P(Rules, IgnoreRulesCases,
         RuleCase{"*.[oa]", "lib.a", false, Verdict::Ignored}, RuleCase{"[!ab].c", "a.c", false, Verdict::Unmatched},
         RuleCase{"[^ab].c", "c.c", false, Verdict::Ignored}, RuleCase{"[a-c]x", "bx", false, Verdict::Ignored},
         RuleCase{"[[:digit:]]*", "7up", false, Verdict::Ignored}, RuleCase{"[]]", "]", false, Verdict::Ignored},
-        RuleCase{"[!]]x", "ax", false, Verdict::Ignored}, RuleCase{"*.c.[012]*.*", "a.c.0i.s", false, Verdict::Ignored},
+        RuleCase{"[!]]x", "ax", false, Verdict::Ignored}, RuleCase{"[[:bogus:]a]", "a", false, Verdict::Unmatched}, RuleCase{"*.c.[012]*.*", "a.c.0i.s", false, Verdict::Ignored},
         RuleCase{"ab*ab", "ab", false, Verdict::Unmatched}, RuleCase{"a*b?c", "aXbYc", false, Verdict::Ignored},
         // Comments, escapes and blanks.
         RuleCase{"#x", "#x", false, Verdict::Unmatched}, RuleCase{"\\#x", "#x", false, Verdict::Ignored},
@@ -65,5 +67,44 @@ INSTANTIATE_TEST_SUITE_P(Rules, IgnoreRulesCases,
         RuleCase{"*.bak\r\n!a.bak\r\n", "b.bak", false, Verdict::Ignored},
         RuleCase{"*.bak\r\n!a.bak\r\n", "a.bak", false, Verdict::Kept},
         RuleCase{"\xEF\xBB\xBF*.o", "a.o", false, Verdict::Ignored}));
+
+std::string repeated(std::string_view piece, int times)
+{
+    std::string text;
+    for (int i = 0; i < times; ++i)
+        text += piece;
+    return text;
+}
+
+struct HostileCase {
+    std::string rules;
+    std::string path;
+    Verdict verdict;
+};
+
+void PrintTo(const HostileCase& c, std::ostream* out)
+{
+    *out << '"' << c.rules << "\" on \"" << c.path << '"';
+}
+
+class HostilePatterns : public ::testing::TestWithParam<HostileCase> {};
+
+// Each of these gives a matcher that tries every way its stars can share the path more ways
+// than it could try before the test's time runs out (the first, 20 stars among 80 bytes,
+// about 10^18); a match in time linear in the path ends at once.
+TEST_P(HostilePatterns, EndAtOnce)
+{
+    const HostileCase& c = GetParam();
+    const std::string_view path = c.path;
+    const std::string_view name = path.substr(path.rfind('/') + 1);
+    EXPECT_EQ(IgnoreRules::parse(c.rules).judge(path, name, false), c.verdict);
+}
+
+INSTANTIATE_TEST_SUITE_P(Rules, HostilePatterns,
+    ::testing::Values(HostileCase{repeated("*a", 20) + "*c*b", "c" + repeated("a", 80) + "b", Verdict::Unmatched},
+        HostileCase{repeated("*a", 20) + "*b", repeated("a", 80) + "b", Verdict::Ignored},
+        HostileCase{repeated("**/a/", 20) + "?[ab]/c", repeated("a/", 80) + "c", Verdict::Unmatched},
+        HostileCase{repeated("**/a/", 20) + "b", repeated("x/a/", 40) + "b", Verdict::Ignored},
+        HostileCase{"x/" + repeated("*a", 20) + "*c*b/**", "x/c" + repeated("a", 80) + "b/y", Verdict::Unmatched}));
 
 } // namespace

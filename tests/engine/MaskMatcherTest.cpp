@@ -58,6 +58,9 @@ INSTANTIATE_TEST_SUITE_P(Masks, MaskMatcherCases,
         MaskCase{"*ab", "aaab", true}, MaskCase{"*a*a*a*", "banana", true},
         MaskCase{"*a*a*a*a*", "banana", false}, MaskCase{"test_*.?pp", "test_walk.cpp", true},
         MaskCase{"*.tar.*", "linux.tar.xz", true}, MaskCase{"*.tar.*", "linux.tarxz", false},
+        // Twenty stars among eighty characters: one resumption point, no search of every way.
+        MaskCase{"*a*a*a*a*a*a*a*a*a*a*a*a*a*a*a*a*a*a*a*a*c*b",
+            "caaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaab", false},
         // An empty mask matches nothing.
         MaskCase{"", "", false}, MaskCase{"", "a", false}));
 

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -70,6 +72,18 @@ TEST_P(SearchOptionsRunTest, GitignoreFilesAsGitReadsThem)
                                   "src/sub/y.c", "src/trace.log", "src/x.gen"}));
     // debug.log, x.secret, spaced.txt, build/, docs/a.tmp, vendor/, src/sub/x.bak
     EXPECT_EQ(run.excluded(), (Exclusions{0, 0, 0, 0, 7}));
+}
+
+// As git warns of it: the run goes on with the other rules and tells of the file once.
+TEST_P(SearchOptionsRunTest, AHugeIgnoreFileIsLeftOutAndTold)
+{
+    std::filesystem::resize_file(tree.path("src/.gitignore"), std::uintmax_t{3} << 30);
+    SearchOptions options;
+    options.FollowGitignore = true;
+    const std::vector<std::string> listed = found(options);
+    EXPECT_EQ(std::count(listed.begin(), listed.end(), "src/trace.log"), 0);
+    ASSERT_EQ(sink.problems.size(), 1u);
+    EXPECT_EQ(sink.problems[0].text(), "Ignore file of 100 MB or more, not followed : " + tree.path("src/.gitignore"));
 }
 
 TEST_P(SearchOptionsRunTest, MasksMatchOwnNamesAndAFolderLeftOutIsNotEntered)

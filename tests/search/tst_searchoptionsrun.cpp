@@ -32,6 +32,7 @@ struct Session : WindowSession {
         writeTestFile(tree.path(), "src/c.c", "needle\n");
         writeTestFile(tree.path(), "src/d.o", "needle\n");
         writeTestFile(tree.path(), ".gitignore", "*.o\n");
+        QDir(tree.path()).mkdir(".git"); // git reads a .gitignore in a repository only
     }
     void start(int threads)
     {

@@ -6,6 +6,7 @@
 #include <dirent.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <stdexcept>
@@ -100,4 +101,17 @@ void recordEvents(TRunDirs& walker, std::vector<std::string>& events)
     walker.OnFoundFile = [&events](const std::string& FileName, const TSearchRec&) {
         events.push_back("F " + FileName);
     };
+}
+
+std::vector<std::string> walkedFiles(const WalkTree& tree, std::string_view relative, WalkFilter& filter)
+{
+    TRunDirs walker;
+    walker.filter = &filter;
+    std::vector<std::string> files;
+    walker.OnFoundFile = [&](const std::string& path, const TSearchRec&) {
+        files.push_back(path.substr(tree.root().size() + 1));
+    };
+    walker.Run("*.*", tree.path(relative));
+    std::sort(files.begin(), files.end());
+    return files;
 }

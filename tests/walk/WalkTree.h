@@ -7,6 +7,7 @@
 #include <vector>
 
 class TRunDirs;
+class WalkFilter;
 
 enum class Subdirs { Included, Excluded };
 
@@ -44,3 +45,7 @@ private:
 
 // Records a walker's events in the form of WalkTree::expectedEvents.
 void recordEvents(TRunDirs& walker, std::vector<std::string>& events);
+
+// The files a walk of the directory (relative to the tree's root) lists through a filter,
+// relative to the root and sorted.
+std::vector<std::string> walkedFiles(const WalkTree& tree, std::string_view relative, WalkFilter& filter);
