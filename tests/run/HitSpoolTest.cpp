@@ -153,8 +153,9 @@ TEST_P(HitSpoolTest, HoldsEachFoundFileAsTheHitRunFindsItOrNothing)
     if (GetParam().spoolLimit == RLIM_INFINITY) {
         EXPECT_EQ(spooled, found.found.size());
     } else {
-        if (GetParam().threads == 1)
+        if (GetParam().threads == 1) {
             EXPECT_GT(spooled, 0u);
+        }
         EXPECT_LT(spooled, found.found.size());
     }
 }
