@@ -101,7 +101,7 @@ TEST_P(HostilePatterns, EndAtOnce)
 }
 
 INSTANTIATE_TEST_SUITE_P(Rules, HostilePatterns,
-    ::testing::Values(HostileCase{repeated("*a", 20) + "*c*b", "c" + repeated("a", 80) + "b", Verdict::Unmatched},
+    ::testing::Values(HostileCase{repeated("*a", 20) + "*c*b", 'c' + repeated("a", 80) + "b", Verdict::Unmatched},
         HostileCase{repeated("*a", 20) + "*b", repeated("a", 80) + "b", Verdict::Ignored},
         HostileCase{repeated("**/a/", 20) + "?[ab]/c", repeated("a/", 80) + "c", Verdict::Unmatched},
         HostileCase{repeated("**/a/", 20) + "b", repeated("x/a/", 40) + "b", Verdict::Ignored},

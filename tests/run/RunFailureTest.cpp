@@ -28,7 +28,7 @@ protected:
     {
         for (int dir = 0; dir < 20; ++dir) {
             for (int file = 0; file < 40; ++file)
-                tree.makeFile("d" + std::to_string(dir) + "/f" + std::to_string(file) + ".txt", "a cat");
+                tree.makeFile('d' + std::to_string(dir) + "/f" + std::to_string(file) + ".txt", "a cat");
         }
     }
 

@@ -145,8 +145,11 @@ private:
         else if (chance(10))
             text += "**/";
         const unsigned parts = 1 + random() % 3;
-        for (unsigned i = 0; i < parts; ++i)
-            text += (i > 0 ? "/" : "") + component();
+        for (unsigned i = 0; i < parts; ++i) {
+            if (i > 0)
+                text += '/';
+            text += component();
+        }
         if (chance(20))
             text += "/";
         return text;
@@ -156,7 +159,7 @@ private:
     {
         std::string text = chance(5) ? "\xEF\xBB\xBF" : "";
         for (unsigned count = 1 + random() % 4; count > 0; --count)
-            text += line() + "\n";
+            text += line() + '\n';
         return text;
     }
 

@@ -138,7 +138,7 @@ TEST_P(ParallelWalkFailureTest, VisitorThatThrowsEndsTheWalkWithItsError)
     WalkTree tree;
     for (int dir = 0; dir < 12; ++dir) {
         for (int file = 0; file < 10; ++file)
-            tree.makeFile("d" + std::to_string(dir) + "/sub/f" + std::to_string(file) + ".txt", "x");
+            tree.makeFile('d' + std::to_string(dir) + "/sub/f" + std::to_string(file) + ".txt", "x");
     }
     std::vector<Failing> failing(threads, Failing(where));
     std::vector<ParallelWalk::Visitor*> visitors;
