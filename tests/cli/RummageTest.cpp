@@ -156,6 +156,16 @@ TEST_F(RummageTest, InvalidPatternIsNamedOnOneLine)
     EXPECT_EQ(outcome.status, 2);
 }
 
+// A match never spans a line end: such a text would list a file without a hit.
+TEST_F(RummageTest, TextWithALineFeedIsRefused)
+{
+    write("a.txt", "ox\nfo");
+    const ProgramOutcome outcome = run({"--hits", "--totals", "x\nf", Tree.string()});
+    EXPECT_EQ(outcome.messages, "rummage: the text holds a line feed; a search matches within one line\n");
+    EXPECT_EQ(outcome.output, "");
+    EXPECT_EQ(outcome.status, 2);
+}
+
 TEST_F(RummageTest, FilesWithAUtf16MarkAreSearchedAsText)
 {
     std::filesystem::create_directories(Tree / "utf16");
@@ -254,6 +264,8 @@ INSTANTIATE_TEST_SUITE_P(Errors, RummageUsageTest, ::testing::Values(
     UsageCase{"BadSearchType", {"-s", "whole", "cat", "TREE"}},
     UsageCase{"TooManyOperands", {"cat", "TREE", "TREE"}},
     UsageCase{"InvalidPattern", {"-s", "regex", "a**", "TREE"}},
+    UsageCase{"TextWithALineFeed", {"x\nf", "TREE"}},
+    UsageCase{"PatternWithALineFeed", {"-e", "x\nf", "TREE"}},
     UsageCase{"PatternAndTwoOperands", {"-e", "cat", "TREE", "TREE"}},
     UsageCase{"NoThreads", {"-j", "0", "cat", "TREE"}},
     UsageCase{"ThreadsNotANumber", {"--threads=all", "cat", "TREE"}},
