@@ -156,6 +156,29 @@ TEST_F(RummageTest, InvalidPatternIsNamedOnOneLine)
     EXPECT_EQ(outcome.status, 2);
 }
 
+// Anchors at the ends of the text are those of each line, whether a file is UTF-8 or not: the
+// list, the hits and the totals agree.
+TEST_F(RummageTest, PatternAnchorsHoldLineByLineInEveryEncoding)
+{
+    std::filesystem::create_directories(Tree / "anchors");
+    write("anchors/latin1.txt", "xa\nb\xE9\n");
+    write("anchors/short.txt", "xa\n");
+    write("anchors/utf8.txt", "xa\nbx\n");
+    const std::string directory = (Tree / "anchors").string();
+    for (const char* pattern : {"(?-m)a$", "a\\z", "(?i-m)^X"}) {
+        SCOPED_TRACE(pattern);
+        const ProgramOutcome list = run({"-e", pattern, directory});
+        EXPECT_EQ(list.output, listOf({"anchors/latin1.txt", "anchors/short.txt", "anchors/utf8.txt"}));
+        const ProgramOutcome hits = run({"--hits", "--totals", "-e", pattern, directory});
+        std::string expected;
+        for (const char* name : {"latin1.txt", "short.txt", "utf8.txt"})
+            expected += directory + "/" + name + ":1:xa\n";
+        EXPECT_EQ(hits.output, expected);
+        EXPECT_EQ(hits.messages, "Total Dirs: 1\nTotal Files: 3\nTotal Found: 3\nTotal Hits: 3\n");
+        EXPECT_EQ(hits.status, 0);
+    }
+}
+
 // A match never spans a line end: such a text would list a file without a hit.
 TEST_F(RummageTest, TextWithALineFeedIsRefused)
 {
