@@ -19,7 +19,8 @@
 // OpenDirectory is the walk's: a directory it could not open, so its files went unsearched.
 enum class ScanProblem { Open, Close, OpenDirectory };
 
-class RegexFileSearch;
+class LineFileSearch;
+class RegexMatcher;
 
 // Decides whether one file holds the search text under the search type, reading it in
 // overlapping chunks into the one file buffer of the search.
@@ -96,7 +97,9 @@ private:
     std::size_t chunkSize; // the most a read asks for
     OccurrenceTest occurrences;
     std::size_t textLength = 0;
-    std::unique_ptr<RegexFileSearch> regexSearch; // for SearchType::RegularExpression only
+    std::unique_ptr<RegexMatcher> regex; // for SearchType::RegularExpression only
+    // For a regular expression or a text that is not ASCII, which are searched by whole lines.
+    std::unique_ptr<LineFileSearch> lineSearch;
     bool probeInFirstRead = false; // the zero byte test waits for the first read of the file
     Utf16Search utf16{chunkSize}; // for a file that starts with a UTF-16 byte-order mark
     bool notRegular = false;   // the file opened last turned out to be no regular file

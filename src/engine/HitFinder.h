@@ -61,10 +61,9 @@ private:
         std::string text;
     };
 
-    void useText(std::string_view searchedText);
     ssize_t readMore(int fileHandle, std::size_t kept, bool firstRead);
     bool searchSpan(std::size_t spanEnd, bool endOfFile);
-    const char* nextHit(std::size_t from, std::size_t spanEnd);
+    Occurrence nextHit(std::size_t from, std::size_t spanEnd);
     std::size_t lineEnd(std::size_t from, std::size_t spanEnd) const;
     bool emitLine(std::uint64_t number, std::string_view text, bool isContext);
     bool emitBefore(std::size_t lineStart);
@@ -75,11 +74,7 @@ private:
     void advanceTo(std::size_t offset);
 
     std::size_t readSize;
-    std::string text;
-    std::string typedText;
-    std::string utf16Text; // as a UTF-16 file's characters are matched: as UTF-8
-    SearchType searchType = SearchType::AnyOccurrence;
-    LetterCase letterCase = LetterCase::Folded;
+    std::string text; // folded when case is ignored
     OccurrenceTest occurrences;
     std::unique_ptr<RegexMatcher> regex; // for a regular expression, in place of the occurrences
     std::vector<RegexMatch> matches;     // of the line being marked
@@ -91,6 +86,7 @@ private:
     std::optional<Utf16Lines> utf16;
     std::vector<char> bytes;  // as read, the unfinished last line carried to the front
     const char* searched = nullptr;
+    OccurrenceTest::SeenLine seenLine; // in the span being searched
     std::size_t cursor = 0;          // the lines before it are dealt with
     std::uint64_t cursorLine = 1;    // the number of the line at cursor
     std::uint64_t lastReported = 0;  // 0: none yet

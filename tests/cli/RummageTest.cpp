@@ -179,6 +179,26 @@ TEST_F(RummageTest, PatternAnchorsHoldLineByLineInEveryEncoding)
     }
 }
 
+// A line that is not UTF-8 is read as Latin-1 by every search type: a Windows-1252 file holds
+// the typed characters as the regular expression finds them.
+TEST_F(RummageTest, TextBeyondAsciiIsFoundInLatin1LinesAsByTheRegex)
+{
+    std::filesystem::create_directories(Tree / "accents");
+    write("accents/ascii.txt", "cafe\n");
+    write("accents/latin1.txt", "caf\xE9 noir\n");
+    write("accents/utf8.txt", "un caf\xC3\xA9\n");
+    const std::string directory = (Tree / "accents").string();
+    const std::string expected = listOf({"accents/latin1.txt", "accents/utf8.txt"});
+    for (const std::vector<std::string>& search : std::vector<std::vector<std::string>>{
+             {"caf\xC3\xA9"}, {"-s", "word", "caf\xC3\xA9"}, {"-e", "caf\xC3\xA9"}}) {
+        std::vector<std::string> arguments = search;
+        arguments.push_back(directory);
+        EXPECT_EQ(run(arguments).output, expected) << search.back();
+    }
+    EXPECT_EQ(run({"--hits", "caf\xC3\xA9", directory}).output,
+        directory + "/latin1.txt:1:caf\xE9 noir\n" + directory + "/utf8.txt:1:un caf\xC3\xA9\n");
+}
+
 // A match never spans a line end: such a text would list a file without a hit.
 TEST_F(RummageTest, TextWithALineFeedIsRefused)
 {
