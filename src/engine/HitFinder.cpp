@@ -49,6 +49,21 @@ HitFinder::Result HitFinder::find(const std::string& path, const std::function<b
     return result;
 }
 
+std::optional<TextPlace> HitFinder::findFirst(const std::string& path)
+{
+    const unsigned contextBefore = before;
+    const unsigned contextAfter = after;
+    setContext(0, 0);
+    std::optional<TextPlace> first;
+    find(path, [&first](const HitLine& line) {
+        first = TextPlace{line.number, line.marks.empty() ? 0 : line.marks.front().first,
+            line.marks.empty() ? 0 : line.marks.front().second};
+        return false;
+    });
+    setContext(contextBefore, contextAfter);
+    return first;
+}
+
 // The bytes after the last line feed read wait at the front of the buffer for the rest of
 // their line, so that each search sees whole lines with their true neighbours.
 HitFinder::Result HitFinder::findInOpenFile(int fileHandle, const std::function<bool(const HitLine&)>& onLine)

@@ -2,6 +2,7 @@
 
 #include "engine/OccurrenceTest.h"
 #include "engine/RegexMatcher.h"
+#include "engine/TextPlace.h"
 #include "engine/Utf16Lines.h"
 
 #include <cstddef>
@@ -54,6 +55,10 @@ public:
     // stop. The text it is given lives until it returns.
     Result find(const std::string& path, const std::function<bool(const HitLine&)>& onLine);
     Result findInOpenFile(int fileHandle, const std::function<bool(const HitLine&)>& onLine);
+    // The first occurrence of the file (a regular expression's first match that takes a byte,
+    // else the start of the first line with a match), without context; nothing when the file
+    // holds none or could not be read.
+    std::optional<TextPlace> findFirst(const std::string& path);
 
 private:
     struct SavedLine {
