@@ -60,7 +60,7 @@ bool OccurrenceTest::isBounded(const char* occurrence, std::size_t occurrenceLen
 
 bool OccurrenceTest::isInUtf8Line(const char* occurrence, const char* end, const char* spanStart, SeenLine& seen) const
 {
-    if (occurrence >= seen.start && occurrence < seen.end)
+    if (seen.start != nullptr && occurrence >= seen.start && occurrence < seen.end)
         return seen.isUtf8;
     const void* feedBefore = occurrence == spanStart ? nullptr : memrchr(spanStart, '\n', occurrence - spanStart);
     const void* feedAfter = std::memchr(occurrence, '\n', end - occurrence);
