@@ -135,10 +135,10 @@ bool FileScanner::rangeContainsText(FileRange range)
 {
     if (textLength == 0 || !buffers.isComplete())
         return textLength == 0;
-    // The search by lines shares a big file by its size, so it is asked first.
-    if (lineSearch)
-        return (range.fileSize != UnknownSize || learnSize(range))
-            && lineSearch->rangeMatches(range, buffers.FileBuffer.get(), chunkSize, *this);
+    if (lineSearch) {
+        return lineSearch->rangeMatches(range, buffers.FileBuffer.get(), chunkSize, *this,
+            [this](FileRange& unsized) { return learnSize(unsized); });
+    }
     char* const buffer = buffers.FileBuffer.get();
     // A larger buffer is filled a step at a time, from the window's chunk up, each read twice
     // the one before: a file that fits the window's chunk costs what it costs there. Reads

@@ -53,7 +53,7 @@ LineFileSearch::LineFileSearch(SpanTest test)
 // the lines that start from its begin on: it reads from the byte before, to see whether a line
 // starts right there.
 bool LineFileSearch::rangeMatches(FileScanner::FileRange range, char* buffer, std::size_t chunkSize,
-    const FileScanner& owner)
+    const FileScanner& owner, const std::function<bool(FileScanner::FileRange&)>& learnSize)
 {
     const auto mayGoOn = [&owner] { return !owner.keepGoing || owner.keepGoing(); };
     std::size_t readSize = std::min(FileScanner::ChunkSize, chunkSize);
@@ -63,6 +63,9 @@ bool LineFileSearch::rangeMatches(FileScanner::FileRange range, char* buffer, st
     std::string longLine;
     for (;;) {
         const ssize_t bytesRead = readAt(range.fileHandle, buffer, readSize, offset);
+        if (range.fileSize == FileScanner::UnknownSize
+            && (bytesRead <= 0 || static_cast<std::size_t>(bytesRead) == readSize) && !learnSize(range))
+            return false;
         if (bytesRead < 0)
             return false;
         const auto count = static_cast<std::size_t>(bytesRead);

@@ -23,8 +23,11 @@ public:
     explicit LineFileSearch(SpanTest test);
 
     // True when a line that starts in the range holds a match. Calls the owner's keepGoing
-    // between chunks and its shareRest at each chunk's end, as the literal search does.
-    bool rangeMatches(FileScanner::FileRange range, char* buffer, std::size_t chunkSize, const FileScanner& owner);
+    // between chunks and its shareRest at each chunk's end, as the literal search does. A range
+    // of UnknownSize has learnSize asked for its size (false: no regular file) where a read
+    // fails, gets nothing or fills the request, as the literal search asks it.
+    bool rangeMatches(FileScanner::FileRange range, char* buffer, std::size_t chunkSize, const FileScanner& owner,
+        const std::function<bool(FileScanner::FileRange&)>& learnSize);
 
 private:
     SpanTest holdsMatch;
