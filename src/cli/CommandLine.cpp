@@ -210,6 +210,9 @@ CommandLine CommandLine::parse(int argc, char** argv)
     const int operands = argc - optind;
     if (operands > 1)
         throw UsageError(std::string("unexpected argument '") + argv[optind + 1] + "'");
+    // A match never spans a line end, so such a text could list a file without a hit.
+    if (commandLine.search.text.find('\n') != std::string::npos)
+        throw UsageError("the text holds a line feed; a search matches within one line");
     if (cutText(commandLine.search.text).size() != commandLine.search.text.size())
         throw UsageError("the text is longer than " + std::to_string(TextLimit) + " characters");
     if (commandLine.search.type == SearchType::RegularExpression) {

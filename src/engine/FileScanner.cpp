@@ -1,7 +1,8 @@
 #include "engine/FileScanner.h"
 
 #include "engine/DescriptorWait.h"
-#include "engine/RegexFileSearch.h"
+#include "engine/LineFileSearch.h"
+#include "engine/RegexMatcher.h"
 
 #include "engine/ReadRetry.h"
 #include "engine/TextLimit.h"
@@ -26,9 +27,13 @@ void FileScanner::setSearch(std::string_view text, SearchType type, LetterCase l
 {
     text = text.substr(0, cutText(text).size());
     textLength = std::min(text.size(), SearchTextBufferSize - 1);
-    regexSearch.reset();
-    if (type == SearchType::RegularExpression)
-        regexSearch = std::make_unique<RegexFileSearch>(text, letterCase);
+    lineSearch.reset();
+    regex.reset();
+    if (type == SearchType::RegularExpression) {
+        regex = std::make_unique<RegexMatcher>(text, letterCase);
+        lineSearch = std::make_unique<LineFileSearch>(
+            [this](const char* begin, const char* end) { return regex->find(begin, end).has_value(); });
+    }
     char* const textBuffer = buffers.SearchTextBuf.get();
     if (textBuffer == nullptr)
         return;
@@ -36,6 +41,11 @@ void FileScanner::setSearch(std::string_view text, SearchType type, LetterCase l
     textBuffer[textLength] = '\0';
     occurrences.setText(textBuffer, textLength, type, letterCase);
     utf16.setSearch(text, type, letterCase);
+    if (!regex && occurrences.needsWholeLines()) {
+        lineSearch = std::make_unique<LineFileSearch>([this](const char* begin, const char* end) {
+            return occurrences.nextAccepted(begin, end, begin).start != nullptr;
+        });
+    }
 }
 
 bool FileScanner::containsText(const std::string& fileName)
@@ -93,8 +103,8 @@ bool FileScanner::leavesOut(FileRange& range)
         return false;
     if (!learnSize(range) || limits->leavesOutSize(range.fileSize))
         return true;
-    // The regex search reads lines of its own: the probe reads the file's start for it.
-    probeInFirstRead = limits->skipsBinary() && textLength > 0 && chunkSize >= FileLimits::BinaryProbe && !regexSearch;
+    // The search by lines reads lines of its own: the probe reads the file's start for it.
+    probeInFirstRead = limits->skipsBinary() && textLength > 0 && chunkSize >= FileLimits::BinaryProbe && !lineSearch;
     return limits->skipsBinary() && !probeInFirstRead
         && limits->leavesOutFile(range.fileHandle, buffers.FileBuffer.get(), chunkSize);
 }
@@ -125,10 +135,10 @@ bool FileScanner::rangeContainsText(FileRange range)
 {
     if (textLength == 0 || !buffers.isComplete())
         return textLength == 0;
-    // The regex search shares a big file by its size, so it is asked first.
-    if (regexSearch)
-        return (range.fileSize != UnknownSize || learnSize(range))
-            && regexSearch->rangeMatches(range, buffers.FileBuffer.get(), chunkSize, *this);
+    if (lineSearch) {
+        return lineSearch->rangeMatches(range, buffers.FileBuffer.get(), chunkSize, *this,
+            [this](FileRange& unsized) { return learnSize(unsized); });
+    }
     char* const buffer = buffers.FileBuffer.get();
     // A larger buffer is filled a step at a time, from the window's chunk up, each read twice
     // the one before: a file that fits the window's chunk costs what it costs there. Reads

@@ -20,10 +20,13 @@
 // The last two: a file of ignore rules, or a .git file, left unread for its size.
 enum class ScanProblem { Open, Close, OpenDirectory, IgnoreFileTooLarge, GitFileTooLarge };
 
-class RegexFileSearch;
+class LineFileSearch;
+class RegexMatcher;
 
 // Decides whether one file holds the search text under the search type, reading it in
-// overlapping chunks into the one file buffer of the search.
+// overlapping chunks into the one file buffer of the search; a regular expression and a text
+// beyond ASCII, whose occurrences depend on their lines, are searched by whole lines
+// (LineFileSearch) in the same buffer.
 class FileScanner {
 public:
     // The chunk of the window's buffer; a scanner reads one byte less than its file buffer
@@ -97,7 +100,9 @@ private:
     std::size_t chunkSize; // the most a read asks for
     OccurrenceTest occurrences;
     std::size_t textLength = 0;
-    std::unique_ptr<RegexFileSearch> regexSearch; // for SearchType::RegularExpression only
+    std::unique_ptr<RegexMatcher> regex; // for SearchType::RegularExpression only
+    // For a regular expression or a text that is not ASCII, which are searched by whole lines.
+    std::unique_ptr<LineFileSearch> lineSearch;
     bool probeInFirstRead = false; // the zero byte test waits for the first read of the file
     Utf16Search utf16{chunkSize}; // for a file that starts with a UTF-16 byte-order mark
     bool notRegular = false;   // the file opened last turned out to be no regular file

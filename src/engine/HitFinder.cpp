@@ -4,7 +4,6 @@
 #include "engine/ReadRetry.h"
 #include "engine/SearchBuffers.h"
 #include "engine/TextLimit.h"
-#include "engine/Utf8.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -19,28 +18,14 @@ HitFinder::HitFinder(std::size_t readSize)
 {
 }
 
-void HitFinder::setSearch(std::string_view newText, SearchType type, LetterCase newCase)
+void HitFinder::setSearch(std::string_view newText, SearchType type, LetterCase letterCase)
 {
     newText = newText.substr(0, cutText(newText).size());
-    typedText.assign(newText.substr(0, std::min(newText.size(), SearchTextBufferSize - 1)));
-    // A text that is no UTF-8 stands for one character per byte in a UTF-16 file.
-    utf16Text.clear();
-    if (isValidUtf8(typedText))
-        utf16Text = typedText;
-    else
-        appendLatin1AsUtf8(utf16Text, typedText);
-    searchType = type;
-    letterCase = newCase;
+    text.assign(newText.substr(0, std::min(newText.size(), SearchTextBufferSize - 1)));
     regex.reset();
-    if (type == SearchType::RegularExpression && !typedText.empty())
-        regex = std::make_unique<RegexMatcher>(typedText, letterCase);
-    useText(typedText);
-}
-
-void HitFinder::useText(std::string_view searchedText)
-{
-    text.assign(searchedText);
-    occurrences.setText(text.data(), text.size(), searchType, letterCase);
+    if (type == SearchType::RegularExpression && !text.empty())
+        regex = std::make_unique<RegexMatcher>(text, letterCase);
+    occurrences.setText(text.data(), text.size(), type, letterCase);
 }
 
 void HitFinder::setContext(unsigned linesBefore, unsigned linesAfter)
@@ -64,6 +49,21 @@ HitFinder::Result HitFinder::find(const std::string& path, const std::function<b
     return result;
 }
 
+std::optional<TextPlace> HitFinder::findFirst(const std::string& path)
+{
+    const unsigned contextBefore = before;
+    const unsigned contextAfter = after;
+    setContext(0, 0);
+    std::optional<TextPlace> first;
+    find(path, [&first](const HitLine& line) {
+        first = TextPlace{line.number, line.marks.empty() ? 0 : line.marks.front().first,
+            line.marks.empty() ? 0 : line.marks.front().second};
+        return false;
+    });
+    setContext(contextBefore, contextAfter);
+    return first;
+}
+
 // The bytes after the last line feed read wait at the front of the buffer for the rest of
 // their line, so that each search sees whole lines with their true neighbours.
 HitFinder::Result HitFinder::findInOpenFile(int fileHandle, const std::function<bool(const HitLine&)>& onLine)
@@ -74,8 +74,6 @@ HitFinder::Result HitFinder::findInOpenFile(int fileHandle, const std::function<
     afterLeft = 0;
     tail.clear();
     utf16.reset();
-    if (text != typedText)
-        useText(typedText);
     std::size_t kept = 0;
     for (bool firstRead = true;; firstRead = false) {
         if (bytes.size() < kept + readSize + 1)
@@ -112,8 +110,6 @@ ssize_t HitFinder::readMore(int fileHandle, std::size_t kept, bool firstRead)
         if (!order)
             return bytesRead;
         utf16.emplace(fileHandle, *order, readSize, readSize);
-        if (text != utf16Text)
-            useText(utf16Text);
     }
     std::string_view span;
     if (!utf16->next(span))
@@ -130,9 +126,10 @@ bool HitFinder::searchSpan(std::size_t spanEnd, bool endOfFile)
 {
     searched = bytes.data();
     cursor = 0;
-    const char* pending = nextHit(0, spanEnd);
-    while (pending != nullptr) {
-        const auto at = static_cast<std::size_t>(pending - searched);
+    seenLine = {};
+    Occurrence pending = nextHit(0, spanEnd);
+    while (pending.start != nullptr) {
+        const auto at = static_cast<std::size_t>(pending.start - searched);
         const void* feedBefore = at == 0 ? nullptr : memrchr(searched, '\n', at);
         const std::size_t lineStart = feedBefore == nullptr ? 0 : static_cast<const char*>(feedBefore) - searched + 1;
         if (!emitAfter(lineStart, spanEnd) || !emitBefore(lineStart))
@@ -147,9 +144,9 @@ bool HitFinder::searchSpan(std::size_t spanEnd, bool endOfFile)
             pending = nextHit(end + 1, spanEnd);
         }
         // An occurrence that starts on the line's feed (a text with one) is this line's.
-        while (!regex && pending != nullptr && static_cast<std::size_t>(pending - searched) <= end) {
-            mark(pending - searched - lineStart, text.size());
-            pending = nextHit(pending - searched + 1, spanEnd);
+        while (!regex && pending.start != nullptr && static_cast<std::size_t>(pending.start - searched) <= end) {
+            mark(pending.start - searched - lineStart, pending.length);
+            pending = nextHit(pending.start - searched + 1, spanEnd);
         }
         if (!emitLine(cursorLine, std::string_view(bytes.data() + lineStart, end - lineStart), false))
             return false;
@@ -166,17 +163,17 @@ bool HitFinder::searchSpan(std::size_t spanEnd, bool endOfFile)
 }
 
 // The next accepted occurrence; with an empty text, the start of the next line.
-const char* HitFinder::nextHit(std::size_t from, std::size_t spanEnd)
+Occurrence HitFinder::nextHit(std::size_t from, std::size_t spanEnd)
 {
     if (from >= spanEnd)
-        return nullptr;
+        return {};
     if (text.empty())
-        return searched + from;
+        return {searched + from, 0};
     if (regex) {
         const std::optional<RegexMatch> found = regex->find(searched + from, searched + spanEnd);
-        return found ? searched + from + found->start : nullptr;
+        return found ? Occurrence{searched + from + found->start, found->length} : Occurrence{};
     }
-    return occurrences.nextAccepted(searched + from, searched + spanEnd, searched).start;
+    return occurrences.nextAccepted(searched + from, searched + spanEnd, searched, seenLine);
 }
 
 std::size_t HitFinder::lineEnd(std::size_t from, std::size_t spanEnd) const

@@ -2,6 +2,7 @@
 
 #include "engine/OccurrenceTest.h"
 #include "engine/RegexMatcher.h"
+#include "engine/TextPlace.h"
 #include "engine/Utf16Lines.h"
 
 #include <cstddef>
@@ -54,6 +55,10 @@ public:
     // stop. The text it is given lives until it returns.
     Result find(const std::string& path, const std::function<bool(const HitLine&)>& onLine);
     Result findInOpenFile(int fileHandle, const std::function<bool(const HitLine&)>& onLine);
+    // The first occurrence of the file (a regular expression's first match that takes a byte,
+    // else the start of the first line with a match), without context; nothing when the file
+    // holds none or could not be read.
+    std::optional<TextPlace> findFirst(const std::string& path);
 
 private:
     struct SavedLine {
@@ -61,10 +66,9 @@ private:
         std::string text;
     };
 
-    void useText(std::string_view searchedText);
     ssize_t readMore(int fileHandle, std::size_t kept, bool firstRead);
     bool searchSpan(std::size_t spanEnd, bool endOfFile);
-    const char* nextHit(std::size_t from, std::size_t spanEnd);
+    Occurrence nextHit(std::size_t from, std::size_t spanEnd);
     std::size_t lineEnd(std::size_t from, std::size_t spanEnd) const;
     bool emitLine(std::uint64_t number, std::string_view text, bool isContext);
     bool emitBefore(std::size_t lineStart);
@@ -75,11 +79,7 @@ private:
     void advanceTo(std::size_t offset);
 
     std::size_t readSize;
-    std::string text;
-    std::string typedText;
-    std::string utf16Text; // as a UTF-16 file's characters are matched: as UTF-8
-    SearchType searchType = SearchType::AnyOccurrence;
-    LetterCase letterCase = LetterCase::Folded;
+    std::string text; // folded when case is ignored
     OccurrenceTest occurrences;
     std::unique_ptr<RegexMatcher> regex; // for a regular expression, in place of the occurrences
     std::vector<RegexMatch> matches;     // of the line being marked
@@ -91,6 +91,7 @@ private:
     std::optional<Utf16Lines> utf16;
     std::vector<char> bytes;  // as read, the unfinished last line carried to the front
     const char* searched = nullptr;
+    OccurrenceTest::SeenLine seenLine; // in the span being searched
     std::size_t cursor = 0;          // the lines before it are dealt with
     std::uint64_t cursorLine = 1;    // the number of the line at cursor
     std::uint64_t lastReported = 0;  // 0: none yet

@@ -146,12 +146,31 @@ private:
 };
 
 // Whether the pattern holds "|" outside every group (a match may then take another branch),
-// "\Q" (its quoted text is not read here) or "\C".
+// "\Q" (its quoted text is not read here), "\C", or "\A", "\z" or a flag set that turns "m"
+// off (taken for one also in quoted text, which costs only speed).
 struct PatternShape {
     bool topAlternation = false;
     bool quotes = false;
     bool anyByte = false;
+    bool textAnchors = false;
 };
+
+// "(?" and its flags up to ":" or ")": whether "m" follows a "-".
+bool turnsMultiLineOff(std::string_view rest)
+{
+    if (!rest.starts_with("(?"))
+        return false;
+    bool off = false;
+    for (const char flag : rest.substr(2)) {
+        if (flag == '-')
+            off = true;
+        else if (flag == 'm' && off)
+            return true;
+        else if (flag != 'i' && flag != 's' && flag != 'U')
+            return false;
+    }
+    return false;
+}
 
 PatternShape shapeOf(std::string_view pattern)
 {
@@ -164,10 +183,12 @@ PatternShape shapeOf(std::string_view pattern)
             const std::string_view escape = reader.rest().substr(0, 2);
             shape.quotes = shape.quotes || escape == "\\Q";
             shape.anyByte = shape.anyByte || escape == "\\C";
+            shape.textAnchors = shape.textAnchors || escape == "\\A" || escape == "\\z";
             reader.skipEscape();
         } else if (c == '[') {
             reader.skipClass();
         } else {
+            shape.textAnchors = shape.textAnchors || turnsMultiLineOff(reader.rest());
             reader.advance(1);
             if (c == '(')
                 ++depth;
@@ -211,6 +232,7 @@ RegexLiteral RegexLiteral::of(std::string_view pattern, bool ignoreCase)
     RegexLiteral best;
     const PatternShape shape = shapeOf(pattern);
     best.matchesAnyByte = shape.anyByte;
+    best.anchorsAtTextEnds = shape.textAnchors;
     if (shape.topAlternation || shape.quotes)
         return best;
     PatternReader reader(pattern);

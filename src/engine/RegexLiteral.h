@@ -17,6 +17,10 @@ struct RegexLiteral {
     // The pattern names "\C", RE2's any byte, which can match a line feed: its expression has
     // to be run on one line at a time.
     bool matchesAnyByte = false;
+    // The pattern names "\A" or "\z", or turns "(?m)" off: run over several lines at once, RE2
+    // would anchor them at the ends of what it is given instead of each line's, so it too is
+    // run on one line at a time.
+    bool anchorsAtTextEnds = false;
 
     static RegexLiteral of(std::string_view pattern, bool ignoreCase);
 };

@@ -149,10 +149,10 @@ std::optional<RegexMatch> RegexMatcher::findAfterLiteral(const char* begin, cons
     }
 }
 
-// RE2 runs over the whole span when it is UTF-8: its line rules keep matches within lines.
+// RE2 runs over the whole span when it is UTF-8 and its line rules keep matches within lines.
 std::optional<RegexMatch> RegexMatcher::findInLines(const char* begin, const char* end)
 {
-    if (literal.matchesAnyByte || !isUtf8(begin, end))
+    if (literal.matchesAnyByte || literal.anchorsAtTextEnds || !isUtf8(begin, end))
         return findEachLine(begin, end);
     return match(std::string_view(begin, end - begin));
 }

@@ -2,6 +2,8 @@
 
 #include "engine/Utf8.h"
 
+#include <QStringDecoder>
+
 #include <algorithm>
 
 namespace {
@@ -19,19 +21,20 @@ QChar shown(QChar c)
     return c;
 }
 
+// A U+FEFF that starts the line (the mark of a file that has one) is a character here, where
+// QString::fromUtf8 would drop it: the marks count it.
+QString fromUtf8(std::string_view bytes)
+{
+    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless | QStringDecoder::Flag::ConvertInitialBom);
+    return utf8.decode(QByteArrayView(bytes.data(), static_cast<qsizetype>(bytes.size())));
+}
+
 } // namespace
 
 QString HitText::plain(std::string_view bytes)
 {
     const auto size = static_cast<qsizetype>(bytes.size());
-    return isValidUtf8(bytes) ? QString::fromUtf8(bytes.data(), size) : QString::fromLatin1(bytes.data(), size);
-}
-
-int HitText::columnOf(std::string_view bytes, std::size_t byteOffset)
-{
-    if (!isValidUtf8(bytes))
-        return static_cast<int>(byteOffset);
-    return static_cast<int>(QString::fromUtf8(bytes.data(), static_cast<qsizetype>(std::min(byteOffset, bytes.size()))).size());
+    return isValidUtf8(bytes) ? fromUtf8(bytes) : QString::fromLatin1(bytes.data(), size);
 }
 
 HitText HitText::of(std::string_view bytes, const std::vector<std::pair<std::size_t, std::size_t>>& byteMarks)
@@ -49,7 +52,7 @@ HitText HitText::of(std::string_view bytes, const std::vector<std::pair<std::siz
                 position += byte >= 0xF0 ? 2 : 1; // four bytes make a surrogate pair
         }
         at[bytes.size()] = position;
-        result.text = QString::fromUtf8(bytes.data(), static_cast<qsizetype>(bytes.size()));
+        result.text = fromUtf8(bytes);
         // A continuation byte belongs to its character.
         for (std::size_t i = 0; i < bytes.size(); ++i) {
             if ((static_cast<unsigned char>(bytes[i]) & 0xC0) == 0x80)

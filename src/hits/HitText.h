@@ -16,8 +16,6 @@ struct HitText {
     std::vector<std::pair<int, int>> marks; // (start, length) in text's characters
 
     static HitText of(std::string_view bytes, const std::vector<std::pair<std::size_t, std::size_t>>& byteMarks);
-    // The characters the first byteOffset bytes make, as the viewer counts them.
-    static int columnOf(std::string_view bytes, std::size_t byteOffset);
     // The text as copied: decoded by the same rule, control bytes as they are.
     static QString plain(std::string_view bytes);
 };

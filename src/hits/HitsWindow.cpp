@@ -176,8 +176,8 @@ void HitsWindow::openRow(int row)
     int length = 0;
     if (!view.marks.empty()) {
         const auto [offset, bytes] = view.marks.front();
-        column = HitText::columnOf(view.text, offset) + static_cast<int>(view.keptFrom);
-        length = HitText::columnOf(view.text, offset + bytes) + static_cast<int>(view.keptFrom) - column;
+        column = static_cast<int>(view.keptFrom + offset);
+        length = static_cast<int>(bytes);
     }
     emit openHit(*view.path, static_cast<int>(view.number), column, length);
 }

@@ -37,7 +37,8 @@ public:
     void openRow(int row);
 
 signals:
-    // Open the file with length characters from column (0-based) of line (from 1) selected.
+    // Open the file with length bytes from column (0-based) of line (from 1) selected, as the
+    // hits count them (see TextPlace).
     void openHit(const std::string& path, int line, int column, int length);
 
 protected:

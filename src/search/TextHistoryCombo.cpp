@@ -1,14 +1,32 @@
 #include "search/TextHistoryCombo.h"
 
 #include <QComboBox>
+#include <QValidator>
+
+namespace {
+
+// A search matches within one line: a text pasted or dropped with a line feed in it is refused
+// whole, as Return cannot type one.
+class OneLineText : public QValidator {
+public:
+    using QValidator::QValidator;
+    State validate(QString& input, int&) const override
+    {
+        return input.contains(QLatin1Char('\n')) ? Invalid : Acceptable;
+    }
+};
+
+} // namespace
 
 TextHistoryCombo::TextHistoryCombo(QComboBox* combo)
     : combo(combo)
 {
     // The drop-down offers the history; it never completes what is typed, so the text searched
     // is the text typed (a completion would also match the list ignoring case on Enter).
-    if (combo)
-        combo->setCompleter(nullptr);
+    if (!combo)
+        return;
+    combo->setCompleter(nullptr);
+    combo->setValidator(new OneLineText(combo));
 }
 
 void TextHistoryCombo::load(const std::vector<std::string>& entries)

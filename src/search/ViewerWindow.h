@@ -19,7 +19,8 @@ public:
     // for a regular expression), after asking about unsaved changes.
     virtual void openListedFile(const std::string& path, const QString& searchText, bool ignoreCase,
         SearchType searchType) = 0;
-    // The same with the occurrence at column (in characters) of line (from 1) selected; a
+    // The same with a hit's place selected: length bytes from column of line (from 1), as the
+    // hits count them (see TextPlace); a
     // viewer that cannot place it opens the file on its first occurrence.
     virtual void openListedFileAt(const std::string& path, const QString& searchText, bool ignoreCase, int /*line*/,
         int /*column*/, int /*length*/)

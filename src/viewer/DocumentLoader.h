@@ -23,6 +23,7 @@ public:
 
     bool isDone() const { return done; }
     double fractionDone() const { return textEnd == 0 ? 1.0 : double(nextByte) / double(textEnd); }
+    qsizetype loadedBytes() const { return nextByte; } // of the file, from its start
     // Whether short lines share a block, joined by U+2028 (see BlockBuilder).
     bool groupsLines() const { return groups; }
     void addNextPart();

@@ -1,6 +1,5 @@
 #include "viewer/EditorSearch.h"
 
-#include "engine/RegexMatcher.h"
 #include "viewer/LinePieces.h"
 
 #include <QTextDocument>
@@ -171,34 +170,6 @@ std::optional<TextRange> EditorSearch::findDownward(const QString& needle, int f
 
 // The window's lines go to the matcher as UTF-8 with line feeds between them; a match is
 // counted back in the window's characters.
-std::optional<TextRange> EditorSearch::findPattern(RegexMatcher& pattern, int from, bool lastLineLoaded,
-    bool linesShareBlocks)
-{
-    for (QTextBlock first = lineStart(document.findBlock(from)); first.isValid();
-         first = document.findBlockByNumber(lastBlock + 1)) {
-        takeWindow(first);
-        QString lines = flat;
-        lines.replace(QChar(u'\u2029'), QChar(u'\n'));
-        if (linesShareBlocks)
-            lines.replace(QChar(u'\u2028'), QChar(u'\n'));
-        QByteArray bytes = lines.toUtf8();
-        const bool windowEndsDocument = !document.findBlockByNumber(lastBlock + 1).isValid();
-        if (windowEndsDocument && !lastLineLoaded) {
-            const qsizetype lastLineFeed = bytes.lastIndexOf('\n');
-            bytes.truncate(std::max<qsizetype>(lastLineFeed, 0));
-            if (lastLineFeed < 0)
-                return std::nullopt;
-        }
-        const std::optional<RegexMatch> found = pattern.find(bytes.constData(), bytes.constData() + bytes.size());
-        if (found) {
-            const qsizetype start = QString::fromUtf8(bytes.constData(), qsizetype(found->start)).size();
-            const qsizetype length = QString::fromUtf8(bytes.constData() + found->start, qsizetype(found->length)).size();
-            return TextRange{toDocument(start, false), toDocument(start + length, true)};
-        }
-    }
-    return std::nullopt;
-}
-
 std::optional<TextRange> EditorSearch::findUpward(const QString& needle, int from, const SearchChoices& choices)
 {
     const Qt::CaseSensitivity cs = choices.matchCase ? Qt::CaseSensitive : Qt::CaseInsensitive;

@@ -7,7 +7,6 @@
 #include <vector>
 
 class QTextDocument;
-class RegexMatcher;
 
 // The editor's search choices.
 struct SearchChoices {
@@ -37,10 +36,6 @@ public:
 
     // From `from`: downward the occurrence starts at or after it, upward it ends at or before it.
     std::optional<TextRange> find(const QString& needle, int from, const SearchChoices& choices);
-    // The first match of a regular expression on the line that holds `from` or below it, by the
-    // engine's rule on the text as UTF-8; a last line still loading is left out. When lines
-    // share blocks, U+2028 ends a line (see BlockBuilder).
-    std::optional<TextRange> findPattern(RegexMatcher& pattern, int from, bool lastLineLoaded, bool linesShareBlocks);
     // Whether [start, end) holds the needle under the case and whole-word rules.
     bool isOccurrence(const QString& needle, int start, int end, const SearchChoices& choices);
 

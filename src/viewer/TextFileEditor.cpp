@@ -1,6 +1,5 @@
 #include "viewer/TextFileEditor.h"
 
-#include "engine/RegexMatcher.h"
 #include "viewer/DocumentLoader.h"
 #include "viewer/LinePieces.h"
 #include "viewer/LoadWait.h"
@@ -76,8 +75,7 @@ void TextFileEditor::replaceDocument(QTextDocument* fresh)
     setDocument(fresh);
     ownDocument = fresh;
     ++documentNumber;
-    pendingOccurrence.reset();
-    pendingPattern.reset();
+    pendingPlace.reset();
     delete previous;
     connect(fresh, &QTextDocument::contentsChange, this, &TextFileEditor::contentsChange);
     setFixedFont(Font);
@@ -133,13 +131,12 @@ void TextFileEditor::addLoadedPart()
 {
     if (!loader)
         return;
-    const int searchedEnd = document()->characterCount() - 1;
     appending = true;
     loader->addNextPart();
     appending = false;
     finder->forgetText();
     document()->setModified(false);
-    searchPendingOccurrence(searchedEnd);
+    selectPendingPlace();
     if (loader->isDone())
         endLoading();
 }
@@ -174,29 +171,15 @@ void TextFileEditor::endLoading()
     setReadOnly(false);
 }
 
-// An occurrence that ends in the part just added starts less than its length before the part.
-void TextFileEditor::searchPendingOccurrence(int searchedEnd)
+void TextFileEditor::selectPendingPlace()
 {
-    if (pendingPattern) {
-        const std::optional<TextRange> found = finder->findPattern(*pendingPattern, searchedEnd, loader->isDone(), groupsLines);
-        if (!found && !loader->isDone())
-            return;
-        pendingPattern.reset();
-        const QTextCursor caret = textCursor();
-        if (found && caret.position() == 0 && !caret.hasSelection())
-            selectRange(*found);
+    if (!pendingPlace || (!loader->isDone() && loader->loadedBytes() < qsizetype(pendingPlace->loadedBy)))
         return;
-    }
-    if (!pendingOccurrence)
-        return;
-    const std::optional<TextRange> found = finder->find(pendingOccurrence->text,
-        std::max(0, searchedEnd - int(pendingOccurrence->text.size())), pendingOccurrence->choices);
-    if (!found && !loader->isDone())
-        return;
-    pendingOccurrence.reset();
+    const ShownPlace place = *pendingPlace;
+    pendingPlace.reset();
     const QTextCursor caret = textCursor();
-    if (found && caret.position() == 0 && !caret.hasSelection())
-        selectRange(*found);
+    if (caret.position() == 0 && !caret.hasSelection())
+        selectInLine(place.line, place.column, place.length);
 }
 
 void TextFileEditor::keyPressEvent(QKeyEvent* event)
@@ -479,22 +462,20 @@ bool TextFileEditor::search(const QString& text, const SearchChoices& choices)
     return found.has_value();
 }
 
-void TextFileEditor::selectFirstOccurrence(const QString& text, const SearchChoices& choices)
+void TextFileEditor::selectPlace(const ShownPlace& place)
 {
-    if (text.isEmpty())
-        return;
-    const std::optional<TextRange> found = finder->find(text, searchStart(choices), choices);
-    if (found)
-        selectRange(*found);
-    else if (loader)
-        pendingOccurrence = PendingOccurrence{text, choices};
+    pendingPlace.reset();
+    if (loader && loader->loadedBytes() < qsizetype(place.loadedBy))
+        pendingPlace = place;
+    else
+        selectInLine(place.line, place.column, place.length);
 }
 
 // Lines are grouped into blocks joined by U+2028, and a long line is split into pieces that
 // continue it (see BlockBuilder, LinePieces): the line is found by counting both.
 bool TextFileEditor::selectInLine(int line, int column, int length)
 {
-    if (line < 1 || !finishLoading())
+    if (line < 1)
         return false;
     constexpr QChar Separator(0x2028);
     QTextBlock block = document()->begin();
@@ -520,7 +501,6 @@ bool TextFileEditor::selectInLine(int line, int column, int length)
         const QTextBlock next = block.next();
         if (offset + left <= lineEnd || separator >= 0 || !next.isValid() || !LinePieces::continuesLine(next)) {
             const int start = block.position() + std::min(offset + left, lineEnd);
-            pendingOccurrence.reset();
             selectRange({start, std::min(start + std::max(length, 0), block.position() + lineEnd)});
             return true;
         }
@@ -528,18 +508,6 @@ bool TextFileEditor::selectInLine(int line, int column, int length)
         block = next;
         offset = 0;
     }
-}
-
-void TextFileEditor::selectFirstMatch(const QString& pattern, bool ignoreCase)
-{
-    auto matcher = std::make_unique<RegexMatcher>(pattern.toStdString(), ignoreCase ? LetterCase::Folded : LetterCase::AsStored);
-    if (pattern.isEmpty() || !matcher->isValid())
-        return;
-    const std::optional<TextRange> found = finder->findPattern(*matcher, 0, !loader, groupsLines);
-    if (found)
-        selectRange(*found);
-    else if (loader)
-        pendingPattern = std::move(matcher);
 }
 
 int TextFileEditor::replace(const QString& text, const QString& replacement, const SearchChoices& choices, bool replaceAll)

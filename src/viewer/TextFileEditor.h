@@ -1,13 +1,12 @@
 #pragma once
 
+#include "engine/ShownPlace.h"
 #include "viewer/EditorSearch.h"
 #include "viewer/FixedFont.h"
 #include "viewer/TextFileBytes.h"
 #include "widgets/TextFileCodec.h"
 
 #include <QPlainTextEdit>
-
-class RegexMatcher;
 
 #include <memory>
 #include <optional>
@@ -75,14 +74,9 @@ public:
     // True when found (the occurrence is then selected and shown); an empty text counts as found,
     // and so does a search whose wait for the rest of the file was cancelled.
     bool search(const QString& text, const SearchChoices& choices);
-    // Selects the first occurrence of a file just opened; one beyond the part loaded yet is
-    // selected when the load gets there, unless the caret was moved meanwhile.
-    void selectFirstOccurrence(const QString& text, const SearchChoices& choices);
-    // Selects length characters from column of line (from 1), waiting for the load to get
-    // there; false when the line is not in the file or the wait was cancelled.
-    bool selectInLine(int line, int column, int length);
-    // The same for the first match of a regular expression (one that compiles).
-    void selectFirstMatch(const QString& pattern, bool ignoreCase);
+    // Selects a place of a file just opened; one beyond the part loaded yet is selected when
+    // the load gets there, unless the caret was moved meanwhile.
+    void selectPlace(const ShownPlace& place);
     // The number of replacements, or -1 when the text occurs nowhere in the searched range.
     int replace(const QString& text, const QString& replacement, const SearchChoices& choices, bool replaceAll);
 
@@ -112,7 +106,10 @@ private:
     void selectRange(const TextRange& range);
     int searchStart(const SearchChoices& choices) const;
     void addLoadedPart();
-    void searchPendingOccurrence(int searchedEnd);
+    // Selects length characters from column of line (from 1), in the part loaded; false when
+    // the line is not there.
+    bool selectInLine(int line, int column, int length);
+    void selectPendingPlace();
     void endLoading();
     void insertLines(const QString& text);
 
@@ -128,11 +125,6 @@ private:
     bool appending = false; // the loader is adding text: no user change
     bool waitingForLoad = false; // a command waits for the load; another one cannot
     unsigned documentNumber = 0; // counts the documents shown, so that a wait sees a close
-    struct PendingOccurrence {
-        QString text;
-        SearchChoices choices;
-    };
-    std::optional<PendingOccurrence> pendingOccurrence; // the first occurrence, not loaded yet
-    std::unique_ptr<RegexMatcher> pendingPattern;      // or the expression whose match it is
+    std::optional<ShownPlace> pendingPlace; // to select once loaded
     bool groupsLines = false; // U+2028 in a block is a line end, not a character (see BlockBuilder)
 };

@@ -6,6 +6,7 @@
 #include "viewer/ChangedOnDiskError.h"
 #include "viewer/EncodingStatus.h"
 #include "viewer/FindDialog.h"
+#include "viewer/OccurrencePlace.h"
 #include "viewer/TextFileEditor.h"
 #include "viewer/ViewerDialogs.h"
 #include "widgets/DesignedLook.h"
@@ -19,6 +20,7 @@
 #include <QGuiApplication>
 #include <QMimeData>
 
+#include <algorithm>
 #include <exception>
 #include <filesystem>
 
@@ -228,6 +230,22 @@ bool TfrmFileViewer::QuerySaveChanges()
 bool TfrmFileViewer::openListedFile(const std::string& path, const QString& searchText, bool ignoreCase,
     SearchType searchType)
 {
+    const LetterCase letterCase = ignoreCase ? LetterCase::Folded : LetterCase::AsStored;
+    return openAndSelect(path, searchText, ignoreCase, [&] {
+        return OccurrencePlace::first(path, searchText.toStdString(), searchType, letterCase, editor().textFormat());
+    });
+}
+
+bool TfrmFileViewer::openListedFileAt(const std::string& path, const QString& searchText, bool ignoreCase, int line,
+    int column, int length)
+{
+    const TextPlace place{std::uint64_t(std::max(line, 1)), std::size_t(std::max(column, 0)), std::size_t(std::max(length, 0))};
+    return openAndSelect(path, searchText, ignoreCase, [&] { return OccurrencePlace::of(path, place, editor().textFormat()); });
+}
+
+bool TfrmFileViewer::openAndSelect(const std::string& path, const QString& searchText, bool ignoreCase,
+    const std::function<std::optional<ShownPlace>()>& place)
+{
     if (!QuerySaveChanges())
         return false;
     captionPath = path;
@@ -239,26 +257,13 @@ bool TfrmFileViewer::openListedFile(const std::string& path, const QString& sear
         return false;
     FindDialog1->setFindText(searchText);
     FindDialog1->setOptions(ignoreCase ? FindOptions(frDown) : FindOptions(frDown | frMatchCase));
-    SearchChoices fromTheTop;
-    fromTheTop.wholeText = true;
-    fromTheTop.matchCase = !ignoreCase;
-    if (searchType == SearchType::RegularExpression)
-        editor().selectFirstMatch(searchText, ignoreCase);
-    else
-        editor().selectFirstOccurrence(searchText, fromTheTop);
+    // The place is the file's: text with unsaved edits, kept from before, is another's.
+    if (const std::optional<ShownPlace> shown = editor().isModified() ? std::nullopt : place())
+        editor().selectPlace(*shown);
     bringToFront(*this);
     // Also from the menu bar, which keeps the keyboard after a menu was left with Escape.
     editor().setFocus(Qt::OtherFocusReason);
     editor().showCaretFromTheTop();
-    return true;
-}
-
-bool TfrmFileViewer::openListedFileAt(const std::string& path, const QString& searchText, bool ignoreCase, int line,
-    int column, int length)
-{
-    if (!openListedFile(path, searchText, ignoreCase))
-        return false;
-    editor().selectInLine(line, column, length);
     return true;
 }
 

@@ -2,12 +2,15 @@
 
 #include "engine/IniFile.h"
 #include "engine/SearchType.h"
+#include "engine/ShownPlace.h"
 #include "viewer/FindOptions.h"
 #include "widgets/TextEncoding.h"
 
 #include <QMainWindow>
 
+#include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 class EncodingStatus;
@@ -33,13 +36,14 @@ public:
     // True when the caller may drop or replace the text: it was unchanged, saved, or the user
     // declined to save it. False when the user cancelled or the save failed.
     bool QuerySaveChanges();
-    // Opens a file of the result list on the first occurrence of the search text, and shows the
-    // window. False when the user cancelled or the file could not be read.
-    // From a regular-expression search it selects the first match of the pattern instead; the
-    // find dialog's text is the pattern's text all the same.
+    // Opens a file of the result list on the first occurrence of the search text by the
+    // search's rule (its type, or the first match of a regular expression), and shows the
+    // window. False when the user cancelled or the file could not be read. The find dialog's
+    // text is the search text all the same.
     bool openListedFile(const std::string& path, const QString& searchText, bool ignoreCase,
         SearchType searchType = SearchType::AnyOccurrence);
-    // The same with the occurrence at column (in characters) of line selected instead.
+    // The same with a hit's place selected instead: length bytes from column of line, as the
+    // hits give them (see TextPlace).
     bool openListedFileAt(const std::string& path, const QString& searchText, bool ignoreCase, int line, int column,
         int length);
 
@@ -70,6 +74,8 @@ private:
     void UpdateEditMenu();
     void ReopenWithEncoding(TextEncoding encoding);
 
+    bool openAndSelect(const std::string& path, const QString& searchText, bool ignoreCase,
+        const std::function<std::optional<ShownPlace>()>& place);
     void connectMenu();
     // File, Reopen With Encoding, after the designed items.
     void addEncodingMenu();

@@ -69,8 +69,9 @@ std::optional<DecodedText> examineUtf16(QByteArrayView bytes, TextEncoding encod
     };
     for (qsizetype i = 0; i < count; ++i) {
         const char16_t c = unitAt(i);
-        if (breaksBlocks(c))
+        if (TextFileCodec::stoodFor(c) != c)
             return std::nullopt;
+        result.holdsStandIns = result.holdsStandIns || breaksBlocks(c);
         result.holdsLineSeparators = result.holdsLineSeparators || c == 0x2028;
     }
     examineLineEnds(count, unitAt, result);
@@ -204,4 +205,33 @@ QByteArray TextFileCodec::lineEndBytes(LineEnd end)
         return QByteArrayLiteral("\r");
     }
     return {};
+}
+
+// Non-characters, which no text exchanged between programs holds.
+char16_t TextFileCodec::standIn(char16_t c)
+{
+    switch (c) {
+    case 0x2029:
+        return 0xFDD2;
+    case 0xFDD0:
+        return 0xFDD3;
+    case 0xFDD1:
+        return 0xFDD4;
+    default:
+        return c;
+    }
+}
+
+char16_t TextFileCodec::stoodFor(char16_t c)
+{
+    switch (c) {
+    case 0xFDD2:
+        return 0x2029;
+    case 0xFDD3:
+        return 0xFDD0;
+    case 0xFDD4:
+        return 0xFDD1;
+    default:
+        return c;
+    }
 }

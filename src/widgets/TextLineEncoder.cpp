@@ -4,6 +4,7 @@
 
 TextLineEncoder::TextLineEncoder(const DecodedText& format)
     : encoding(format.encoding)
+    , holdsStandIns(format.holdsStandIns)
 {
     if (const char* name = converterName(encoding))
         converter.emplace(name);
@@ -12,6 +13,17 @@ TextLineEncoder::TextLineEncoder(const DecodedText& format)
 }
 
 QByteArray TextLineEncoder::encoded(QStringView text)
+{
+    if (holdsStandIns) {
+        QString characters = text.toString();
+        for (QChar& c : characters)
+            c = QChar(TextFileCodec::stoodFor(c.unicode()));
+        return encodedAsIs(characters);
+    }
+    return encodedAsIs(text);
+}
+
+QByteArray TextLineEncoder::encodedAsIs(QStringView text)
 {
     switch (encoding) {
     case TextEncoding::Latin1:

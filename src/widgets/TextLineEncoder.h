@@ -21,8 +21,10 @@ public:
 
 private:
     QByteArray encoded(QStringView text);
+    QByteArray encodedAsIs(QStringView text);
 
     TextEncoding encoding;
+    bool holdsStandIns;
     // For ICU's encodings only. Made in place: a converter moved loses track of its errors.
     std::optional<QStringEncoder> converter;
     QByteArray lineEnds[4]; // by LineEnd, in the encoding

@@ -2,8 +2,11 @@
 
 #include <QtEndian>
 
+#include <algorithm>
+
 TextPartDecoder::TextPartDecoder(const DecodedText& format)
     : encoding(format.encoding)
+    , holdsStandIns(format.holdsStandIns)
 {
     if (const char* name = converterName(encoding))
         converter.emplace(name);
@@ -28,6 +31,8 @@ QString TextPartDecoder::decode(QByteArrayView part)
             qFromLittleEndian<char16_t>(part.data(), text.size(), out);
         else
             qFromBigEndian<char16_t>(part.data(), text.size(), out);
+        if (holdsStandIns)
+            std::transform(out, out + text.size(), out, TextFileCodec::standIn);
         return text;
     }
     default:

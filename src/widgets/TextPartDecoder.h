@@ -17,6 +17,7 @@ public:
 
 private:
     TextEncoding encoding;
+    bool holdsStandIns;
     // For ICU's encodings only. Made in place: a converter moved loses track of its errors.
     std::optional<QStringDecoder> converter;
 };

@@ -156,6 +156,59 @@ TEST_F(RummageTest, InvalidPatternIsNamedOnOneLine)
     EXPECT_EQ(outcome.status, 2);
 }
 
+// Anchors at the ends of the text are those of each line, whether a file is UTF-8 or not: the
+// list, the hits and the totals agree.
+TEST_F(RummageTest, PatternAnchorsHoldLineByLineInEveryEncoding)
+{
+    std::filesystem::create_directories(Tree / "anchors");
+    write("anchors/latin1.txt", "xa\nb\xE9\n");
+    write("anchors/short.txt", "xa\n");
+    write("anchors/utf8.txt", "xa\nbx\n");
+    const std::string directory = (Tree / "anchors").string();
+    for (const char* pattern : {"(?-m)a$", "a\\z", "(?i-m)^X"}) {
+        SCOPED_TRACE(pattern);
+        const ProgramOutcome list = run({"-e", pattern, directory});
+        EXPECT_EQ(list.output, listOf({"anchors/latin1.txt", "anchors/short.txt", "anchors/utf8.txt"}));
+        const ProgramOutcome hits = run({"--hits", "--totals", "-e", pattern, directory});
+        std::string expected;
+        for (const char* name : {"latin1.txt", "short.txt", "utf8.txt"})
+            expected += directory + "/" + name + ":1:xa\n";
+        EXPECT_EQ(hits.output, expected);
+        EXPECT_EQ(hits.messages, "Total Dirs: 1\nTotal Files: 3\nTotal Found: 3\nTotal Hits: 3\n");
+        EXPECT_EQ(hits.status, 0);
+    }
+}
+
+// A line that is not UTF-8 is read as Latin-1 by every search type: a Windows-1252 file holds
+// the typed characters as the regular expression finds them.
+TEST_F(RummageTest, TextBeyondAsciiIsFoundInLatin1LinesAsByTheRegex)
+{
+    std::filesystem::create_directories(Tree / "accents");
+    write("accents/ascii.txt", "cafe\n");
+    write("accents/latin1.txt", "caf\xE9 noir\n");
+    write("accents/utf8.txt", "un caf\xC3\xA9\n");
+    const std::string directory = (Tree / "accents").string();
+    const std::string expected = listOf({"accents/latin1.txt", "accents/utf8.txt"});
+    for (const std::vector<std::string>& search : std::vector<std::vector<std::string>>{
+             {"caf\xC3\xA9"}, {"-s", "word", "caf\xC3\xA9"}, {"-e", "caf\xC3\xA9"}}) {
+        std::vector<std::string> arguments = search;
+        arguments.push_back(directory);
+        EXPECT_EQ(run(arguments).output, expected) << search.back();
+    }
+    EXPECT_EQ(run({"--hits", "caf\xC3\xA9", directory}).output,
+        directory + "/latin1.txt:1:caf\xE9 noir\n" + directory + "/utf8.txt:1:un caf\xC3\xA9\n");
+}
+
+// A match never spans a line end: such a text would list a file without a hit.
+TEST_F(RummageTest, TextWithALineFeedIsRefused)
+{
+    write("a.txt", "ox\nfo");
+    const ProgramOutcome outcome = run({"--hits", "--totals", "x\nf", Tree.string()});
+    EXPECT_EQ(outcome.messages, "rummage: the text holds a line feed; a search matches within one line\n");
+    EXPECT_EQ(outcome.output, "");
+    EXPECT_EQ(outcome.status, 2);
+}
+
 TEST_F(RummageTest, FilesWithAUtf16MarkAreSearchedAsText)
 {
     std::filesystem::create_directories(Tree / "utf16");
@@ -255,6 +308,8 @@ INSTANTIATE_TEST_SUITE_P(Errors, RummageUsageTest, ::testing::Values(
     UsageCase{"BadSearchType", {"-s", "whole", "cat", "TREE"}},
     UsageCase{"TooManyOperands", {"cat", "TREE", "TREE"}},
     UsageCase{"InvalidPattern", {"-s", "regex", "a**", "TREE"}},
+    UsageCase{"TextWithALineFeed", {"x\nf", "TREE"}},
+    UsageCase{"PatternWithALineFeed", {"-e", "x\nf", "TREE"}},
     UsageCase{"PatternAndTwoOperands", {"-e", "cat", "TREE", "TREE"}},
     UsageCase{"NoThreads", {"-j", "0", "cat", "TREE"}},
     UsageCase{"ThreadsNotANumber", {"--threads=all", "cat", "TREE"}},

@@ -67,6 +67,18 @@ const HitCase HitCases[] = {
     {"RegexIgnoresCaseByItsRule", "Straße\nSTRASSE\nstraSSe", "stra(ss|ß)e", Regex, Folded, {1, 2, 3}},
     {"RegexLatin1LineByCharacters", "caf\xe9 ok\ncafe", "caf.\\s", Regex, AsStored, {1}, {"caf\xe9 "}},
     {"RegexEmptyLineMatchMarksNothing", "a\n\nb", "^$", Regex, AsStored, {2}},
+    // A text beyond ASCII: in its UTF-8 form in a line that is valid UTF-8, in its Latin-1
+    // form in any other line.
+    {"Utf8TextInEachLinesEncoding", "caf\xe9\ncaf\xc3\xa9\ncaf\xc3\xa9 \xff\n", "caf\xc3\xa9", Any, Folded, {1, 2},
+        {"caf\xe9"}},
+    {"Latin1TextInEachLinesEncoding", "caf\xc3\xa9\ncaf\xe9\n", "caf\xe9", Any, AsStored, {1, 2}, {"caf\xc3\xa9"}},
+    {"WordBoundsInEitherEncoding", "\xe9t\xe9s\n\xe9t\xe9 \xff\nl'\xc3\xa9t\xc3\xa9\n", "\xc3\xa9t\xc3\xa9", Word, AsStored,
+        {2, 3}},
+    {"BeyondLatin1InUtf8LinesOnly", "\xe2\x82\xacx\n\x80x \xff\n", "\xe2\x82\xacx", Starts, AsStored, {1}},
+    {"CaseOfAsciiLettersOnly", "CAF\xc9\nCAF\xe9\n", "caf\xc3\xa9", Any, Folded, {2}},
+    {"Latin1TextOnALongLine", MegabyteLine + "caf\xe9\n", "caf\xc3\xa9", Ends, Folded, {1}},
+    {"Utf16WithATextBeyondAscii", std::string("\xff\xfe" "c\0a\0f\0\xe9\0\n\0", 12), "caf\xc3\xa9", Word, AsStored, {1},
+        {"caf\xc3\xa9"}},
     {"RegexAcrossSpanEdges", std::string("0123456789abcdef0123456789\n") * 12 + "id_123456\n", "[g-z_]+[0-9]{6}", Regex,
         AsStored, {13}, {"_123456"}},
 };

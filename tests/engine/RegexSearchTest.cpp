@@ -139,7 +139,8 @@ INSTANTIATE_TEST_SUITE_P(Patterns, RegexScanTest, ::testing::Values(
     "^zz9", "abc123456$", "^abc .*needle!", "needle!abc$",
     "caf.$", "^caf. ", "\xC3\xA9", "\xC3\x89T\xC3\x89", "^.T.$", "^..T..$", "Kelvin: k", "long s$",
     "na.ve", "\\xE9t\\xE9", "(?-i:define PM)", "(?i)Define pm", "^(one|two)$", "one\\r$",
-    "ab\\x00cd", "y\\x00+z", "^def$", "c$", "a|xyz", "\\bdef\\b", "\\d{4}"));
+    "ab\\x00cd", "y\\x00+z", "^def$", "c$", "a|xyz", "\\bdef\\b", "\\d{4}",
+    "\\A  indented", "first line\\z", "(?-m)^  indented$", "(?i-m)^LAST", "(?-m:^\\s+in)", "(?s-m)d$", "\\A\\s", "d\\z"));
 
 // A range owns the lines that start in it, whole: each line of a split file is judged once.
 TEST(RegexRangeTest, OwnsTheLinesThatStartInIt)

@@ -26,8 +26,15 @@ def text_of(line):
         return line.decode("latin-1")
 
 
+def python_pattern(pattern):
+    """RE2's "\\z" is Python's "\\Z"; a line holds no line feed, so turning "m" off in a flag
+    set such as "(?i-m)" changes nothing."""
+    pattern = pattern.replace("\\z", "\\Z")
+    return re.sub(r"\(\?([is]*)-m\)", lambda flags: "(?%s)" % flags.group(1) if flags.group(1) else "", pattern)
+
+
 def main():
-    pattern = sys.argv[1]
+    pattern = python_pattern(sys.argv[1])
     expressions = [re.compile(pattern), re.compile(pattern, re.IGNORECASE)]
     for name in sys.argv[2:]:
         with open(name, "rb") as file:

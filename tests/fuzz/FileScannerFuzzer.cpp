@@ -1,12 +1,15 @@
 // FileScanner against the matching rule written out plainly: a file is found when the text
 // occurs anywhere (overlapping occurrences included, zero bytes searched like any other) with
 // the true bytes of the file around it passing the search type's test; ignoring case folds only
-// a-z. Small chunks put the chunk edges inside the small files a fuzzer makes. A regular
+// a-z. A text beyond ASCII counts in its UTF-8 form in a line that is valid UTF-8, in its
+// Latin-1 form in any other line (the front ends refuse a text with a line feed). Small chunks put the chunk edges inside the small files a fuzzer makes. A regular
 // expression is matched against each line on its own, as one span: the scanner's chunks of
 // many lines, cut anywhere, and its split ranges must give that answer.
 #include "engine/FileScanner.h"
 #include "engine/RegexMatcher.h"
+#include "engine/Utf8.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -29,10 +32,28 @@ unsigned char folded(unsigned char byte, bool caseSensitive)
     return !caseSensitive && byte >= 'a' && byte <= 'z' ? byte - ('a' - 'A') : byte;
 }
 
-bool naiveContains(std::string_view file, std::string_view text, SearchType type, bool caseSensitive)
+bool isAsciiText(std::string_view text)
+{
+    for (const char c : text) {
+        if (static_cast<unsigned char>(c) >= 0x80)
+            return false;
+    }
+    return true;
+}
+
+bool inUtf8Line(std::string_view file, std::size_t at)
+{
+    const std::size_t feedBefore = at == 0 ? std::string_view::npos : file.rfind('\n', at - 1);
+    const std::size_t start = feedBefore == std::string_view::npos ? 0 : feedBefore + 1;
+    const std::size_t end = std::min(file.find('\n', at), file.size());
+    return isValidUtf8(file.substr(start, end - start));
+}
+
+// inLines: 1 for a UTF-8 line only, 0 for another line only, -1 for any.
+bool naiveContainsForm(std::string_view file, std::string_view text, SearchType type, bool caseSensitive, int inLines)
 {
     if (text.empty())
-        return true;
+        return false;
     for (std::size_t at = 0; at + text.size() <= file.size(); ++at) {
         bool equal = true;
         for (std::size_t i = 0; i < text.size() && equal; ++i)
@@ -42,11 +63,31 @@ bool naiveContains(std::string_view file, std::string_view text, SearchType type
         const std::size_t after = at + text.size();
         const bool boundedBefore = at == 0 || !isWordByte(file[at - 1]);
         const bool boundedAfter = after == file.size() || !isWordByte(file[after]);
-        if (type == SearchType::AnyOccurrence || (type == SearchType::WholeWord && boundedBefore && boundedAfter)
-            || (type == SearchType::StartsWith && boundedBefore) || (type == SearchType::EndsWith && boundedAfter))
+        const bool bounded = type == SearchType::AnyOccurrence || (type == SearchType::WholeWord && boundedBefore && boundedAfter)
+            || (type == SearchType::StartsWith && boundedBefore) || (type == SearchType::EndsWith && boundedAfter);
+        if (bounded && (inLines < 0 || inUtf8Line(file, at) == (inLines == 1)))
             return true;
     }
     return false;
+}
+
+bool naiveContains(std::string_view file, std::string_view text, SearchType type, bool caseSensitive)
+{
+    if (text.empty())
+        return true;
+    if (isAsciiText(text))
+        return naiveContainsForm(file, text, type, caseSensitive, -1);
+    std::string utf8;
+    std::string latin1;
+    if (isValidUtf8(text)) {
+        utf8 = text;
+        appendUtf8AsLatin1(latin1, text);
+    } else {
+        latin1 = text;
+        appendLatin1AsUtf8(utf8, text);
+    }
+    return naiveContainsForm(file, utf8, type, caseSensitive, 1)
+        || naiveContainsForm(file, latin1, type, caseSensitive, 0);
 }
 
 bool naiveLineMatches(std::string_view file, std::string_view pattern, bool caseSensitive)
@@ -113,9 +154,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const auto text = input.substr(3, textLength);
     const auto content = input.substr(3 + textLength);
 
-    // A file with a UTF-16 mark goes to the UTF-16 search, which the naive rule here does not
-    // model (its own harness is the UTF-16 search's tests); the regex search reads it as bytes.
-    if (!isPattern && (content.starts_with("\xFF\xFE") || content.starts_with("\xFE\xFF")))
+    // A file with a UTF-16 mark is searched as its characters, which the naive rules here do
+    // not model (the UTF-16 search's and Utf16Lines' tests do).
+    if (content.starts_with("\xFF\xFE") || content.starts_with("\xFE\xFF"))
+        return 0;
+    if (!isPattern && !isAsciiText(text) && text.find('\n') != std::string_view::npos)
         return 0;
     file.hold(content);
     FileScanner scanner(buffers, chunkSize);

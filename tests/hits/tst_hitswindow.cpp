@@ -75,6 +75,8 @@ private slots:
     void aChangeCancelsWhatRuns();
     void contextLinesAndSettings();
     void enterOpensTheViewerAtTheHit();
+    void hitIsMarkedAndOpenedAsTheSearchReadsIt_data();
+    void hitIsMarkedAndOpenedAsTheSearchReadsIt();
     void copiesTheSelectedRows();
     void displayOfBytes_data();
     void displayOfBytes();
@@ -195,6 +197,44 @@ void HitsWindowTest::enterOpensTheViewerAtTheHit()
     QCOMPARE(session.viewer->editor().textCursor().selectionStart(), 0);
 }
 
+// The hits decide UTF-8 or Latin-1 for each line and end lines at line feeds only; the viewer
+// decodes the whole file one way and ends lines at a lone CR too: a hit marks and opens the
+// bytes the search found all the same.
+void HitsWindowTest::hitIsMarkedAndOpenedAsTheSearchReadsIt_data()
+{
+    QTest::addColumn<QByteArray>("content");
+    QTest::addColumn<int>("shownLine"); // in the viewer, from 1
+    QTest::newRow("a UTF-8 line in a Latin-1 file") << QByteArray("\xc3\xa9 needle\n\xff\n") << 1;
+    QTest::newRow("lone carriage returns") << QByteArray("a\rb\rneedle\n") << 3;
+    QTest::newRow("UTF-8 with a byte-order mark") << QByteArray("\xef\xbb\xbfneedle\n") << 1;
+    QTest::newRow("UTF-16 with a paragraph separator")
+        << QByteArray("\xff\xfe\x29\x20n\0e\0e\0d\0l\0e\0\n\0", 18) << 1;
+    QTest::newRow("beyond the basic plane") << QByteArray("\xf0\x9f\x98\x80 x\r\nab \xf0\x9f\x98\x80needle\r\n") << 2;
+}
+
+void HitsWindowTest::hitIsMarkedAndOpenedAsTheSearchReadsIt()
+{
+    QFETCH(QByteArray, content);
+    Session session;
+    writeTestFile(session.tree.path(), "d.txt", content);
+    session.find(QStringLiteral("needle"));
+    const int entry = static_cast<int>(session.listed().indexOf(session.path("d.txt")));
+    QVERIFY(entry >= 0);
+    session.select({entry});
+    session.window->showHits();
+    QCOMPARE(session.rows().size(), 2);
+    const HitsModel::RowView hit = session.hits().model().row(1);
+    const HitText shown = HitText::of(hit.text, hit.marks);
+    QCOMPARE(shown.marks.size(), std::size_t{1});
+    QCOMPARE(shown.text.mid(shown.marks.front().first, shown.marks.front().second), QStringLiteral("needle"));
+    session.hits().openRow(1);
+    QTRY_VERIFY(session.viewer->isVisible());
+    const QTextCursor caret = session.viewer->editor().textCursor();
+    QCOMPARE(caret.selectedText(), QStringLiteral("needle"));
+    const QString before = session.viewer->editor().document()->toPlainText().left(caret.selectionStart());
+    QTEST(int(before.count(u'\n') + before.count(QChar(0x2028))) + 1, "shownLine");
+}
+
 void HitsWindowTest::copiesTheSelectedRows()
 {
     Session session;
@@ -226,6 +266,7 @@ void HitsWindowTest::displayOfBytes_data()
     QTest::newRow("utf-8") << QByteArray("\xc3\xa9 key") << 3 << QStringLiteral("\u00e9 key") << 2 << 3;
     QTest::newRow("latin-1") << QByteArray("\xe9 key") << 2 << QStringLiteral("\u00e9 key") << 2 << 3;
     QTest::newRow("beyond the basic plane") << QByteArray("\xf0\x9f\x98\x80key") << 4 << QStringLiteral("\U0001F600key") << 2 << 3;
+    QTest::newRow("byte-order mark") << QByteArray("\xef\xbb\xbfkey") << 3 << QStringLiteral("\uFEFFkey") << 1 << 3;
 }
 
 void HitsWindowTest::displayOfBytes()

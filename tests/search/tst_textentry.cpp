@@ -4,6 +4,7 @@
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QMenu>
@@ -41,6 +42,7 @@ private slots:
     void enterInAnOpenListOnlyPicksTheEntry_data();
     void enterInAnOpenListOnlyPicksTheEntry();
     void altKeysReachTheFileMenuAndTheText();
+    void textWithALineFeedCannotBePasted();
 };
 
 void TextEntryTest::typedTextIsSearchedAsTyped_data()
@@ -125,6 +127,22 @@ void TextEntryTest::altKeysReachTheFileMenuAndTheText()
     session.control<QCheckBox>("chkIgnoreCase")->setFocus();
     QTest::keyClick(window, Qt::Key_T, Qt::AltModifier);
     QTRY_VERIFY(session.text()->hasFocus());
+}
+
+// A match never spans a line end: a text holding a line feed could list a file without a hit.
+void TextEntryTest::textWithALineFeedCannotBePasted()
+{
+    Session session;
+    session.start();
+    QLineEdit* edit = session.text()->lineEdit();
+    edit->setFocus();
+    edit->setText(QStringLiteral("in"));
+    QGuiApplication::clipboard()->setText(QStringLiteral("x\nf"));
+    QTest::keyClick(edit, Qt::Key_V, Qt::ControlModifier);
+    QCOMPARE(edit->text(), QStringLiteral("in"));
+    QGuiApplication::clipboard()->setText(QStringLiteral("clude"));
+    QTest::keyClick(edit, Qt::Key_V, Qt::ControlModifier);
+    QCOMPARE(edit->text(), QStringLiteral("include"));
 }
 
 QTEST_MAIN(TextEntryTest)

@@ -125,6 +125,8 @@ class FileViewerTest : public QObject {
     Q_OBJECT
 
 private slots:
+    void firstSelectionIsTheSearchsOccurrence_data();
+    void firstSelectionIsTheSearchsOccurrence();
     void firstStartWritesTheFiveKeysInOrder();
     void storedKeysAreTakenAndWrittenBack();
     void positionOffEveryScreenIsPulledBack_data();
@@ -769,6 +771,37 @@ void FileViewerTest::fontDialogChoosesTheColour()
         StoredColour::fromNumber(kept).colourIn(QApplication::palette()));
     window.reset();
     QCOMPARE(IniFile(ini).readInteger("EditorPreferences", "FontColor", 0), kept);
+}
+
+// The viewer selects the occurrence the search listed the file for, by the search's own rule:
+// its type, letter case of a-z only, Latin-1 lines, and line feeds as line ends.
+void FileViewerTest::firstSelectionIsTheSearchsOccurrence_data()
+{
+    QTest::addColumn<QByteArray>("content");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("type");
+    QTest::addColumn<int>("start");
+    QTest::addColumn<QString>("selected");
+    QTest::newRow("whole word") << QByteArray("concatenate cat\n") << "cat" << int(SearchType::WholeWord) << 12 << "cat";
+    QTest::newRow("starts with") << QByteArray("concatenate catalog\n") << "cat" << int(SearchType::StartsWith) << 12 << "cat";
+    QTest::newRow("ends with") << QByteArray("catalog bobcat\n") << "cat" << int(SearchType::EndsWith) << 11 << "cat";
+    QTest::newRow("case of a-z only") << QByteArray("CAF\xC3\x89 caf\xC3\xA9\n") << QString::fromUtf8("caf\xC3\xA9")
+                                      << int(SearchType::AnyOccurrence) << 5 << QString::fromUtf8("caf\xC3\xA9");
+    QTest::newRow("Latin-1 file") << QByteArray("un caf\xE9\n") << QString::fromUtf8("caf\xC3\xA9") << int(SearchType::WholeWord)
+                                  << 3 << QString::fromUtf8("caf\xC3\xA9");
+    QTest::newRow("regular expression") << QByteArray("ab\ncab\n") << "^ab$" << int(SearchType::RegularExpression) << 0
+                                        << "ab";
+}
+
+void FileViewerTest::firstSelectionIsTheSearchsOccurrence()
+{
+    QFETCH(QByteArray, content);
+    QFETCH(QString, text);
+    QFETCH(int, type);
+    Viewer viewer;
+    QVERIFY(viewer.window->openListedFile(viewer.file("f.txt", content), text, true, SearchType(type)));
+    QTEST(viewer.selectionStart(), "start");
+    QTEST(viewer.selected(), "selected");
 }
 
 void FileViewerTest::findAgainAfterTheLastOccurrenceSaysSo()

@@ -52,7 +52,7 @@ void RegexViewerTest::selectsTheFirstMatchOfThePattern_data()
     QTest::newRow("case matched") << QByteArray("FOO\nfoo\n") << "^foo" << false << "foo" << 4;
     QTest::newRow("UTF-8") << QByteArray("na\xC3\xAFve\n") << "a.v" << false << "a\u00EFv" << 1;
     QTest::newRow("Latin-1") << QByteArray("caf\xE9 noir\n") << "f.\\s" << false << "f\u00E9 " << 2;
-    QTest::newRow("after a CRLF line") << QByteArray("one\r\ntwo\r\n") << "o$" << false << "o" << 6;
+    QTest::newRow("after a CRLF line") << QByteArray("one\r\ntwo\r\n") << "o\\r?$" << false << "o" << 6;
 }
 
 void RegexViewerTest::selectsTheFirstMatchOfThePattern()

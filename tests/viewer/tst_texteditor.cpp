@@ -174,8 +174,10 @@ void TextFileEditorTest::unchangedFileIsWrittenBackByteForByte_data()
     QTest::newRow("UTF-16 BE, mark only") << utf16(u"", true) << "";
     QTest::newRow("UTF-16 LE, lone surrogates") << utf16(u"a\xD800" u"b\xDC00\n", false) << QString::fromUtf16(u"a\xD800" u"b\xDC00");
     QTest::newRow("UTF-16 LE, line separator") << utf16(u"a\u2028b\nc", false) << QString::fromUtf16(u"a\u2028b");
-    // A paragraph separator would become a break of the document: the bytes stay Latin-1.
-    QTest::newRow("UTF-16 LE mark, paragraph separator") << utf16(u"a\u2029", false) << QString::fromLatin1("\xFF\xFE" "a\0)\x20", 6);
+    // A paragraph separator would become a break of the document: a non-character stands in.
+    QTest::newRow("UTF-16 LE mark, paragraph separator") << utf16(u"a\u2029\uFDD0\uFDD1\n", false) << QString::fromUtf16(u"a\uFDD2\uFDD3\uFDD4");
+    // A file that holds a stand-in itself keeps its bytes as Latin-1.
+    QTest::newRow("UTF-16 LE mark, a stand-in") << utf16(u"a\uFDD2", false) << QString::fromLatin1("\xFF\xFE" "a\0\xD2\xFD", 6);
     // Loaded in parts of 4 MB: the first part ends inside a surrogate pair, which the next completes.
     QTest::newRow("UTF-16 LE in parts, a pair at the edge") << utf16(QString::fromUtf16(u"a\U0001F600\r\n").repeated(500000), false) << QString::fromUtf16(u"a\U0001F600");
     QTest::newRow("short lines, then a long one") << QByteArray("ab\r\n").repeated(1000).append(QByteArray(5000, 'w')).append("\r\n")
@@ -316,7 +318,7 @@ void TextFileEditorTest::reopenRefusesBytesNotTextInTheEncoding()
         {QByteArray("caf\xE9\n"), TextEncoding::Utf8},
         {QByteArray("\x82\n"), TextEncoding::ShiftJis},
         {QByteArray("ab\x81"), TextEncoding::Gb18030}, // cut off
-        {utf16(u"\u2029", false), TextEncoding::Utf16Le},
+        {utf16(u"\uFDD3", false), TextEncoding::Utf16Le},
     };
     for (const Case& refused : cases) {
         write("refused.txt", refused.bytes);
@@ -746,7 +748,10 @@ void TextFileEditorTest::firstOccurrenceIsSelectedWhenItComesIn()
     TextFileEditor editor;
     editor.setFileName(bytesPath("first.txt"));
     editor.open();
-    editor.selectFirstOccurrence("LINE 999999", SearchChoices{true, false, false, false});
+    const std::optional<ShownPlace> place =
+        ShownPlace::of(bytesPath("first.txt"), TextPlace{1000000, 0, 11}, ShownEncoding::Utf8);
+    QVERIFY(place.has_value());
+    editor.selectPlace(*place);
     QVERIFY(editor.isLoading());
     QVERIFY(!editor.hasSelection());
     QTRY_VERIFY(!editor.isLoading());
@@ -755,7 +760,7 @@ void TextFileEditorTest::firstOccurrenceIsSelectedWhenItComesIn()
     // A caret the user moved meanwhile stays where it was put.
     editor.close();
     editor.open();
-    editor.selectFirstOccurrence("line 999999", SearchChoices{true, false, true, false});
+    editor.selectPlace(*place);
     QTest::keyClick(&editor, Qt::Key_Down);
     QTRY_VERIFY(!editor.isLoading());
     QCOMPARE(caretLine(editor), 1);

@@ -1,4 +1,4 @@
-#include "engine/RegexFileSearch.h"
+#include "engine/LineFileSearch.h"
 
 #include "engine/Utf16Lines.h"
 
@@ -7,6 +7,7 @@
 #include <cstring>
 #include <functional>
 #include <string>
+#include <utility>
 
 #include <unistd.h>
 
@@ -27,12 +28,12 @@ const char* findLineFeed(const char* from, const char* end)
 }
 
 // A UTF-16 file is matched as the UTF-8 of its characters, whole lines at a time.
-bool utf16Matches(RegexMatcher& matcher, int fileHandle, Utf16Order order, std::size_t readSize,
+bool utf16Matches(const LineFileSearch::SpanTest& holdsMatch, int fileHandle, Utf16Order order, std::size_t readSize,
     const std::function<bool()>& mayGoOn)
 {
-    Utf16Lines lines(fileHandle, order, readSize, RegexFileSearch::LongestLine);
+    Utf16Lines lines(fileHandle, order, readSize, LineFileSearch::LongestLine);
     for (std::string_view span; lines.next(span);) {
-        if (matcher.find(span.data(), span.data() + span.size() - (span.back() == '\n')))
+        if (holdsMatch(span.data(), span.data() + span.size() - (span.back() == '\n')))
             return true;
         if (!mayGoOn())
             return false;
@@ -42,8 +43,8 @@ bool utf16Matches(RegexMatcher& matcher, int fileHandle, Utf16Order order, std::
 
 } // namespace
 
-RegexFileSearch::RegexFileSearch(std::string_view pattern, LetterCase letterCase)
-    : patternMatcher(pattern, letterCase)
+LineFileSearch::LineFileSearch(SpanTest test)
+    : holdsMatch(std::move(test))
 {
 }
 
@@ -51,8 +52,8 @@ RegexFileSearch::RegexFileSearch(std::string_view pattern, LetterCase letterCase
 // match is judged on its whole line, whatever the chunk size. A range that starts later owns
 // the lines that start from its begin on: it reads from the byte before, to see whether a line
 // starts right there.
-bool RegexFileSearch::rangeMatches(FileScanner::FileRange range, char* buffer, std::size_t chunkSize,
-    const FileScanner& owner)
+bool LineFileSearch::rangeMatches(FileScanner::FileRange range, char* buffer, std::size_t chunkSize,
+    const FileScanner& owner, const std::function<bool(FileScanner::FileRange&)>& learnSize)
 {
     const auto mayGoOn = [&owner] { return !owner.keepGoing || owner.keepGoing(); };
     std::size_t readSize = std::min(FileScanner::ChunkSize, chunkSize);
@@ -62,11 +63,15 @@ bool RegexFileSearch::rangeMatches(FileScanner::FileRange range, char* buffer, s
     std::string longLine;
     for (;;) {
         const ssize_t bytesRead = readAt(range.fileHandle, buffer, readSize, offset);
+        if (range.fileSize == FileScanner::UnknownSize
+            && (bytesRead <= 0 || static_cast<std::size_t>(bytesRead) == readSize) && !learnSize(range))
+            return false;
         if (bytesRead < 0)
             return false;
         const auto count = static_cast<std::size_t>(bytesRead);
+        buffer[count] = '\0';
         if (const auto order = offset == 0 ? Utf16::markedOrder({buffer, count}) : std::nullopt)
-            return utf16Matches(patternMatcher, range.fileHandle, *order, readSize, mayGoOn);
+            return utf16Matches(holdsMatch, range.fileHandle, *order, readSize, mayGoOn);
         const bool endOfFile = count < readSize;
         const char* const data = buffer;
         const char* const dataEnd = buffer + count;
@@ -78,7 +83,7 @@ bool RegexFileSearch::rangeMatches(FileScanner::FileRange range, char* buffer, s
                 longLine.append(data, lineFeed == nullptr ? dataEnd : lineFeed);
             const bool lineGoesOn = lineFeed == nullptr && !endOfFile;
             if (gathering && (!lineGoesOn || longLine.size() >= LongestLine)) {
-                if (patternMatcher.find(longLine.data(), longLine.data() + longLine.size()))
+                if (holdsMatch(longLine.data(), longLine.data() + longLine.size()))
                     return true;
                 longLine.clear();
                 gathering = lineGoesOn;
@@ -119,7 +124,7 @@ bool RegexFileSearch::rangeMatches(FileScanner::FileRange range, char* buffer, s
                 linesEnd = lastLineFeedOfRange;
             last = true;
         }
-        if (patternMatcher.find(lines, linesEnd))
+        if (holdsMatch(lines, linesEnd))
             return true;
         if (last || !mayGoOn())
             return false;
