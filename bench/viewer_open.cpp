@@ -235,10 +235,11 @@ void bigFileRun(const std::string& iniPath, const QString& big, int megabytes)
     recordValue("viewer: " + size + ", peak memory above the empty viewer [MB]", peakMegabytes() - before);
     recordValue("viewer: " + size + ", peak memory of the process [MB]", peakMegabytes());
     QElapsedTimer command;
+    editor.moveCursor(QTextCursor::Start);
     command.start();
-    pressKey(editor, Qt::Key_X, QStringLiteral("x"));
+    pressKey(editor, Qt::Key_Delete, QString());
     editor.viewport()->repaint();
-    record("viewer: " + size + ", the first key after the load, painted", command);
+    record("viewer: " + size + ", the first key after the load (Delete), painted", command);
     editor.moveCursor(QTextCursor::Start);
     command.start();
     const bool found = editor.search(Needle, SearchChoices{true, false, false, false});
@@ -308,10 +309,13 @@ void mixedFileRun(const std::string& iniPath, const QString& mixed, int megabyte
     resetPeak();
     const double loaded = peakMegabytes();
     recordValue("viewer: " + size + ", memory once in [MB]", loaded);
+    // Delete on the first line, the widest one shown: a plain text layout looks for the widest
+    // line of the whole text when its widest one gets shorter.
+    editor.moveCursor(QTextCursor::Start);
     timer.start();
-    pressKey(editor, Qt::Key_X, QStringLiteral("x"));
+    pressKey(editor, Qt::Key_Delete, QString());
     editor.viewport()->repaint();
-    record("viewer: " + size + ", the first key after the load, painted", timer);
+    record("viewer: " + size + ", the first key after the load (Delete), painted", timer);
     recordValue("viewer: " + size + ", peak memory until then [MB]", peakMegabytes());
     editor.document()->setModified(false);
     viewer.close();

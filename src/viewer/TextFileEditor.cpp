@@ -4,6 +4,7 @@
 #include "viewer/BlockLineEnd.h"
 #include "viewer/DocumentLines.h"
 #include "viewer/DocumentLoader.h"
+#include "viewer/EditorLayout.h"
 #include "viewer/HeldKeys.h"
 #include "viewer/LineJoin.h"
 #include "viewer/LinePieces.h"
@@ -17,12 +18,12 @@
 #include <QKeyEvent>
 #include <QMimeData>
 #include <QMouseEvent>
-#include <QPlainTextDocumentLayout>
 #include <QScrollBar>
 #include <QTextBlock>
 #include <QTimer>
 
 #include <algorithm>
+#include <malloc.h>
 #include <vector>
 
 namespace {
@@ -75,8 +76,8 @@ void TextFileEditor::setFileName(const std::string& path)
 
 void TextFileEditor::replaceDocument(QTextDocument* fresh)
 {
-    if (!fresh->documentLayout() || !qobject_cast<QPlainTextDocumentLayout*>(fresh->documentLayout()))
-        fresh->setDocumentLayout(new QPlainTextDocumentLayout(fresh));
+    if (!qobject_cast<EditorLayout*>(fresh->documentLayout()))
+        fresh->setDocumentLayout(new EditorLayout(fresh));
     QTextDocument* previous = ownDocument;
     finder = std::make_unique<EditorSearch>(*fresh);
     setDocument(fresh);
@@ -84,7 +85,12 @@ void TextFileEditor::replaceDocument(QTextDocument* fresh)
     ++documentNumber;
     pendingOccurrence.reset();
     pendingPattern.reset();
+    const bool large = previous && previous->blockCount() > EditorLayout::MostBlocksLaidOutAtOnce;
     delete previous;
+    // The millions of small blocks of a large file, given back to the allocator, would stay
+    // with the process.
+    if (large)
+        ::malloc_trim(0);
     connect(fresh, &QTextDocument::contentsChanged, this, &TextFileEditor::contentsChange);
     setFixedFont(Font);
 }
