@@ -23,6 +23,7 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <functional>
 #include <malloc.h>
 #include <vector>
 
@@ -244,28 +245,63 @@ void TextFileEditor::keyPressEvent(QKeyEvent* event)
         insertLines(QStringLiteral("\n"));
         return;
     }
-    if (moveInLine(event) || (!isReadOnly() && editInLine(event)))
+    if (moveInLine(event) || (!isReadOnly() && (editInLine(event) || joinLines(event))))
         return;
-    QTextCursor caret = textCursor();
-    if (isReadOnly() || !mayJoinLines(event, caret)) {
-        QPlainTextEdit::keyPressEvent(event);
-        return;
-    }
-    LineJoin join(*document(), caret.selectionStart() - 1, caret.selectionEnd() + 1);
-    caret.beginEditBlock();
     QPlainTextEdit::keyPressEvent(event);
-    join.finish(textCursor().position());
-    caret.endEditBlock();
 }
 
-// Only a key that may join lines is one undo step of its own, as it is in a plain editor:
-// typed characters still undo together.
-bool TextFileEditor::mayJoinLines(const QKeyEvent* event, const QTextCursor& caret) const
+// A key that removes line ends removes them here, as the editor would, and the joined line ends
+// as its last part did (see LineJoin), in one undo step. Other edits are left to the editor, so
+// that typed characters still undo together.
+bool TextFileEditor::joinLines(QKeyEvent* event)
 {
-    if (caret.hasSelection())
-        return document()->findBlock(caret.selectionStart()) != document()->findBlock(caret.selectionEnd());
+    QTextCursor caret = textCursor();
+    const QString text = event->text();
+    const bool typed = !text.isEmpty() && (text.at(0).isPrint() || text.at(0) == QLatin1Char('\t'))
+        && !(event->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier));
+    const bool spansBlocks = caret.hasSelection()
+        && document()->findBlock(caret.selectionStart()) != document()->findBlock(caret.selectionEnd());
     const int key = event->key();
-    return (key == Qt::Key_Backspace && caret.atBlockStart()) || (key == Qt::Key_Delete && caret.atBlockEnd());
+    const auto removeSelection = [](QTextCursor& at) { at.removeSelectedText(); };
+    std::function<void(QTextCursor&)> edit;
+    if (spansBlocks) {
+        if (event->matches(QKeySequence::Cut)) {
+            copy();
+            edit = removeSelection;
+        } else if (key == Qt::Key_Backspace || key == Qt::Key_Delete) {
+            edit = removeSelection;
+        } else if (typed) {
+            edit = [text](QTextCursor& at) { at.insertText(text); };
+        }
+    } else if (!caret.hasSelection() && caret.atBlockStart() && !caret.atStart()) {
+        if (event->matches(QKeySequence::DeleteStartOfWord)) {
+            edit = [](QTextCursor& at) {
+                at.movePosition(QTextCursor::PreviousWord, QTextCursor::KeepAnchor);
+                at.removeSelectedText();
+            };
+        } else if (key == Qt::Key_Backspace && !(event->modifiers() & ~Qt::ShiftModifier)) {
+            edit = [](QTextCursor& at) { at.deletePreviousChar(); };
+        }
+    } else if (!caret.hasSelection() && caret.atBlockEnd() && !caret.atEnd()) {
+        if (event->matches(QKeySequence::DeleteEndOfWord)) {
+            edit = [](QTextCursor& at) {
+                at.movePosition(QTextCursor::NextWord, QTextCursor::KeepAnchor);
+                at.removeSelectedText();
+            };
+        } else if (event->matches(QKeySequence::Delete)) {
+            edit = [](QTextCursor& at) { at.deleteChar(); };
+        }
+    }
+    if (!edit)
+        return false;
+    LineJoin join(*document(), caret.selectionStart() - 1, caret.selectionEnd() + 1);
+    caret.beginEditBlock();
+    edit(caret);
+    join.finish(caret.position());
+    caret.endEditBlock();
+    setTextCursor(caret);
+    ensureCursorVisible();
+    return true;
 }
 
 // Home and End go to the start and end of the line, over the pieces of a long one.
@@ -388,20 +424,28 @@ void TextFileEditor::mousePressEvent(QMouseEvent* event)
         && sinceDoubleClick.elapsed() < QApplication::doubleClickInterval()
         && (event->globalPosition().toPoint() - doubleClickPoint).manhattanLength() < QApplication::startDragDistance();
     sinceDoubleClick.invalidate();
-    QPlainTextEdit::mousePressEvent(event);
-    if (!tripleClick)
+    if (!tripleClick) {
+        QPlainTextEdit::mousePressEvent(event);
         return;
-    const DocumentLines lines(*document(), groupsLines);
+    }
+    // The editor selects the whole block and scrolls to its end.
     const int position = cursorForPosition(event->position().toPoint()).position();
+    const int top = verticalScrollBar()->value();
+    const int left = horizontalScrollBar()->value();
+    QPlainTextEdit::mousePressEvent(event);
+    const DocumentLines lines(*document(), groupsLines);
     QTextCursor line(document());
     line.setPosition(lines.lineStart(position));
     line.setPosition(lines.afterLineEnd(position), QTextCursor::KeepAnchor);
     setTextCursor(line);
+    verticalScrollBar()->setValue(top);
+    horizontalScrollBar()->setValue(left);
+    ensureCursorVisible();
 }
 
 void TextFileEditor::insertFromMimeData(const QMimeData* source)
 {
-    if (isReadOnly() || !source || !source->hasText())
+    if (isReadOnly() || !source || !source->hasText() || source->text().isEmpty())
         return;
     insertLines(source->text());
 }

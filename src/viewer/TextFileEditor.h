@@ -113,7 +113,7 @@ private:
     void replaceDocument(QTextDocument* fresh);
     void load(TextFileBytes::Read file, const DecodedText& examined);
     void contentsChange();
-    bool mayJoinLines(const QKeyEvent* event, const QTextCursor& caret) const;
+    bool joinLines(QKeyEvent* event);
     bool moveInLine(const QKeyEvent* event);
     bool editInLine(QKeyEvent* event);
     void insertLineBreak(QTextCursor& caret);
