@@ -2,11 +2,10 @@
 
 #include "engine/RegexMatcher.h"
 #include "viewer/BlockLineEnd.h"
-#include "viewer/DocumentLines.h"
 #include "viewer/DocumentLoader.h"
 #include "viewer/EditorLayout.h"
 #include "viewer/HeldKeys.h"
-#include "viewer/LineJoin.h"
+#include "viewer/LineKeys.h"
 #include "viewer/LinePieces.h"
 #include "viewer/LoadWait.h"
 #include "viewer/TextFileBytes.h"
@@ -23,7 +22,6 @@
 #include <QTimer>
 
 #include <algorithm>
-#include <functional>
 #include <malloc.h>
 #include <vector>
 
@@ -242,170 +240,30 @@ void TextFileEditor::keyPressEvent(QKeyEvent* event)
     // A new line never continues a long line's pieces, and Shift+Return breaks the line as
     // Return does instead of putting a line separator character into it.
     if ((key == Qt::Key_Return || key == Qt::Key_Enter) && !isReadOnly()) {
-        insertLines(QStringLiteral("\n"));
+        LineKeys(*this, groupsLines).insertLines(QStringLiteral("\n"));
         return;
     }
-    if (moveInLine(event) || (!isReadOnly() && (editInLine(event) || joinLines(event))))
+    if (isReadOnly()) {
+        if (!LineKeys(*this, groupsLines).moveInLine(event))
+            QPlainTextEdit::keyPressEvent(event);
         return;
-    QPlainTextEdit::keyPressEvent(event);
-}
-
-// A key that removes line ends removes them here, as the editor would, and the joined line ends
-// as its last part did (see LineJoin), in one undo step. Other edits are left to the editor, so
-// that typed characters still undo together.
-bool TextFileEditor::joinLines(QKeyEvent* event)
-{
-    QTextCursor caret = textCursor();
-    const QString text = event->text();
-    const bool typed = !text.isEmpty() && (text.at(0).isPrint() || text.at(0) == QLatin1Char('\t'))
-        && !(event->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier));
-    const bool spansBlocks = caret.hasSelection()
-        && document()->findBlock(caret.selectionStart()) != document()->findBlock(caret.selectionEnd());
-    const int key = event->key();
-    const auto removeSelection = [](QTextCursor& at) { at.removeSelectedText(); };
-    std::function<void(QTextCursor&)> edit;
-    if (spansBlocks) {
-        if (event->matches(QKeySequence::Cut)) {
-            copy();
-            edit = removeSelection;
-        } else if (key == Qt::Key_Backspace || key == Qt::Key_Delete) {
-            edit = removeSelection;
-        } else if (typed) {
-            edit = [text](QTextCursor& at) { at.insertText(text); };
-        }
-    } else if (!caret.hasSelection() && caret.atBlockStart() && !caret.atStart()) {
-        if (event->matches(QKeySequence::DeleteStartOfWord)) {
-            edit = [](QTextCursor& at) {
-                at.movePosition(QTextCursor::PreviousWord, QTextCursor::KeepAnchor);
-                at.removeSelectedText();
-            };
-        } else if (key == Qt::Key_Backspace && !(event->modifiers() & ~Qt::ShiftModifier)) {
-            edit = [](QTextCursor& at) { at.deletePreviousChar(); };
-        }
-    } else if (!caret.hasSelection() && caret.atBlockEnd() && !caret.atEnd()) {
-        if (event->matches(QKeySequence::DeleteEndOfWord)) {
-            edit = [](QTextCursor& at) {
-                at.movePosition(QTextCursor::NextWord, QTextCursor::KeepAnchor);
-                at.removeSelectedText();
-            };
-        } else if (event->matches(QKeySequence::Delete)) {
-            edit = [](QTextCursor& at) { at.deleteChar(); };
-        }
     }
-    if (!edit)
-        return false;
-    LineJoin join(*document(), caret.selectionStart() - 1, caret.selectionEnd() + 1);
-    caret.beginEditBlock();
-    edit(caret);
-    join.finish(caret.position());
-    caret.endEditBlock();
-    setTextCursor(caret);
-    ensureCursorVisible();
-    return true;
-}
-
-// Home and End go to the start and end of the line, over the pieces of a long one.
-bool TextFileEditor::moveInLine(const QKeyEvent* event)
-{
-    const bool toStart = event->matches(QKeySequence::MoveToStartOfLine) || event->matches(QKeySequence::MoveToStartOfBlock);
-    const bool toEnd = event->matches(QKeySequence::MoveToEndOfLine) || event->matches(QKeySequence::MoveToEndOfBlock);
-    const bool selectToStart = event->matches(QKeySequence::SelectStartOfLine) || event->matches(QKeySequence::SelectStartOfBlock);
-    const bool selectToEnd = event->matches(QKeySequence::SelectEndOfLine) || event->matches(QKeySequence::SelectEndOfBlock);
-    if (!toStart && !toEnd && !selectToStart && !selectToEnd)
-        return false;
-    QTextCursor caret = textCursor();
-    const DocumentLines lines(*document(), groupsLines);
-    const int target = toStart || selectToStart ? lines.lineStart(caret.position()) : lines.lineEnd(caret.position());
-    caret.setPosition(target, selectToStart || selectToEnd ? QTextCursor::KeepAnchor : QTextCursor::MoveAnchor);
-    setTextCursor(caret);
-    ensureCursorVisible();
-    return true;
-}
-
-// The breaks between the pieces of a long line and the line separators of grouped lines are no
-// characters to the user: Backspace and Delete take the character beyond a break, and a
-// character typed over a line end is added to the line.
-bool TextFileEditor::editInLine(QKeyEvent* event)
-{
-    QTextCursor caret = textCursor();
-    if (caret.hasSelection() || event->modifiers() & ~(Qt::ShiftModifier | Qt::KeypadModifier))
-        return false;
-    const int key = event->key();
-    const QTextBlock block = caret.block();
-    if (key == Qt::Key_Backspace && caret.atBlockStart() && LinePieces::continuesLine(block)) {
-        caret.setPosition(caret.position() - 1);
-        caret.deletePreviousChar();
-        setTextCursor(caret);
-        return true;
-    }
-    const QTextBlock next = block.next();
-    const bool beforePieceBreak = caret.atBlockEnd() && next.isValid() && LinePieces::continuesLine(next);
-    if (key == Qt::Key_Delete && beforePieceBreak) {
-        caret.setPosition(next.position());
-        caret.deleteChar();
-        setTextCursor(caret);
-        return true;
-    }
-    if (!overwriteMode() || event->text().isEmpty() || !event->text().at(0).isPrint())
-        return false;
-    if (beforePieceBreak) {
-        caret.setPosition(next.position());
-        setTextCursor(caret);
-        return false;
-    }
-    if (groupsLines && document()->characterAt(caret.position()) == QChar(LineSeparator)) {
+    LineKeys lines(*this, groupsLines);
+    if (lines.moveInLine(event))
+        return;
+    switch (lines.editInLine(event)) {
+    case LineKeys::Outcome::Done:
+        return;
+    case LineKeys::Outcome::InsertInstead:
         setOverwriteMode(false);
         QPlainTextEdit::keyPressEvent(event);
         setOverwriteMode(true);
-        return true;
+        return;
+    case LineKeys::Outcome::NotMine:
+        if (!lines.joinLines(event))
+            QPlainTextEdit::keyPressEvent(event);
+        return;
     }
-    return false;
-}
-
-// Each line put in ends as the line it went into; in a file of grouped lines a pasted line
-// separator breaks the line too, where it would be one without saying so.
-void TextFileEditor::insertLines(const QString& text)
-{
-    QString lines = text;
-    lines.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(QLatin1Char('\r'), QLatin1Char('\n'));
-    lines.replace(QChar(QChar::ParagraphSeparator), QLatin1Char('\n'));
-    if (groupsLines)
-        lines.replace(QChar(LineSeparator), QLatin1Char('\n'));
-    QTextCursor caret = textCursor();
-    caret.beginEditBlock();
-    if (caret.hasSelection()) {
-        LineJoin join(*document(), caret.selectionStart(), caret.selectionEnd());
-        caret.removeSelectedText();
-        join.finish(caret.position());
-    }
-    bool first = true;
-    for (const QStringView line : QStringView(lines).split(u'\n')) {
-        if (!first)
-            insertLineBreak(caret);
-        caret.insertText(line.toString());
-        first = false;
-    }
-    caret.endEditBlock();
-    setTextCursor(caret);
-    ensureCursorVisible();
-}
-
-// Both lines end as the line broken did; the second does not continue the first.
-void TextFileEditor::insertLineBreak(QTextCursor& caret)
-{
-    QTextBlock lineEnd = caret.block();
-    while (lineEnd.next().isValid() && LinePieces::continuesLine(lineEnd.next()))
-        lineEnd = lineEnd.next();
-    QTextBlockFormat broken = caret.blockFormat();
-    QTextBlockFormat format = broken;
-    BlockLineEnd::store(format, BlockLineEnd::stored(lineEnd));
-    if (lineEnd != caret.block()) {
-        BlockLineEnd::store(broken, BlockLineEnd::stored(lineEnd));
-        caret.setBlockFormat(broken);
-        BlockLineEnd::store(format, std::nullopt);
-    }
-    format.clearProperty(LinePieces::ContinuesLine);
-    caret.insertBlock(format, caret.charFormat());
 }
 
 void TextFileEditor::mouseDoubleClickEvent(QMouseEvent* event)
@@ -433,11 +291,7 @@ void TextFileEditor::mousePressEvent(QMouseEvent* event)
     const int top = verticalScrollBar()->value();
     const int left = horizontalScrollBar()->value();
     QPlainTextEdit::mousePressEvent(event);
-    const DocumentLines lines(*document(), groupsLines);
-    QTextCursor line(document());
-    line.setPosition(lines.lineStart(position));
-    line.setPosition(lines.afterLineEnd(position), QTextCursor::KeepAnchor);
-    setTextCursor(line);
+    LineKeys(*this, groupsLines).selectLine(position);
     verticalScrollBar()->setValue(top);
     horizontalScrollBar()->setValue(left);
     ensureCursorVisible();
@@ -447,7 +301,7 @@ void TextFileEditor::insertFromMimeData(const QMimeData* source)
 {
     if (isReadOnly() || !source || !source->hasText() || source->text().isEmpty())
         return;
-    insertLines(source->text());
+    LineKeys(*this, groupsLines).insertLines(source->text());
 }
 
 // The breaks between the pieces of a long line are not copied.

@@ -113,10 +113,7 @@ private:
     void replaceDocument(QTextDocument* fresh);
     void load(TextFileBytes::Read file, const DecodedText& examined);
     void contentsChange();
-    bool joinLines(QKeyEvent* event);
-    bool moveInLine(const QKeyEvent* event);
-    bool editInLine(QKeyEvent* event);
-    void insertLineBreak(QTextCursor& caret);
+
     LineEnd lineEndAfter(const class QTextBlock& block) const;
     std::optional<QByteArray> encodedText(const DecodedText& encoding) const;
     void selectRange(const TextRange& range);
@@ -124,7 +121,6 @@ private:
     void addLoadedPart();
     void searchPendingOccurrence(int searchedEnd);
     void endLoading();
-    void insertLines(const QString& text);
 
     std::string FileName;
     bool IsOpen = false;
