@@ -9,7 +9,6 @@
 #include <QPlainTextEdit>
 #include <QTextBlock>
 
-#include <functional>
 
 namespace {
 
@@ -64,6 +63,18 @@ bool LineKeys::joinLines(const QKeyEvent* event)
     }
     if (!edit)
         return false;
+    joinWith(edit);
+    return true;
+}
+
+void LineKeys::removeSelection()
+{
+    joinWith([](QTextCursor& at) { at.removeSelectedText(); });
+}
+
+void LineKeys::joinWith(const std::function<void(QTextCursor&)>& edit)
+{
+    QTextCursor caret = editor.textCursor();
     LineJoin join(*editor.document(), caret.selectionStart() - 1, caret.selectionEnd() + 1);
     caret.beginEditBlock();
     edit(caret);
@@ -71,7 +82,6 @@ bool LineKeys::joinLines(const QKeyEvent* event)
     caret.endEditBlock();
     editor.setTextCursor(caret);
     editor.ensureCursorVisible();
-    return true;
 }
 
 bool LineKeys::moveInLine(const QKeyEvent* event)

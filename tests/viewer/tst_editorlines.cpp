@@ -50,7 +50,7 @@ Lines makeLines(int count, const QList<QByteArray>& ends, int longLine = 0)
 }
 
 // Keys as words: C-, S- for Ctrl and Shift, named keys, NextBlock to put the caret at the next
-// block's start (a long line's next piece), anything else typed as text.
+// block's start (a long line's next piece), MenuDelete for Edit, Delete, anything else typed.
 void press(TextFileEditor& editor, const QString& keys)
 {
     static const QHash<QString, Qt::Key> named{{"Home", Qt::Key_Home}, {"End", Qt::Key_End}, {"Up", Qt::Key_Up},
@@ -58,6 +58,10 @@ void press(TextFileEditor& editor, const QString& keys)
         {"Bksp", Qt::Key_Backspace}, {"Ret", Qt::Key_Return}, {"z", Qt::Key_Z}, {"c", Qt::Key_C},
         {"v", Qt::Key_V}, {"x", Qt::Key_X}};
     for (QString word : keys.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
+        if (word == QLatin1String("MenuDelete")) {
+            editor.deleteSelection();
+            continue;
+        }
         if (word == QLatin1String("NextBlock")) {
             QTextCursor caret = editor.textCursor();
             caret.movePosition(QTextCursor::NextBlock);
@@ -138,6 +142,11 @@ void EditorLinesTest::savedLinesEndAsTheyDid_data()
         {"two whole lines deleted", "C-Home Down S-Down S-Down Del",
             [](Lines& l) { l.erase(l.begin() + 1, l.begin() + 3); }},
         {"lines deleted from a line's end", "C-Home Down End S-Down S-Down Del",
+            [](Lines& l) {
+                l[1].end = l[3].end;
+                l.erase(l.begin() + 2, l.begin() + 4);
+            }},
+        {"lines deleted from a line's end by the menu", "C-Home Down End S-Down S-Down MenuDelete",
             [](Lines& l) {
                 l[1].end = l[3].end;
                 l.erase(l.begin() + 2, l.begin() + 4);
