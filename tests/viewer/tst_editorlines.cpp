@@ -21,6 +21,7 @@ struct Line {
 };
 using Lines = std::vector<Line>;
 using Edit = std::function<void(Lines&)>;
+constexpr int Piece = int(LinePieces::PieceLength);
 
 QByteArray bytesOf(const Lines& lines)
 {
@@ -159,7 +160,6 @@ void EditorLinesTest::savedLinesEndAsTheyDid_data()
             }
         }
         const int pieced = int(2 * LinePieces::PieceLength + 100);
-        const int piece = int(LinePieces::PieceLength);
         const std::vector<std::tuple<int, const char*, QString, Edit>> wide{
             {100000, "End", "C-Home End Q", [](Lines& l) { l[0].text += "Q"; }},
             {pieced, "End", "C-Home End Q", [](Lines& l) { l[0].text += "Q"; }},
@@ -168,11 +168,11 @@ void EditorLinesTest::savedLinesEndAsTheyDid_data()
             {pieced, "Home, Shift+End, cut", "C-Home NextBlock Home S-End C-x",
                 [](Lines& l) { l[0].text.clear(); }},
             {pieced, "Backspace at a piece's start", "C-Home NextBlock Bksp",
-                [piece](Lines& l) { l[0].text.remove(piece - 1, 1); }},
+                [](Lines& l) { l[0].text.remove(Piece - 1, 1); }},
             {pieced, "Delete before a piece's start", "C-Home NextBlock Left Del",
-                [piece](Lines& l) { l[0].text.remove(piece, 1); }},
+                [](Lines& l) { l[0].text.remove(Piece, 1); }},
             {pieced, "overwrite before a piece's start", "C-Home NextBlock Left Ins Z",
-                [piece](Lines& l) { l[0].text[piece] = 'Z'; }},
+                [](Lines& l) { l[0].text[Piece] = 'Z'; }},
         };
         for (const auto& [length, name, keys, edit] : wide)
             QTest::addRow("%s, a line of %d: %s", endsName, length, name) << ends << 20 << length << keys << edit;
