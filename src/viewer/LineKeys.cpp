@@ -8,6 +8,9 @@
 #include <QKeyEvent>
 #include <QPlainTextEdit>
 #include <QTextBlock>
+#include <QTextDocumentFragment>
+
+#include <optional>
 
 
 namespace {
@@ -148,34 +151,30 @@ void LineKeys::insertLines(const QString& text)
         caret.removeSelectedText();
         join.finish(caret.position());
     }
-    bool first = true;
-    for (const QStringView line : QStringView(lines).split(u'\n')) {
-        if (!first)
-            insertLineBreak(caret);
-        caret.insertText(line.toString());
-        first = false;
+    if (!lines.contains(QLatin1Char('\n'))) {
+        caret.insertText(lines);
+    } else {
+        // One fragment, as the editor pastes, so that undo leaves the caret where it would.
+        QTextBlock lineEnd = caret.block();
+        while (lineEnd.next().isValid() && LinePieces::continuesLine(lineEnd.next()))
+            lineEnd = lineEnd.next();
+        const std::optional<LineEnd> end = BlockLineEnd::stored(lineEnd);
+        const bool piecesFollow = lineEnd != caret.block();
+        const int firstBlock = caret.blockNumber();
+        QTextBlockFormat broken = caret.blockFormat();
+        caret.insertFragment(QTextDocumentFragment::fromPlainText(lines));
+        // Every line put in ends as the line broken did; the last goes on with its pieces.
+        QTextBlock block = editor.document()->findBlockByNumber(firstBlock);
+        for (QTextCursor marking(block); block.isValid() && block.blockNumber() <= caret.blockNumber(); block = block.next()) {
+            QTextBlockFormat format = block.blockNumber() == firstBlock ? broken : QTextBlockFormat();
+            BlockLineEnd::store(format, block.blockNumber() == caret.blockNumber() && piecesFollow ? std::nullopt : end);
+            marking.setPosition(block.position());
+            marking.setBlockFormat(format);
+        }
     }
     caret.endEditBlock();
     editor.setTextCursor(caret);
     editor.ensureCursorVisible();
-}
-
-// Both lines end as the line broken did; the second does not continue the first.
-void LineKeys::insertLineBreak(QTextCursor& caret)
-{
-    QTextBlock lineEnd = caret.block();
-    while (lineEnd.next().isValid() && LinePieces::continuesLine(lineEnd.next()))
-        lineEnd = lineEnd.next();
-    QTextBlockFormat broken = caret.blockFormat();
-    QTextBlockFormat format = broken;
-    BlockLineEnd::store(format, BlockLineEnd::stored(lineEnd));
-    if (lineEnd != caret.block()) {
-        BlockLineEnd::store(broken, BlockLineEnd::stored(lineEnd));
-        caret.setBlockFormat(broken);
-        BlockLineEnd::store(format, std::nullopt);
-    }
-    format.clearProperty(LinePieces::ContinuesLine);
-    caret.insertBlock(format, caret.charFormat());
 }
 
 void LineKeys::selectLine(int position)

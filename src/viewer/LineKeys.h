@@ -36,7 +36,6 @@ public:
 
 private:
     void joinWith(const std::function<void(QTextCursor&)>& edit);
-    void insertLineBreak(QTextCursor& caret);
 
     QPlainTextEdit& editor;
     bool grouped;
