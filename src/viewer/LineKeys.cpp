@@ -12,7 +12,6 @@
 
 #include <optional>
 
-
 namespace {
 
 constexpr char16_t LineSeparator = u'\u2028';

@@ -245,7 +245,8 @@ void EditorLinesTest::tripleClickSelectsOneLine()
 // A hit on the second line of a file that holds U+2028 as a character.
 void EditorLinesTest::hitLineCountsOnlyLineEnds()
 {
-    write("separator.txt", "a\xE2\x80\xA8" "b\nneedle here\n");
+    write("separator.txt", "a\xE2\x80\xA8"
+                           "b\nneedle here\n");
     TextFileEditor editor;
     editor.setFileName(bytesPath("separator.txt"));
     editor.open();
