@@ -1,6 +1,10 @@
 #include "viewer/TextFileEditor.h"
 
+#include "viewer/BlockLineEnd.h"
 #include "viewer/DocumentLoader.h"
+#include "viewer/EditorLayout.h"
+#include "viewer/HeldKeys.h"
+#include "viewer/LineKeys.h"
 #include "viewer/LinePieces.h"
 #include "viewer/LoadWait.h"
 #include "viewer/TextFileBytes.h"
@@ -8,15 +12,18 @@
 #include "widgets/TextLineEncoder.h"
 
 #include <QApplication>
+#include <QContextMenuEvent>
 #include <QGuiApplication>
 #include <QKeyEvent>
+#include <QMenu>
 #include <QMimeData>
-#include <QPlainTextDocumentLayout>
+#include <QMouseEvent>
 #include <QScrollBar>
 #include <QTextBlock>
 #include <QTimer>
 
 #include <algorithm>
+#include <malloc.h>
 #include <vector>
 
 namespace {
@@ -49,6 +56,7 @@ TextFileEditor::TextFileEditor(QWidget* parent)
         const QTextCursor caret = textCursor();
         emit ShowStatus(caret.blockNumber() + 1, caret.positionInBlock() + 1);
     });
+    heldKeys = new HeldKeys(*this);
     loadTimer = new QTimer(this);
     loadTimer->setInterval(0);
     connect(loadTimer, &QTimer::timeout, this, &TextFileEditor::addLoadedPart);
@@ -68,16 +76,21 @@ void TextFileEditor::setFileName(const std::string& path)
 
 void TextFileEditor::replaceDocument(QTextDocument* fresh)
 {
-    if (!fresh->documentLayout() || !qobject_cast<QPlainTextDocumentLayout*>(fresh->documentLayout()))
-        fresh->setDocumentLayout(new QPlainTextDocumentLayout(fresh));
+    if (!qobject_cast<EditorLayout*>(fresh->documentLayout()))
+        fresh->setDocumentLayout(new EditorLayout(fresh));
     QTextDocument* previous = ownDocument;
     finder = std::make_unique<EditorSearch>(*fresh);
     setDocument(fresh);
     ownDocument = fresh;
     ++documentNumber;
     pendingPlace.reset();
+    const bool large = previous && previous->blockCount() > EditorLayout::MostBlocksLaidOutAtOnce;
     delete previous;
-    connect(fresh, &QTextDocument::contentsChange, this, &TextFileEditor::contentsChange);
+    // The millions of small blocks of a large file, given back to the allocator, would stay
+    // with the process.
+    if (large)
+        ::malloc_trim(0);
+    connect(fresh, &QTextDocument::contentsChanged, this, &TextFileEditor::contentsChange);
     setFixedFont(Font);
 }
 
@@ -151,6 +164,7 @@ bool TextFileEditor::finishLoading()
     // The wait adds the parts itself, one between two turns of the event loop.
     loadTimer->stop();
     const unsigned waitingFor = documentNumber;
+    heldKeys->hold();
     const bool finished = LoadWait::run(
         this, [&] { return documentNumber != waitingFor || !loader; },
         [&] {
@@ -160,7 +174,14 @@ bool TextFileEditor::finishLoading()
     waitingForLoad = false;
     if (loader)
         loadTimer->start();
-    return finished && documentNumber == waitingFor;
+    const bool waitedFor = finished && documentNumber == waitingFor;
+    if (waitedFor) {
+        heldKeys->giveSoon();
+    } else if (heldKeys->drop() || waitingKey) {
+        waitingKey = false;
+        emit KeysDropped(QStringLiteral("Reading the rest of the file was cancelled: the keys typed meanwhile were not applied."));
+    }
+    return waitedFor;
 }
 
 void TextFileEditor::endLoading()
@@ -189,8 +210,13 @@ void TextFileEditor::keyPressEvent(QKeyEvent* event)
         || key == Qt::Key_Return || key == Qt::Key_Enter;
     const bool toTheEnd = event->matches(QKeySequence::MoveToEndOfDocument)
         || event->matches(QKeySequence::SelectEndOfDocument);
-    if (loader && (edits || toTheEnd) && !finishLoading())
-        return;
+    if (loader && (edits || toTheEnd)) {
+        waitingKey = true;
+        const bool loaded = finishLoading();
+        waitingKey = false;
+        if (!loaded)
+            return;
+    }
     // Insert switches between inserting and overwriting, as in the editors of the old platform.
     if (key == Qt::Key_Insert && event->modifiers() == Qt::NoModifier) {
         setOverwriteMode(!overwriteMode());
@@ -199,35 +225,68 @@ void TextFileEditor::keyPressEvent(QKeyEvent* event)
     // A new line never continues a long line's pieces, and Shift+Return breaks the line as
     // Return does instead of putting a line separator character into it.
     if ((key == Qt::Key_Return || key == Qt::Key_Enter) && !isReadOnly()) {
-        insertLines(QStringLiteral("\n"));
+        LineKeys(*this, groupsLines).insertLines(QStringLiteral("\n"));
         return;
     }
-    QPlainTextEdit::keyPressEvent(event);
+    if (isReadOnly()) {
+        if (!LineKeys(*this, groupsLines).moveInLine(event))
+            QPlainTextEdit::keyPressEvent(event);
+        return;
+    }
+    LineKeys lines(*this, groupsLines);
+    if (lines.moveInLine(event))
+        return;
+    switch (lines.editInLine(event)) {
+    case LineKeys::Outcome::Done:
+        return;
+    case LineKeys::Outcome::InsertInstead:
+        setOverwriteMode(false);
+        QPlainTextEdit::keyPressEvent(event);
+        setOverwriteMode(true);
+        return;
+    case LineKeys::Outcome::NotMine:
+        if (!lines.joinLines(event))
+            QPlainTextEdit::keyPressEvent(event);
+        return;
+    }
 }
 
-void TextFileEditor::insertLines(const QString& text)
+void TextFileEditor::mouseDoubleClickEvent(QMouseEvent* event)
 {
-    QString lines = text;
-    lines.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(QLatin1Char('\r'), QLatin1Char('\n'));
-    QTextCursor caret = textCursor();
-    caret.beginEditBlock();
-    bool first = true;
-    for (const QStringView line : QStringView(lines).split(u'\n')) {
-        if (!first)
-            caret.insertBlock(QTextBlockFormat(), caret.charFormat());
-        caret.insertText(line.toString());
-        first = false;
+    QPlainTextEdit::mouseDoubleClickEvent(event);
+    if (event->button() == Qt::LeftButton) {
+        sinceDoubleClick.start();
+        doubleClickPoint = event->globalPosition().toPoint();
     }
-    caret.endEditBlock();
-    setTextCursor(caret);
+}
+
+// A third click selects the line with its line end, as a plain editor selects its block.
+void TextFileEditor::mousePressEvent(QMouseEvent* event)
+{
+    const bool tripleClick = event->button() == Qt::LeftButton && sinceDoubleClick.isValid()
+        && sinceDoubleClick.elapsed() < QApplication::doubleClickInterval()
+        && (event->globalPosition().toPoint() - doubleClickPoint).manhattanLength() < QApplication::startDragDistance();
+    sinceDoubleClick.invalidate();
+    if (!tripleClick) {
+        QPlainTextEdit::mousePressEvent(event);
+        return;
+    }
+    // The editor selects the whole block and scrolls to its end.
+    const int position = cursorForPosition(event->position().toPoint()).position();
+    const int top = verticalScrollBar()->value();
+    const int left = horizontalScrollBar()->value();
+    QPlainTextEdit::mousePressEvent(event);
+    LineKeys(*this, groupsLines).selectLine(position);
+    verticalScrollBar()->setValue(top);
+    horizontalScrollBar()->setValue(left);
     ensureCursorVisible();
 }
 
 void TextFileEditor::insertFromMimeData(const QMimeData* source)
 {
-    if (isReadOnly() || !source || !source->hasText())
+    if (isReadOnly() || !source || !source->hasText() || source->text().isEmpty())
         return;
-    insertLines(source->text());
+    LineKeys(*this, groupsLines).insertLines(source->text());
 }
 
 // The breaks between the pieces of a long line are not copied.
@@ -264,37 +323,18 @@ void TextFileEditor::close()
     replaceDocument(new QTextDocument(this));
 }
 
-void TextFileEditor::contentsChange(int position, int, int charsAdded)
+void TextFileEditor::contentsChange()
 {
-    if (appending)
-        return;
-    finder->forgetText();
-    if (!format.mixedLineEnds)
-        return;
-    // A line broken by the user keeps its own end after its second part; the new break takes the
-    // file's usual end. The document leaves the old state on the first part instead.
-    QTextBlock block = document()->findBlock(position);
-    const QTextBlock last = document()->findBlock(position + charsAdded);
-    while (block.isValid() && block.next().isValid()) {
-        QTextBlock next = block.next();
-        if (next.userState() < 0 && block.userState() >= 0) {
-            next.setUserState(block.userState());
-            block.setUserState(-1);
-        }
-        if (block == last)
-            break;
-        block = next;
-    }
+    if (!appending)
+        finder->forgetText();
 }
 
 LineEnd TextFileEditor::lineEndAfter(const QTextBlock& block) const
 {
-    if (!block.next().isValid())
+    const QTextBlock next = block.next();
+    if (!next.isValid() || LinePieces::continuesLine(next))
         return LineEnd::None;
-    const int state = block.userState();
-    if (state >= int(LineEnd::Lf) && state <= int(LineEnd::Cr))
-        return LineEnd(state);
-    return format.usualLineEnd;
+    return BlockLineEnd::stored(block).value_or(format.usualLineEnd);
 }
 
 std::optional<QByteArray> TextFileEditor::encodedText(const DecodedText& encoding) const
@@ -306,14 +346,12 @@ std::optional<QByteArray> TextFileEditor::encodedText(const DecodedText& encodin
     TextLineEncoder encoder(encoding);
     const QString usualLineEnd = QString::fromLatin1(TextFileCodec::lineEndBytes(format.usualLineEnd));
     for (QTextBlock block = document()->begin(); block.isValid(); block = block.next()) {
-        const QTextBlock next = block.next();
-        const bool lineGoesOn = next.isValid() && LinePieces::continuesLine(next);
         QString text = block.text();
         // The lines a block holds end as the file's lines usually do; a block holds no other
         // line end characters, as the document makes a new block of each.
         if (groupsLines)
             text.replace(QChar(LineSeparator), usualLineEnd);
-        if (!encoder.appendLine(out, text, lineGoesOn ? LineEnd::None : lineEndAfter(block)))
+        if (!encoder.appendLine(out, text, lineEndAfter(block)))
             return std::nullopt;
     }
     out.append(encoding.unreadTail);
@@ -376,8 +414,10 @@ void TextFileEditor::cutSelection()
 {
     if (!finishLoading())
         return;
-    if (hasSelection() && !isReadOnly())
-        cut();
+    if (!hasSelection() || isReadOnly())
+        return;
+    copy();
+    LineKeys(*this, groupsLines).removeSelection();
 }
 
 void TextFileEditor::pasteText()
@@ -394,9 +434,22 @@ void TextFileEditor::deleteSelection()
         return;
     if (!hasSelection() || isReadOnly())
         return;
-    QTextCursor caret = textCursor();
-    caret.removeSelectedText();
-    setTextCursor(caret);
+    LineKeys(*this, groupsLines).removeSelection();
+}
+
+// The menu's Cut and Delete keep the ends of the lines they join, as the keys do.
+void TextFileEditor::contextMenuEvent(QContextMenuEvent* event)
+{
+    const std::unique_ptr<QMenu> menu(createStandardContextMenu(event->pos()));
+    for (QAction* action : menu->actions()) {
+        const QString name = action->objectName();
+        if (name != QLatin1String("edit-cut") && name != QLatin1String("edit-delete"))
+            continue;
+        action->disconnect();
+        connect(action, &QAction::triggered, this,
+            name == QLatin1String("edit-cut") ? &TextFileEditor::cutSelection : &TextFileEditor::deleteSelection);
+    }
+    menu->exec(event->globalPos());
 }
 
 void TextFileEditor::setFixedFont(const FixedFont& font)
@@ -471,7 +524,7 @@ void TextFileEditor::selectPlace(const ShownPlace& place)
         selectInLine(place.line, place.column, place.length);
 }
 
-// Lines are grouped into blocks joined by U+2028, and a long line is split into pieces that
+// Lines may be grouped into blocks joined by U+2028, and a long line is split into pieces that
 // continue it (see BlockBuilder, LinePieces): the line is found by counting both.
 bool TextFileEditor::selectInLine(int line, int column, int length)
 {
@@ -482,7 +535,7 @@ bool TextFileEditor::selectInLine(int line, int column, int length)
     int offset = 0; // where the line starts in block
     for (int before = line - 1; before > 0;) {
         const QString text = block.text();
-        for (int found = 0; before > 0 && (found = static_cast<int>(text.indexOf(Separator, offset))) >= 0;) {
+        for (int found = 0; groupsLines && before > 0 && (found = static_cast<int>(text.indexOf(Separator, offset))) >= 0;) {
             --before;
             offset = found + 1;
         }
@@ -496,7 +549,7 @@ bool TextFileEditor::selectInLine(int line, int column, int length)
             --before;
     }
     for (int left = std::max(column, 0);;) {
-        const qsizetype separator = block.text().indexOf(Separator, offset);
+        const qsizetype separator = groupsLines ? block.text().indexOf(Separator, offset) : -1;
         const int lineEnd = separator >= 0 ? static_cast<int>(separator) : block.length() - 1;
         const QTextBlock next = block.next();
         if (offset + left <= lineEnd || separator >= 0 || !next.isValid() || !LinePieces::continuesLine(next)) {

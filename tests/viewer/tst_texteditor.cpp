@@ -1,6 +1,7 @@
 #include "support/FileSizeLimit.h"
 #include "support/TemporaryDirectory.h"
 #include "support/WriteProtectedDirectory.h"
+#include "viewer/LinePieces.h"
 #include "viewer/TextFileBytes.h"
 #include "viewer/TextFileEditor.h"
 #include "viewer/TextFileError.h"
@@ -69,6 +70,7 @@ private slots:
     void caretKeysMoveWhileTheFileLoads_data();
     void caretKeysMoveWhileTheFileLoads();
     void cancelledWaitDropsTheCommand();
+    void keysGivenWhileTheFileLoadsFollowInOrder();
     void firstOccurrenceIsSelectedWhenItComesIn();
     void longLineIsEditedInPiecesAndWrittenWhole();
     void search_data();
@@ -213,8 +215,8 @@ void TextFileEditorTest::editsKeepEncodingAndLineEnds_data()
     QTest::newRow("UTF-8 mark kept") << QByteArray("\xEF\xBB\xBF" "ab\n") << 0 << "x" << QByteArray("\xEF\xBB\xBF" "xab\n");
     QTest::newRow("new line in a CRLF file") << QByteArray("ab\r\ncd\r\n") << 1 << "\n" << QByteArray("a\r\nb\r\ncd\r\n");
     QTest::newRow("new line in a CR file") << QByteArray("ab\rcd") << 1 << "\n" << QByteArray("a\rb\rcd");
-    QTest::newRow("mixed: a broken line keeps its end after its second part")
-        << QByteArray("ab\r\ncd\nef\r") << 4 << "\n" << QByteArray("ab\r\nc\r\nd\nef\r");
+    QTest::newRow("mixed: both parts of a broken line end as it did")
+        << QByteArray("ab\r\ncd\nef\r") << 4 << "\n" << QByteArray("ab\r\nc\nd\nef\r");
     QTest::newRow("mixed: lines far from the edit keep theirs")
         << QByteArray("ab\ncd\r\nef\rgh") << 0 << "x" << QByteArray("xab\ncd\r\nef\rgh");
 }
@@ -733,13 +735,35 @@ void TextFileEditorTest::cancelledWaitDropsTheCommand()
         if (auto* progress = editor.findChild<QProgressDialog*>())
             progress->cancel();
     });
+    const QSignalSpy dropped(&editor, &TextFileEditor::KeysDropped);
     QTest::keyClick(&editor, Qt::Key_A);
     QVERIFY(editor.isLoading());
     QVERIFY(!editor.isModified());
+    QCOMPARE(dropped.count(), 1);
     // The load goes on, and the next key types.
     QTest::keyClick(&editor, Qt::Key_A);
     QVERIFY(!editor.isLoading());
     QCOMPARE(shownLines(editor).front(), QStringLiteral("aline 0"));
+}
+
+// Keys that come while the first one waits for the rest of the file, as they do once the wait's
+// dialog shows, are typed after it, in the order they came.
+void TextFileEditorTest::keysGivenWhileTheFileLoadsFollowInOrder()
+{
+    writeLongFile("typed.txt");
+    TextFileEditor editor;
+    editor.setFileName(bytesPath("typed.txt"));
+    editor.open();
+    QVERIFY(editor.isLoading());
+    const QString later = QStringLiteral("bcd");
+    for (const QChar c : later) {
+        QCoreApplication::postEvent(&editor, new QKeyEvent(QEvent::KeyPress, Qt::Key_B + (c.unicode() - 'b'), Qt::NoModifier, c));
+        QCoreApplication::postEvent(&editor, new QKeyEvent(QEvent::KeyRelease, Qt::Key_B + (c.unicode() - 'b'), Qt::NoModifier, c));
+    }
+    QCoreApplication::postEvent(&editor, new QKeyEvent(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r")));
+    QTest::keyClick(&editor, Qt::Key_A);
+    QVERIFY(!editor.isLoading());
+    QTRY_COMPARE(shownLines(editor).mid(0, 2), QStringList({"abcd", "line 0"}));
 }
 
 void TextFileEditorTest::firstOccurrenceIsSelectedWhenItComesIn()
@@ -769,15 +793,16 @@ void TextFileEditorTest::firstOccurrenceIsSelectedWhenItComesIn()
 
 void TextFileEditorTest::longLineIsEditedInPiecesAndWrittenWhole()
 {
-    // "NEEDLE" straddles the break between the first two pieces of a 10,000-character line.
-    QByteArray line(10000, 'a');
-    line.replace(4093, 6, "NEEDLE");
+    // "NEEDLE" straddles the break between the first two pieces of a line of two pieces and more.
+    constexpr qsizetype Piece = LinePieces::PieceLength;
+    QByteArray line(2 * Piece + 1808, 'a');
+    line.replace(Piece - 3, 6, "NEEDLE");
     const QByteArray bytes = line + "\nend\n";
     write("wide.txt", bytes);
     TextFileEditor editor;
     editor.setFileName(bytesPath("wide.txt"));
     editor.open();
-    // Two pieces of 4,096, and the rest of the line in one block with the short lines after it.
+    // Two pieces, and the rest of the line in one block with the short lines after it.
     QCOMPARE(editor.document()->blockCount(), 3);
     QCOMPARE(shownLines(editor), QStringList({QString::fromLatin1(line), "end", ""}));
     QVERIFY(editor.search("needle", SearchChoices{true, false, false, false}));
@@ -786,7 +811,7 @@ void TextFileEditorTest::longLineIsEditedInPiecesAndWrittenWhole()
     QCOMPARE(editor.replace("NEEDLE", "pin", SearchChoices{false, false, true, false}, false), 1);
     editor.saveTo(bytesPath("wide.txt"));
     QByteArray expected = bytes;
-    expected.replace(4093, 6, "pin");
+    expected.replace(Piece - 3, 6, "pin");
     QCOMPARE(read("wide.txt"), expected);
     // The replacement joined the first two pieces, so position 5000 is byte 5000. Return in a
     // piece breaks the line there; a paste of lines breaks it at each of them.
