@@ -265,6 +265,7 @@ const char* CommandLine::helpText()
            "  -h, --help              show this help and exit\n"
            "  -V, --version           show the version and exit\n"
            "\n"
-           "Exit status: 0 when a file was found, 1 when none was, 2 on a usage error or when the\n"
-           "search could not start.\n";
+           "Exit status: 0 when a file was found, 1 when none was, each when every file and folder\n"
+           "could be searched; 2 on a usage error, when the search could not start or failed, or\n"
+           "when a file or folder could not be searched (the list is written all the same).\n";
 }

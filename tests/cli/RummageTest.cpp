@@ -483,6 +483,11 @@ TEST_F(RummageTest, HelpAndVersion)
     const ProgramOutcome help = run({"--help"});
     EXPECT_EQ(help.status, 0);
     EXPECT_TRUE(help.output.starts_with("Usage: rummage [OPTION]... TEXT [DIRECTORY]\n")) << help.output;
+    // A script that reads 2 as "did not run" would throw away a list written with a problem line.
+    EXPECT_NE(help.output.find("2 on a usage error, when the search could not start or failed, or\n"
+                               "when a file or folder could not be searched"),
+        std::string::npos)
+        << help.output;
     const ProgramOutcome version = run({"-V"});
     EXPECT_EQ(version.status, 0);
     EXPECT_EQ(version.output, "rummage 3.0\n");
