@@ -102,13 +102,14 @@ std::string fileSize(std::string_view value)
 }
 
 // The option as the user wrote it: a long one from its argument, a short one from its letter,
-// since a short one may share its argument with others ("-cx").
-std::string optionName(char** argv)
+// since a short one may share its argument with others ("-cx"). getopt gives the letter as its
+// result, or in optopt only when it refuses the option.
+std::string optionName(char** argv, int letter)
 {
     const std::string_view argument = argv[optind - 1];
     if (argument.starts_with("--"))
         return std::string(argument.substr(0, argument.find('=')));
-    return std::string("-") + static_cast<char>(optopt);
+    return std::string("-") + static_cast<char>(letter);
 }
 
 } // namespace
@@ -155,13 +156,13 @@ CommandLine CommandLine::parse(int argc, char** argv)
             commandLine.showHits = true;
             break;
         case 'A':
-            after = lineCount(optarg, optionName(argv));
+            after = lineCount(optarg, optionName(argv, option));
             break;
         case 'B':
-            before = lineCount(optarg, optionName(argv));
+            before = lineCount(optarg, optionName(argv, option));
             break;
         case 'C':
-            both = lineCount(optarg, optionName(argv));
+            both = lineCount(optarg, optionName(argv, option));
             commandLine.contextGiven = true;
             break;
         case ExcludeOption:
@@ -189,9 +190,9 @@ CommandLine CommandLine::parse(int argc, char** argv)
             commandLine.action = CommandAction::ShowVersion;
             return commandLine;
         case ':':
-            throw UsageError("option '" + optionName(argv) + "' needs a value");
+            throw UsageError("option '" + optionName(argv, optopt) + "' needs a value");
         default:
-            throw UsageError("unknown option '" + optionName(argv) + "'");
+            throw UsageError("unknown option '" + optionName(argv, optopt) + "'");
         }
     }
     // As in grep, -A and -B win over -C; any of them asks for the hits.
