@@ -957,6 +957,7 @@ void FileViewerTest::keysGivenWhileTheFileLoadsAreApplied()
         lines.append("line ").append(QByteArray::number(line)).append('\n');
     const std::string path = viewer.file("long.txt", lines);
     QVERIFY(viewer.window->openListedFile(path, QString(), true));
+    QVERIFY(QTest::qWaitForWindowActive(viewer.window.get()));
     QVERIFY(viewer.editor().isLoading());
     if (cancelled) {
         QTimer::singleShot(0, &viewer.editor(), [&viewer] {
@@ -965,7 +966,9 @@ void FileViewerTest::keysGivenWhileTheFileLoadsAreApplied()
         });
     }
     QCoreApplication::postEvent(&viewer.editor(), new QKeyEvent(QEvent::KeyPress, Qt::Key_B, Qt::NoModifier, "b"));
-    QCoreApplication::postEvent(&viewer.editor(), new QKeyEvent(QEvent::KeyPress, Qt::Key_S, Qt::ControlModifier));
+    // Ctrl+S as a keyboard gives it, through the shortcuts first, while the window is active.
+    QTimer::singleShot(0, &viewer.editor(),
+        [&viewer] { QTest::keyClick(&viewer.editor(), Qt::Key_S, Qt::ControlModifier); });
     QTest::keyClick(&viewer.editor(), Qt::Key_A);
     if (cancelled) {
         QCOMPARE(viewer.boxes.texts(),
