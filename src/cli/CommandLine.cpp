@@ -102,13 +102,14 @@ std::string fileSize(std::string_view value)
 }
 
 // The option as the user wrote it: a long one from its argument, a short one from its letter,
-// since a short one may share its argument with others ("-cx").
-std::string optionName(char** argv)
+// since a short one may share its argument with others ("-cx"). getopt gives the letter as its
+// result, or in optopt only when it refuses the option.
+std::string optionName(char** argv, int letter)
 {
     const std::string_view argument = argv[optind - 1];
     if (argument.starts_with("--"))
         return std::string(argument.substr(0, argument.find('=')));
-    return std::string("-") + static_cast<char>(optopt);
+    return std::string("-") + static_cast<char>(letter);
 }
 
 } // namespace
@@ -155,13 +156,13 @@ CommandLine CommandLine::parse(int argc, char** argv)
             commandLine.showHits = true;
             break;
         case 'A':
-            after = lineCount(optarg, optionName(argv));
+            after = lineCount(optarg, optionName(argv, option));
             break;
         case 'B':
-            before = lineCount(optarg, optionName(argv));
+            before = lineCount(optarg, optionName(argv, option));
             break;
         case 'C':
-            both = lineCount(optarg, optionName(argv));
+            both = lineCount(optarg, optionName(argv, option));
             commandLine.contextGiven = true;
             break;
         case ExcludeOption:
@@ -189,9 +190,9 @@ CommandLine CommandLine::parse(int argc, char** argv)
             commandLine.action = CommandAction::ShowVersion;
             return commandLine;
         case ':':
-            throw UsageError("option '" + optionName(argv) + "' needs a value");
+            throw UsageError("option '" + optionName(argv, optopt) + "' needs a value");
         default:
-            throw UsageError("unknown option '" + optionName(argv) + "'");
+            throw UsageError("unknown option '" + optionName(argv, optopt) + "'");
         }
     }
     // As in grep, -A and -B win over -C; any of them asks for the hits.
@@ -265,6 +266,7 @@ const char* CommandLine::helpText()
            "  -h, --help              show this help and exit\n"
            "  -V, --version           show the version and exit\n"
            "\n"
-           "Exit status: 0 when a file was found, 1 when none was, 2 on a usage error or when the\n"
-           "search could not start.\n";
+           "Exit status: 0 when a file was found, 1 when none was, each when every file and folder\n"
+           "could be searched; 2 on a usage error, when the search could not start or failed, or\n"
+           "when a file or folder could not be searched (the list is written all the same).\n";
 }

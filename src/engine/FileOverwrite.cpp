@@ -9,6 +9,7 @@
 #include <utility>
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -53,6 +54,11 @@ int openSameFile(int directory, const std::string& name, dev_t device, ino_t ino
         fail(errno);
     if (now.st_dev != device || now.st_ino != inode)
         fail(EAGAIN); // another file took the name a moment ago
+    // Held until the descriptor is closed, after the journal's entry is dropped: another start
+    // of the program then neither offers to put back this write nor writes while it does. A
+    // file system without locks is written all the same.
+    if (::flock(file.value, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK)
+        fail(EBUSY);
     return std::exchange(file.value, -1);
 }
 

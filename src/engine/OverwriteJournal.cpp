@@ -15,6 +15,7 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <unistd.h>
 
 namespace {
@@ -172,6 +173,19 @@ std::optional<OpenedEntry> openEntry(int folder, const std::string& name)
     opened.entry = std::move(*entry);
     opened.entry.name = name;
     return opened;
+}
+
+// A write over the file, or a put-back, holds a lock on it from before its entry is kept until
+// the entry is dropped (FileOverwrite): such an entry is another window's save under way, not one
+// that did not finish.
+bool isBeingWritten(const OverwriteJournal::Entry& entry)
+{
+    const Descriptor file{::open(entry.path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC)};
+    struct stat status {};
+    if (file.value < 0 || ::fstat(file.value, &status) != 0 || status.st_dev != entry.device
+        || status.st_ino != entry.inode)
+        return false;
+    return ::flock(file.value, LOCK_SH | LOCK_NB) != 0 && errno == EWOULDBLOCK;
 }
 
 timespec now()
@@ -333,7 +347,7 @@ std::vector<OverwriteJournal::Entry> OverwriteJournal::entries() const
         // FileReplacement's named temporaries hold entries not yet whole.
         if (!name.starts_with(EntryPrefix) || name.find('.') != std::string_view::npos)
             continue;
-        if (auto opened = openEntry(folder.value, std::string(name)))
+        if (auto opened = openEntry(folder.value, std::string(name)); opened && !isBeingWritten(opened->entry))
             found.push_back(std::move(opened->entry));
     }
     ::closedir(listing);

@@ -49,8 +49,8 @@ public:
     // After the write over the file has been synced: the entry is removed, and the removal synced.
     void forget(const Entry& entry) const;
 
-    // The entries left by writes that did not finish, oldest first; entries that cannot be read
-    // are left out.
+    // The entries left by writes that did not finish, oldest first; entries that cannot be read,
+    // and those of a write still under way in another process, are left out.
     std::vector<Entry> entries() const;
     std::string content(const Entry& entry) const;
     FileNow examine(const Entry& entry) const;

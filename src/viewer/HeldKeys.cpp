@@ -67,11 +67,18 @@ bool HeldKeys::eventFilter(QObject* receiver, QEvent* event)
     // A click would start another command in the middle of the one that waits.
     if (type == QEvent::MouseButtonPress || type == QEvent::MouseButtonRelease || type == QEvent::MouseButtonDblClick)
         return !giving && isForTheEditorsWindow(receiver) && !qobject_cast<const QProgressDialog*>(static_cast<QWidget*>(receiver)->window());
-    if (type != QEvent::KeyPress && type != QEvent::KeyRelease)
+    if (type != QEvent::KeyPress && type != QEvent::KeyRelease && type != QEvent::ShortcutOverride)
         return false;
     auto* key = static_cast<QKeyEvent*>(event);
     if (giving || key->key() == Qt::Key_Escape || !isForTheEditorsWindow(receiver))
         return false;
+    // A key from the window system meets the shortcuts before it becomes a key press: taken
+    // here, it comes as a press to be held, instead of running its action in the middle of the
+    // wait (which a save then refuses, saying nothing).
+    if (type == QEvent::ShortcutOverride) {
+        event->accept();
+        return true;
+    }
     if (type == QEvent::KeyPress) {
         QObject* target = receiver;
         if (qobject_cast<const QProgressDialog*>(static_cast<QWidget*>(receiver)->window()))

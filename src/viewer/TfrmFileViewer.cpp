@@ -23,6 +23,7 @@
 #include <algorithm>
 #include <exception>
 #include <filesystem>
+#include <new>
 
 namespace {
 
@@ -176,6 +177,10 @@ template <typename Work> bool TfrmFileViewer::guarded(Work&& work)
     try {
         work();
         return true;
+    } catch (const std::bad_alloc&) {
+        // Its what() names only the type; the main window says the same of a search.
+        boxes.showError(this, QStringLiteral("Out of memory"));
+        return false;
     } catch (const std::exception& error) {
         boxes.showError(this, QString::fromLocal8Bit(error.what()));
         return false;

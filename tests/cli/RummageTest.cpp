@@ -266,6 +266,7 @@ TEST_F(RummageTest, NamesKeepTheirCaseAndSortIgnoringIt)
 struct UsageCase {
     const char* name;
     std::vector<std::string> arguments;
+    std::string message = ""; // the whole line, where a case checks it
 };
 
 void PrintTo(const UsageCase& usageCase, std::ostream* out)
@@ -288,6 +289,9 @@ TEST_P(RummageUsageTest, RefusesWithOneLineAndStatusTwo)
     EXPECT_EQ(outcome.output, "");
     EXPECT_TRUE(outcome.messages.starts_with("rummage: ")) << outcome.messages;
     EXPECT_EQ(std::count(outcome.messages.begin(), outcome.messages.end(), '\n'), 1) << outcome.messages;
+    if (!GetParam().message.empty()) {
+        EXPECT_EQ(outcome.messages, GetParam().message);
+    }
 }
 
 std::string repeated(const std::string& piece, int times)
@@ -317,9 +321,11 @@ INSTANTIATE_TEST_SUITE_P(Errors, RummageUsageTest, ::testing::Values(
     UsageCase{"ExcludeWithoutValue", {"cat", "TREE", "--exclude"}},
     UsageCase{"TextOf256Characters", {repeated("\xC3\xA9", 256), "TREE"}},
     UsageCase{"MissingDirectory", {"cat", "/nonexistent/rummage-test"}},
-    UsageCase{"ContextNotANumber", {"-C", "two", "cat", "TREE"}},
-    UsageCase{"ContextNegative", {"--after-context=-1", "cat", "TREE"}},
-    UsageCase{"ContextWithoutValue", {"cat", "TREE", "-B"}}),
+    UsageCase{"ContextNotANumber", {"-C", "two", "cat", "TREE"}, "rummage: invalid line count 'two' for '-C'\n"},
+    UsageCase{"ContextNegative", {"--after-context=-1", "cat", "TREE"},
+        "rummage: invalid line count '-1' for '--after-context'\n"},
+    UsageCase{"ContextJoinedToItsLetter", {"-cB-1", "cat", "TREE"}, "rummage: invalid line count '-1' for '-B'\n"},
+    UsageCase{"ContextWithoutValue", {"cat", "TREE", "-B"}, "rummage: option '-B' needs a value\n"}),
     [](const ::testing::TestParamInfo<UsageCase>& info) { return std::string(info.param.name); });
 
 struct HitsCase {
@@ -483,6 +489,11 @@ TEST_F(RummageTest, HelpAndVersion)
     const ProgramOutcome help = run({"--help"});
     EXPECT_EQ(help.status, 0);
     EXPECT_TRUE(help.output.starts_with("Usage: rummage [OPTION]... TEXT [DIRECTORY]\n")) << help.output;
+    // A script that reads 2 as "did not run" would throw away a list written with a problem line.
+    EXPECT_NE(help.output.find("2 on a usage error, when the search could not start or failed, or\n"
+                               "when a file or folder could not be searched"),
+        std::string::npos)
+        << help.output;
     const ProgramOutcome version = run({"-V"});
     EXPECT_EQ(version.status, 0);
     EXPECT_EQ(version.output, "rummage 3.0\n");

@@ -15,6 +15,7 @@
 #include <system_error>
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -138,6 +139,35 @@ TEST_F(InPlaceOverwriteTest, OnlyTheSaveThatCompletesDropsTheKeptContent)
     EXPECT_EQ(read(second), "short\n");
     EXPECT_TRUE(journal.entries().empty());
     EXPECT_TRUE(std::filesystem::is_empty(state));
+}
+
+// A save under way in another window holds the file: a later start neither offers its kept
+// content nor writes it back, and no other save writes over it meanwhile.
+TEST_F(InPlaceOverwriteTest, ASaveUnderWayElsewhereIsNeitherOfferedNorWrittenOver)
+{
+    EXPECT_EQ(saveInChild(newText, 8192), keptMessage());
+    const auto entries = journal.entries();
+    ASSERT_EQ(entries.size(), 1U);
+    const std::string torn = read(first);
+
+    const int writer = ::open(first.c_str(), O_RDWR | O_CLOEXEC);
+    ASSERT_GE(writer, 0);
+    ASSERT_EQ(::flock(writer, LOCK_EX | LOCK_NB), 0);
+    EXPECT_TRUE(journal.entries().empty());
+    try {
+        FileOverwrite::putBack(journal, entries[0]);
+        ADD_FAILURE() << "put back over a save under way";
+    } catch (const std::system_error& error) {
+        EXPECT_EQ(error.code(), std::errc::device_or_resource_busy);
+    }
+    EXPECT_EQ(saveInChild("another save\n", NoLimit),
+        std::string("not in place: ") + std::system_error(EBUSY, std::generic_category()).what());
+    EXPECT_TRUE(read(first) == torn);
+    ::close(writer);
+
+    ASSERT_EQ(journal.entries().size(), 1U);
+    FileOverwrite::putBack(journal, entries[0]);
+    EXPECT_TRUE(read(second) == oldText);
 }
 
 // Where the old content cannot be kept, the file is not touched.

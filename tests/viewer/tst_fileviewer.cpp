@@ -34,6 +34,7 @@
 #include <fstream>
 #include <iterator>
 #include <memory>
+#include <new>
 
 namespace {
 
@@ -137,6 +138,7 @@ private slots:
     void querySaveChangesAnswers_data();
     void querySaveChangesAnswers();
     void failedSaveAtTheQuestionCancels();
+    void memoryRunningOutInASaveIsSaidInWords();
     void reopeningTheShownFileKeepsItsEdits();
     void unreadableFileIsReportedAndNotShown();
     void openedFileShowsItsOccurrence();
@@ -316,6 +318,27 @@ void FileViewerTest::failedSaveAtTheQuestionCancels()
     QVERIFY(viewer.boxes.shown[2].text.contains(QString::fromStdString(path)));
     QVERIFY(viewer.editor().isModified());
     QVERIFY(viewer.window->isVisible());
+}
+
+void FileViewerTest::memoryRunningOutInASaveIsSaidInWords()
+{
+    Viewer viewer;
+    const std::string path = viewer.file("f.txt", "body\n");
+    QVERIFY(viewer.window->openListedFile(path, QString(), true));
+    viewer.typeAtStart("x");
+    viewer.file("f.txt", "changed on disk\n");
+    // Memory runs out while the save asks whether to overwrite the file changed on disk.
+    viewer.boxes.whileShown = [&viewer] {
+        if (viewer.boxes.shown.back().text == ChangedQuestion)
+            throw std::bad_alloc();
+    };
+    viewer.boxes.answerWith({MessageButton::Yes});
+    QVERIFY(!viewer.window->QuerySaveChanges());
+    QCOMPARE(viewer.boxes.shown.size(), std::size_t(3));
+    QCOMPARE(int(viewer.boxes.shown[2].kind), int(MessageKind::Error));
+    QCOMPARE(viewer.boxes.shown[2].text, QStringLiteral("Out of memory"));
+    QCOMPARE(viewer.read("f.txt"), QStringLiteral("changed on disk\n"));
+    QVERIFY(viewer.editor().isModified());
 }
 
 void FileViewerTest::reopeningTheShownFileKeepsItsEdits()
@@ -934,6 +957,7 @@ void FileViewerTest::keysGivenWhileTheFileLoadsAreApplied()
         lines.append("line ").append(QByteArray::number(line)).append('\n');
     const std::string path = viewer.file("long.txt", lines);
     QVERIFY(viewer.window->openListedFile(path, QString(), true));
+    QVERIFY(QTest::qWaitForWindowActive(viewer.window.get()));
     QVERIFY(viewer.editor().isLoading());
     if (cancelled) {
         QTimer::singleShot(0, &viewer.editor(), [&viewer] {
@@ -942,7 +966,9 @@ void FileViewerTest::keysGivenWhileTheFileLoadsAreApplied()
         });
     }
     QCoreApplication::postEvent(&viewer.editor(), new QKeyEvent(QEvent::KeyPress, Qt::Key_B, Qt::NoModifier, "b"));
-    QCoreApplication::postEvent(&viewer.editor(), new QKeyEvent(QEvent::KeyPress, Qt::Key_S, Qt::ControlModifier));
+    // Ctrl+S as a keyboard gives it, through the shortcuts first, while the window is active.
+    QTimer::singleShot(0, &viewer.editor(),
+        [&viewer] { QTest::keyClick(&viewer.editor(), Qt::Key_S, Qt::ControlModifier); });
     QTest::keyClick(&viewer.editor(), Qt::Key_A);
     if (cancelled) {
         QCOMPARE(viewer.boxes.texts(),
