@@ -9,6 +9,7 @@
 #include "search/TfrmRummageW.h"
 #include "viewer/ViewerDialogs.h"
 #include "widgets/AltLetterGuard.h"
+#include "widgets/ErrorText.h"
 #include "widgets/MessageBoxes.h"
 #include "widgets/ProgramPicture.h"
 
@@ -95,7 +96,7 @@ int main(int argc, char* argv[])
         return run(boxes, arguments);
     } catch (const std::exception& error) {
         // Start-up itself failed (the settings directory, for one); say why instead of aborting.
-        boxes.showError(nullptr, QString::fromLocal8Bit(error.what()));
+        boxes.showError(nullptr, errorText(error));
         return 0;
     }
 }

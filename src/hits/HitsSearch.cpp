@@ -1,13 +1,13 @@
 #include "hits/HitsSearch.h"
 
 #include "run/HitRun.h"
+#include "widgets/ErrorText.h"
 
 #include <QMetaObject>
 
 #include <algorithm>
 #include <chrono>
 #include <exception>
-#include <new>
 
 namespace {
 
@@ -123,10 +123,8 @@ void HitsSearch::start(const SearchRequest& request, std::vector<std::string> pa
             run.run(request, files->size(), [&files](std::size_t file) { return std::string_view((*files)[file]); },
                 sink);
             sink.flush();
-        } catch (const std::bad_alloc&) {
-            error = QStringLiteral("Out of memory");
         } catch (const std::exception& failure) {
-            error = QString::fromLocal8Bit(failure.what());
+            error = errorText(failure);
         }
         runJob->running = false;
         QMetaObject::invokeMethod(this, [this, runJob, error] {

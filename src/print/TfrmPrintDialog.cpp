@@ -9,6 +9,7 @@
 #include "report/PageOutput.h"
 #include "ui_TfrmPrintDialog.h"
 #include "widgets/DesignedLook.h"
+#include "widgets/ErrorText.h"
 #include "widgets/EventPump.h"
 #include "widgets/HintSwitch.h"
 #include "widgets/MessageBoxes.h"
@@ -290,7 +291,7 @@ void TfrmPrintDialog::btnOKClick()
         printChosenReport(output);
     } catch (const std::exception& error) {
         // The job could not be made or finished: say why and return to idle all the same.
-        boxes.showError(this, QString::fromStdString(error.what()));
+        boxes.showError(this, errorText(error));
     }
 
     Printing = false;

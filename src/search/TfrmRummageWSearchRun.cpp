@@ -13,9 +13,9 @@
 #include "search/ViewerWindow.h"
 #include "search/WindowSearch.h"
 #include "ui_TfrmRummageW.h"
+#include "widgets/ErrorText.h"
 
 #include <exception>
-#include <new>
 
 void TfrmRummageW::btnStartSearchClick()
 {
@@ -40,13 +40,10 @@ void TfrmRummageW::btnStartSearchClick()
         hits->searchStarts(request);
         search->run(request);
         searchOptions->showAccount(request.options, search->searchRun().excluded());
-    } catch (const std::bad_alloc&) {
-        // Memory ran out on one of the run's threads: what was found stays listed.
-        boxes.showError(this, QStringLiteral("Out of memory"));
     } catch (const std::exception& error) {
-        // The walk could not start, or a thread of the run failed: say why, then return to
-        // idle as after a finished run rather than end the program.
-        boxes.showError(this, QString::fromLocal8Bit(error.what()));
+        // The walk could not start, or a thread of the run failed (memory ran out, say): say
+        // why, then return to idle as after a finished run, with what was found still listed.
+        boxes.showError(this, errorText(error));
     }
     showIdle();
 }

@@ -10,6 +10,7 @@
 #include "viewer/TextFileEditor.h"
 #include "viewer/ViewerDialogs.h"
 #include "widgets/DesignedLook.h"
+#include "widgets/ErrorText.h"
 #include "widgets/MessageBoxes.h"
 #include "widgets/PathText.h"
 #include "widgets/WindowPlacement.h"
@@ -23,7 +24,6 @@
 #include <algorithm>
 #include <exception>
 #include <filesystem>
-#include <new>
 
 namespace {
 
@@ -177,12 +177,8 @@ template <typename Work> bool TfrmFileViewer::guarded(Work&& work)
     try {
         work();
         return true;
-    } catch (const std::bad_alloc&) {
-        // Its what() names only the type; the main window says the same of a search.
-        boxes.showError(this, QStringLiteral("Out of memory"));
-        return false;
     } catch (const std::exception& error) {
-        boxes.showError(this, QString::fromLocal8Bit(error.what()));
+        boxes.showError(this, errorText(error));
         return false;
     }
 }
