@@ -62,7 +62,7 @@ void SearchCommand::foundFile(const std::string& path)
 
 void SearchCommand::problem(const SearchProblem& problem)
 {
-    complete = false;
+    complete = complete && !problem.leavesFilesUnsearched();
     const std::string line = problem.text() + '\n';
     std::fwrite(line.data(), 1, line.size(), messages);
 }

@@ -12,6 +12,11 @@ struct SearchProblem {
 
     // "Unable to open file : /the/path", as both front ends show it.
     std::string text() const;
+    // False for an ignore file left unread: every file was still searched, as git only warns.
+    bool leavesFilesUnsearched() const
+    {
+        return kind != ScanProblem::IgnoreFileTooLarge && kind != ScanProblem::GitFileTooLarge;
+    }
 };
 
 // Where a search run reports. Every call comes on the thread that called SearchRun::run, so a

@@ -238,6 +238,19 @@ TEST_F(RummageTest, TotalsTellWhatTheOptionsLeftOut)
                                 "Excluded: 1 folders, 0 files, 0 too big, 1 binary, 1 ignored\n");
 }
 
+// As git only warns of an ignore file too large to follow, so does the search: every file was
+// searched, so the status says whether one was found.
+TEST_F(RummageTest, IgnoreFileTooLargeIsToldWithoutTrouble)
+{
+    std::filesystem::create_directory(Tree / ".git");
+    write(".gitignore", "*.h\n");
+    std::filesystem::resize_file(Tree / ".gitignore", std::uintmax_t(200) << 20);
+    const ProgramOutcome outcome = run({"--gitignore", "cat", Tree.string()});
+    EXPECT_EQ(outcome.output, listOf({"a.c", "b.txt", "c.h", "sub/d.cpp", "sub/e.txt"}));
+    EXPECT_EQ(outcome.messages, "Ignore file of 100 MB or more, not followed : " + (Tree / ".gitignore").string() + '\n');
+    EXPECT_EQ(outcome.status, 0);
+}
+
 TEST_F(RummageTest, EmptyTextListsEveryFileWithoutReadingIt)
 {
     const ProgramOutcome outcome = run({"--totals", "-m", "*.txt", "", Tree.string()});
