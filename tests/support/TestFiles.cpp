@@ -18,3 +18,9 @@ void makeTestDirectory(const QString& root, const QString& relativePath)
 {
     QDir().mkpath(root + QLatin1Char('/') + relativePath);
 }
+
+QByteArray readTestFile(const QString& root, const QString& relativePath)
+{
+    QFile file(root + QLatin1Char('/') + relativePath);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
+}

@@ -1,4 +1,5 @@
 #include "engine/ShownPlace.h"
+#include "support/TestFiles.h"
 #include "viewer/LinePieces.h"
 #include "viewer/TextFileEditor.h"
 
@@ -98,17 +99,8 @@ private:
     QTemporaryDir dir;
     QString path(const QString& name) const { return dir.filePath(name); }
     std::string bytesPath(const QString& name) const { return QFile::encodeName(path(name)).toStdString(); }
-    void write(const QString& name, const QByteArray& bytes) const
-    {
-        QFile file(path(name));
-        QVERIFY(file.open(QIODevice::WriteOnly));
-        file.write(bytes);
-    }
-    QByteArray read(const QString& name) const
-    {
-        QFile file(path(name));
-        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
-    }
+    void write(const QString& name, const QByteArray& bytes) const { writeTestFile(dir.path(), name, bytes); }
+    QByteArray read(const QString& name) const { return readTestFile(dir.path(), name); }
 };
 
 void EditorLinesTest::savedLinesEndAsTheyDid_data()

@@ -1,5 +1,6 @@
 #include "support/FileSizeLimit.h"
 #include "support/TemporaryDirectory.h"
+#include "support/TestFiles.h"
 #include "support/WriteProtectedDirectory.h"
 #include "viewer/LinePieces.h"
 #include "viewer/TextFileBytes.h"
@@ -115,12 +116,7 @@ private:
     }
     QString path(const QString& name) const { return dir.filePath(name); }
     std::string bytesPath(const QString& name) const { return QFile::encodeName(path(name)).toStdString(); }
-    void write(const QString& name, const QByteArray& bytes) const
-    {
-        QFile file(path(name));
-        QVERIFY(file.open(QIODevice::WriteOnly));
-        file.write(bytes);
-    }
+    void write(const QString& name, const QByteArray& bytes) const { writeTestFile(dir.path(), name, bytes); }
     struct stat statusOf(const QString& name) const
     {
         struct stat status {};
@@ -136,11 +132,7 @@ private:
         editor.insertPlainText(typed);
         editor.saveTo(bytesPath(name));
     }
-    QByteArray read(const QString& name) const
-    {
-        QFile file(path(name));
-        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
-    }
+    QByteArray read(const QString& name) const { return readTestFile(dir.path(), name); }
 };
 
 void TextFileEditorTest::unchangedFileIsWrittenBackByteForByte_data()
