@@ -124,7 +124,10 @@ LineKeys::Outcome LineKeys::editInLine(const QKeyEvent* event)
         editor.setTextCursor(caret);
         return Outcome::Done;
     }
-    if (!editor.overwriteMode() || event->text().isEmpty() || !event->text().at(0).isPrint())
+    // A tab is typed over a character as a letter is, so it must not take a line end either.
+    const bool typesACharacter = !event->text().isEmpty()
+        && (event->text().at(0).isPrint() || event->text().at(0) == QLatin1Char('\t'));
+    if (!editor.overwriteMode() || !typesACharacter)
         return Outcome::NotMine;
     if (beforePieceBreak) {
         caret.setPosition(next.position());

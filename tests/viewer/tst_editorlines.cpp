@@ -59,7 +59,7 @@ void press(TextFileEditor& editor, const QString& keys)
     static const QHash<QString, Qt::Key> named{{"Home", Qt::Key_Home}, {"End", Qt::Key_End}, {"Up", Qt::Key_Up},
         {"Down", Qt::Key_Down}, {"Left", Qt::Key_Left}, {"Ins", Qt::Key_Insert}, {"Del", Qt::Key_Delete},
         {"Bksp", Qt::Key_Backspace}, {"Ret", Qt::Key_Return}, {"z", Qt::Key_Z}, {"c", Qt::Key_C},
-        {"v", Qt::Key_V}, {"x", Qt::Key_X}};
+        {"v", Qt::Key_V}, {"x", Qt::Key_X}, {"Tab", Qt::Key_Tab}};
     for (QString word : keys.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
         if (word == QLatin1String("MenuDelete")) {
             editor.deleteSelection();
@@ -119,6 +119,7 @@ void EditorLinesTest::savedLinesEndAsTheyDid_data()
     };
     const std::vector<std::tuple<const char*, QString, Edit>> scripts{
         {"overwrite at a line end adds", "C-Home Down Down End Ins XYZ", [](Lines& l) { l[2].text += "XYZ"; }},
+        {"a tab in overwrite at a line end adds", "C-Home Down Down End Ins Tab", [](Lines& l) { l[2].text += "\t"; }},
         {"typed on the last line", "C-End Up End Q", [](Lines& l) { l[l.size() - 2].text += "Q"; }},
         {"a new line ends as the line it broke", "C-End Up Up End Ret new",
             [](Lines& l) { l.insert(l.end() - 2, Line{"new", l[l.size() - 3].end}); }},
