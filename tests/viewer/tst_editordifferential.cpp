@@ -147,21 +147,25 @@ public:
         known = rawText(*edit.document());
         history = {breakEnds};
         QObject::connect(edit.document(), &QTextDocument::contentsChange, &edit, [this](int at, int removed, int added) {
-            if (!restoring)
+            if (following)
                 followEdit(at, removed, added);
         });
     }
 
-    // Runs one step; an undo or redo brings back the ends of the step it goes to.
-    template <typename Step> void apply(bool isUndoOrRedo, Step&& step)
+    enum class StepKind { Edit, KeepsLineBreaks, UndoOrRedo };
+    // Runs one step. An undo or redo brings back the ends of the state it goes to; a step that
+    // neither makes nor removes a line break (Replace All, whose edits Qt tells as one span)
+    // keeps them.
+    template <typename Step> void apply(StepKind kind, Step&& step)
     {
-        restoring = isUndoOrRedo;
+        following = kind == StepKind::Edit;
         step();
-        restoring = false;
-        if (isUndoOrRedo) {
-            known = rawText(*edit.document());
+        following = true;
+        if (kind == StepKind::UndoOrRedo)
             breakEnds = history.at(std::size_t(edit.document()->availableUndoSteps()));
-        }
+        else if (kind == StepKind::KeepsLineBreaks)
+            remember();
+        known = rawText(*edit.document());
         if (breakEnds.size() + 1 != std::size_t(edit.document()->blockCount()))
             qFatal("the reference lost its line ends: %d for %d blocks", int(breakEnds.size()), edit.document()->blockCount());
     }
@@ -207,7 +211,13 @@ private:
         breakEnds.erase(breakEnds.begin() + qsizetype(firstGone), breakEnds.begin() + qsizetype(kept));
         breakEnds.insert(breakEnds.begin() + qsizetype(firstGone), made, splitEnd);
         known = now;
-        // The undo stack counts Qt's commands, some steps make two (overwriting: a delete and an insert).
+        remember();
+    }
+
+    // The undo stack counts Qt's commands, and some steps make two (overwriting: a delete and an
+    // insert), each of which an undo may reach.
+    void remember()
+    {
         history.resize(std::size_t(edit.document()->availableUndoSteps()) + 1);
         history.back() = breakEnds;
     }
@@ -216,7 +226,7 @@ private:
     QByteArray usualEnd = "\n";
     QString known; // the raw text before the change being followed
     std::vector<std::vector<QByteArray>> history; // breakEnds at each state of the undo stack
-    bool restoring = false;
+    bool following = true;
 };
 
 // The viewer's editor, whose text, caret and selection are read as its Copy gives them.
@@ -335,6 +345,7 @@ EditorDifferentialTest::Disagreement EditorDifferentialTest::firstDisagreement(c
         if (!file.open(QIODevice::WriteOnly) || file.write(kind.bytes) != kind.bytes.size())
             return {QStringLiteral("cannot write ") + path};
     }
+    DifferentialSteps::viewerCopy.clear();
     Viewer viewer;
     viewer.setFileName(QFile::encodeName(path).toStdString());
     viewer.open();
@@ -351,7 +362,10 @@ EditorDifferentialTest::Disagreement EditorDifferentialTest::firstDisagreement(c
     for (std::size_t at = 0; at < steps.size(); ++at) {
         const Step& step = steps[at];
         step.applyTo(viewer);
-        reference.apply(step.isUndoOrRedo(), [&] { step.applyTo(reference.edit); });
+        const auto stepKind = step.isUndoOrRedo() ? Reference::StepKind::UndoOrRedo
+            : step.kind == Step::Kind::ReplaceAll ? Reference::StepKind::KeepsLineBreaks
+                                                  : Reference::StepKind::Edit;
+        reference.apply(stepKind, [&] { step.applyTo(reference.edit); });
         const Shown expected = shownBy(reference);
         const Shown got = shownBy(viewer);
         if (got != expected)
@@ -428,7 +442,7 @@ void EditorDifferentialTest::sequencesAgree()
         if (failed > ShrunkAtMost)
             continue;
         const std::vector<Step> fewest = shrunk(kind, steps);
-        failures << QStringLiteral("seed %1, file \"%2\": %3\n    replay: EDITOR_DIFFERENTIAL_REPLAY=\"%2: %4\"")
+        failures << QStringLiteral("seed %1, file \"%2\": %3\n    replay: EDITOR_DIFFERENTIAL_REPLAY='%2: %4'")
                         .arg(seed)
                         .arg(kind.name, firstDisagreement(kind, fewest).what, stepsText(fewest));
     }
