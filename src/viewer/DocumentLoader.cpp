@@ -1,5 +1,6 @@
 #include "viewer/DocumentLoader.h"
 
+#include "viewer/BlockLineEnd.h"
 #include "viewer/LinePieces.h"
 
 #include <QTextBlock>
@@ -95,16 +96,25 @@ void DocumentLoader::addNextPart()
 void DocumentLoader::markBlocks(int firstBlock, const std::vector<BlockBuilder::EndedBlock>& ended)
 {
     QTextBlock block = document.findBlockByNumber(firstBlock);
+    QTextCursor marking(&document);
+    bool continuesLine = false;
     for (const BlockBuilder::EndedBlock& blockEnd : ended) {
         // The editor's scroll range counts lines; the layout would learn a block's only when
         // it lays the block out.
         if (blockEnd.lines > 1)
             block.setLineCount(blockEnd.lines);
-        if (format.mixedLineEnds && blockEnd.end != LineEnd::None)
-            block.setUserState(int(blockEnd.end));
+        const bool ownEnd = format.mixedLineEnds && blockEnd.end != LineEnd::None && blockEnd.end != format.usualLineEnd;
+        if (ownEnd || continuesLine) {
+            QTextBlockFormat marks;
+            if (ownEnd)
+                BlockLineEnd::store(marks, blockEnd.end);
+            if (continuesLine)
+                marks.setProperty(LinePieces::ContinuesLine, true);
+            marking.setPosition(block.position());
+            marking.setBlockFormat(marks);
+        }
+        continuesLine = blockEnd.nextContinuesLine;
         block = block.next();
-        if (blockEnd.nextContinuesLine && block.isValid())
-            LinePieces::markContinuing(block);
     }
 }
 

@@ -1,7 +1,11 @@
 #include "viewer/TextFileEditor.h"
 
 #include "engine/RegexMatcher.h"
+#include "viewer/BlockLineEnd.h"
+#include "viewer/DocumentLines.h"
 #include "viewer/DocumentLoader.h"
+#include "viewer/HeldKeys.h"
+#include "viewer/LineJoin.h"
 #include "viewer/LinePieces.h"
 #include "viewer/LoadWait.h"
 #include "viewer/TextFileBytes.h"
@@ -12,6 +16,7 @@
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMimeData>
+#include <QMouseEvent>
 #include <QPlainTextDocumentLayout>
 #include <QScrollBar>
 #include <QTextBlock>
@@ -50,6 +55,7 @@ TextFileEditor::TextFileEditor(QWidget* parent)
         const QTextCursor caret = textCursor();
         emit ShowStatus(caret.blockNumber() + 1, caret.positionInBlock() + 1);
     });
+    heldKeys = new HeldKeys(*this);
     loadTimer = new QTimer(this);
     loadTimer->setInterval(0);
     connect(loadTimer, &QTimer::timeout, this, &TextFileEditor::addLoadedPart);
@@ -79,7 +85,7 @@ void TextFileEditor::replaceDocument(QTextDocument* fresh)
     pendingOccurrence.reset();
     pendingPattern.reset();
     delete previous;
-    connect(fresh, &QTextDocument::contentsChange, this, &TextFileEditor::contentsChange);
+    connect(fresh, &QTextDocument::contentsChanged, this, &TextFileEditor::contentsChange);
     setFixedFont(Font);
 }
 
@@ -154,6 +160,7 @@ bool TextFileEditor::finishLoading()
     // The wait adds the parts itself, one between two turns of the event loop.
     loadTimer->stop();
     const unsigned waitingFor = documentNumber;
+    heldKeys->hold();
     const bool finished = LoadWait::run(
         this, [&] { return documentNumber != waitingFor || !loader; },
         [&] {
@@ -163,7 +170,14 @@ bool TextFileEditor::finishLoading()
     waitingForLoad = false;
     if (loader)
         loadTimer->start();
-    return finished && documentNumber == waitingFor;
+    const bool waitedFor = finished && documentNumber == waitingFor;
+    if (waitedFor) {
+        heldKeys->giveSoon();
+    } else if (heldKeys->drop() || waitingKey) {
+        waitingKey = false;
+        emit KeysDropped(QStringLiteral("Reading the rest of the file was cancelled: the keys typed meanwhile were not applied."));
+    }
+    return waitedFor;
 }
 
 void TextFileEditor::endLoading()
@@ -206,8 +220,13 @@ void TextFileEditor::keyPressEvent(QKeyEvent* event)
         || key == Qt::Key_Return || key == Qt::Key_Enter;
     const bool toTheEnd = event->matches(QKeySequence::MoveToEndOfDocument)
         || event->matches(QKeySequence::SelectEndOfDocument);
-    if (loader && (edits || toTheEnd) && !finishLoading())
-        return;
+    if (loader && (edits || toTheEnd)) {
+        waitingKey = true;
+        const bool loaded = finishLoading();
+        waitingKey = false;
+        if (!loaded)
+            return;
+    }
     // Insert switches between inserting and overwriting, as in the editors of the old platform.
     if (key == Qt::Key_Insert && event->modifiers() == Qt::NoModifier) {
         setOverwriteMode(!overwriteMode());
@@ -219,25 +238,159 @@ void TextFileEditor::keyPressEvent(QKeyEvent* event)
         insertLines(QStringLiteral("\n"));
         return;
     }
+    if (moveInLine(event) || (!isReadOnly() && editInLine(event)))
+        return;
+    QTextCursor caret = textCursor();
+    if (isReadOnly() || !mayJoinLines(event, caret)) {
+        QPlainTextEdit::keyPressEvent(event);
+        return;
+    }
+    LineJoin join(*document(), caret.selectionStart() - 1, caret.selectionEnd() + 1);
+    caret.beginEditBlock();
     QPlainTextEdit::keyPressEvent(event);
+    join.finish(textCursor().position());
+    caret.endEditBlock();
 }
 
+// Only a key that may join lines is one undo step of its own, as it is in a plain editor:
+// typed characters still undo together.
+bool TextFileEditor::mayJoinLines(const QKeyEvent* event, const QTextCursor& caret) const
+{
+    if (caret.hasSelection())
+        return document()->findBlock(caret.selectionStart()) != document()->findBlock(caret.selectionEnd());
+    const int key = event->key();
+    return (key == Qt::Key_Backspace && caret.atBlockStart()) || (key == Qt::Key_Delete && caret.atBlockEnd());
+}
+
+// Home and End go to the start and end of the line, over the pieces of a long one.
+bool TextFileEditor::moveInLine(const QKeyEvent* event)
+{
+    const bool toStart = event->matches(QKeySequence::MoveToStartOfLine) || event->matches(QKeySequence::MoveToStartOfBlock);
+    const bool toEnd = event->matches(QKeySequence::MoveToEndOfLine) || event->matches(QKeySequence::MoveToEndOfBlock);
+    const bool selectToStart = event->matches(QKeySequence::SelectStartOfLine) || event->matches(QKeySequence::SelectStartOfBlock);
+    const bool selectToEnd = event->matches(QKeySequence::SelectEndOfLine) || event->matches(QKeySequence::SelectEndOfBlock);
+    if (!toStart && !toEnd && !selectToStart && !selectToEnd)
+        return false;
+    QTextCursor caret = textCursor();
+    const DocumentLines lines(*document(), groupsLines);
+    const int target = toStart || selectToStart ? lines.lineStart(caret.position()) : lines.lineEnd(caret.position());
+    caret.setPosition(target, selectToStart || selectToEnd ? QTextCursor::KeepAnchor : QTextCursor::MoveAnchor);
+    setTextCursor(caret);
+    ensureCursorVisible();
+    return true;
+}
+
+// The breaks between the pieces of a long line and the line separators of grouped lines are no
+// characters to the user: Backspace and Delete take the character beyond a break, and a
+// character typed over a line end is added to the line.
+bool TextFileEditor::editInLine(QKeyEvent* event)
+{
+    QTextCursor caret = textCursor();
+    if (caret.hasSelection() || event->modifiers() & ~(Qt::ShiftModifier | Qt::KeypadModifier))
+        return false;
+    const int key = event->key();
+    const QTextBlock block = caret.block();
+    if (key == Qt::Key_Backspace && caret.atBlockStart() && LinePieces::continuesLine(block)) {
+        caret.setPosition(caret.position() - 1);
+        caret.deletePreviousChar();
+        setTextCursor(caret);
+        return true;
+    }
+    const QTextBlock next = block.next();
+    const bool beforePieceBreak = caret.atBlockEnd() && next.isValid() && LinePieces::continuesLine(next);
+    if (key == Qt::Key_Delete && beforePieceBreak) {
+        caret.setPosition(next.position());
+        caret.deleteChar();
+        setTextCursor(caret);
+        return true;
+    }
+    if (!overwriteMode() || event->text().isEmpty() || !event->text().at(0).isPrint())
+        return false;
+    if (beforePieceBreak) {
+        caret.setPosition(next.position());
+        setTextCursor(caret);
+        return false;
+    }
+    if (groupsLines && document()->characterAt(caret.position()) == QChar(LineSeparator)) {
+        setOverwriteMode(false);
+        QPlainTextEdit::keyPressEvent(event);
+        setOverwriteMode(true);
+        return true;
+    }
+    return false;
+}
+
+// Each line put in ends as the line it went into; in a file of grouped lines a pasted line
+// separator breaks the line too, where it would be one without saying so.
 void TextFileEditor::insertLines(const QString& text)
 {
     QString lines = text;
     lines.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    lines.replace(QChar(QChar::ParagraphSeparator), QLatin1Char('\n'));
+    if (groupsLines)
+        lines.replace(QChar(LineSeparator), QLatin1Char('\n'));
     QTextCursor caret = textCursor();
     caret.beginEditBlock();
+    if (caret.hasSelection()) {
+        LineJoin join(*document(), caret.selectionStart(), caret.selectionEnd());
+        caret.removeSelectedText();
+        join.finish(caret.position());
+    }
     bool first = true;
     for (const QStringView line : QStringView(lines).split(u'\n')) {
         if (!first)
-            caret.insertBlock(QTextBlockFormat(), caret.charFormat());
+            insertLineBreak(caret);
         caret.insertText(line.toString());
         first = false;
     }
     caret.endEditBlock();
     setTextCursor(caret);
     ensureCursorVisible();
+}
+
+// Both lines end as the line broken did; the second does not continue the first.
+void TextFileEditor::insertLineBreak(QTextCursor& caret)
+{
+    QTextBlock lineEnd = caret.block();
+    while (lineEnd.next().isValid() && LinePieces::continuesLine(lineEnd.next()))
+        lineEnd = lineEnd.next();
+    QTextBlockFormat broken = caret.blockFormat();
+    QTextBlockFormat format = broken;
+    BlockLineEnd::store(format, BlockLineEnd::stored(lineEnd));
+    if (lineEnd != caret.block()) {
+        BlockLineEnd::store(broken, BlockLineEnd::stored(lineEnd));
+        caret.setBlockFormat(broken);
+        BlockLineEnd::store(format, std::nullopt);
+    }
+    format.clearProperty(LinePieces::ContinuesLine);
+    caret.insertBlock(format, caret.charFormat());
+}
+
+void TextFileEditor::mouseDoubleClickEvent(QMouseEvent* event)
+{
+    QPlainTextEdit::mouseDoubleClickEvent(event);
+    if (event->button() == Qt::LeftButton) {
+        sinceDoubleClick.start();
+        doubleClickPoint = event->globalPosition().toPoint();
+    }
+}
+
+// A third click selects the line with its line end, as a plain editor selects its block.
+void TextFileEditor::mousePressEvent(QMouseEvent* event)
+{
+    const bool tripleClick = event->button() == Qt::LeftButton && sinceDoubleClick.isValid()
+        && sinceDoubleClick.elapsed() < QApplication::doubleClickInterval()
+        && (event->globalPosition().toPoint() - doubleClickPoint).manhattanLength() < QApplication::startDragDistance();
+    sinceDoubleClick.invalidate();
+    QPlainTextEdit::mousePressEvent(event);
+    if (!tripleClick)
+        return;
+    const DocumentLines lines(*document(), groupsLines);
+    const int position = cursorForPosition(event->position().toPoint()).position();
+    QTextCursor line(document());
+    line.setPosition(lines.lineStart(position));
+    line.setPosition(lines.afterLineEnd(position), QTextCursor::KeepAnchor);
+    setTextCursor(line);
 }
 
 void TextFileEditor::insertFromMimeData(const QMimeData* source)
@@ -281,37 +434,18 @@ void TextFileEditor::close()
     replaceDocument(new QTextDocument(this));
 }
 
-void TextFileEditor::contentsChange(int position, int, int charsAdded)
+void TextFileEditor::contentsChange()
 {
-    if (appending)
-        return;
-    finder->forgetText();
-    if (!format.mixedLineEnds)
-        return;
-    // A line broken by the user keeps its own end after its second part; the new break takes the
-    // file's usual end. The document leaves the old state on the first part instead.
-    QTextBlock block = document()->findBlock(position);
-    const QTextBlock last = document()->findBlock(position + charsAdded);
-    while (block.isValid() && block.next().isValid()) {
-        QTextBlock next = block.next();
-        if (next.userState() < 0 && block.userState() >= 0) {
-            next.setUserState(block.userState());
-            block.setUserState(-1);
-        }
-        if (block == last)
-            break;
-        block = next;
-    }
+    if (!appending)
+        finder->forgetText();
 }
 
 LineEnd TextFileEditor::lineEndAfter(const QTextBlock& block) const
 {
-    if (!block.next().isValid())
+    const QTextBlock next = block.next();
+    if (!next.isValid() || LinePieces::continuesLine(next))
         return LineEnd::None;
-    const int state = block.userState();
-    if (state >= int(LineEnd::Lf) && state <= int(LineEnd::Cr))
-        return LineEnd(state);
-    return format.usualLineEnd;
+    return BlockLineEnd::stored(block).value_or(format.usualLineEnd);
 }
 
 std::optional<QByteArray> TextFileEditor::encodedText(const DecodedText& encoding) const
@@ -323,14 +457,12 @@ std::optional<QByteArray> TextFileEditor::encodedText(const DecodedText& encodin
     TextLineEncoder encoder(encoding);
     const QString usualLineEnd = QString::fromLatin1(TextFileCodec::lineEndBytes(format.usualLineEnd));
     for (QTextBlock block = document()->begin(); block.isValid(); block = block.next()) {
-        const QTextBlock next = block.next();
-        const bool lineGoesOn = next.isValid() && LinePieces::continuesLine(next);
         QString text = block.text();
         // The lines a block holds end as the file's lines usually do; a block holds no other
         // line end characters, as the document makes a new block of each.
         if (groupsLines)
             text.replace(QChar(LineSeparator), usualLineEnd);
-        if (!encoder.appendLine(out, text, lineGoesOn ? LineEnd::None : lineEndAfter(block)))
+        if (!encoder.appendLine(out, text, lineEndAfter(block)))
             return std::nullopt;
     }
     out.append(encoding.unreadTail);
@@ -490,7 +622,7 @@ void TextFileEditor::selectFirstOccurrence(const QString& text, const SearchChoi
         pendingOccurrence = PendingOccurrence{text, choices};
 }
 
-// Lines are grouped into blocks joined by U+2028, and a long line is split into pieces that
+// Lines may be grouped into blocks joined by U+2028, and a long line is split into pieces that
 // continue it (see BlockBuilder, LinePieces): the line is found by counting both.
 bool TextFileEditor::selectInLine(int line, int column, int length)
 {
@@ -501,7 +633,7 @@ bool TextFileEditor::selectInLine(int line, int column, int length)
     int offset = 0; // where the line starts in block
     for (int before = line - 1; before > 0;) {
         const QString text = block.text();
-        for (int found = 0; before > 0 && (found = static_cast<int>(text.indexOf(Separator, offset))) >= 0;) {
+        for (int found = 0; groupsLines && before > 0 && (found = static_cast<int>(text.indexOf(Separator, offset))) >= 0;) {
             --before;
             offset = found + 1;
         }
@@ -515,7 +647,7 @@ bool TextFileEditor::selectInLine(int line, int column, int length)
             --before;
     }
     for (int left = std::max(column, 0);;) {
-        const qsizetype separator = block.text().indexOf(Separator, offset);
+        const qsizetype separator = groupsLines ? block.text().indexOf(Separator, offset) : -1;
         const int lineEnd = separator >= 0 ? static_cast<int>(separator) : block.length() - 1;
         const QTextBlock next = block.next();
         if (offset + left <= lineEnd || separator >= 0 || !next.isValid() || !LinePieces::continuesLine(next)) {

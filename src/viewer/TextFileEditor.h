@@ -5,6 +5,7 @@
 #include "viewer/TextFileBytes.h"
 #include "widgets/TextFileCodec.h"
 
+#include <QElapsedTimer>
 #include <QPlainTextEdit>
 
 class RegexMatcher;
@@ -14,6 +15,7 @@ class RegexMatcher;
 #include <string>
 
 class DocumentLoader;
+class HeldKeys;
 class QTimer;
 
 // How the viewer's editor saves its text.
@@ -96,17 +98,25 @@ public:
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
     QMimeData* createMimeDataFromSelection() const override;
     void insertFromMimeData(const QMimeData* source) override;
 
 signals:
     // Raised whenever the caret moves or the text changes.
     void ShowStatus(int line, int column);
+    // Keys given while the file loaded were not applied, because the user cancelled the wait.
+    void KeysDropped(const QString& message);
 
 private:
     void replaceDocument(QTextDocument* fresh);
     void load(TextFileBytes::Read file, const DecodedText& examined);
-    void contentsChange(int position, int charsRemoved, int charsAdded);
+    void contentsChange();
+    bool mayJoinLines(const QKeyEvent* event, const QTextCursor& caret) const;
+    bool moveInLine(const QKeyEvent* event);
+    bool editInLine(QKeyEvent* event);
+    void insertLineBreak(QTextCursor& caret);
     LineEnd lineEndAfter(const class QTextBlock& block) const;
     std::optional<QByteArray> encodedText(const DecodedText& encoding) const;
     void selectRange(const TextRange& range);
@@ -127,6 +137,10 @@ private:
     QTimer* loadTimer = nullptr;
     bool appending = false; // the loader is adding text: no user change
     bool waitingForLoad = false; // a command waits for the load; another one cannot
+    bool waitingKey = false; // the command that waits is a key
+    HeldKeys* heldKeys = nullptr; // the keys given meanwhile
+    QElapsedTimer sinceDoubleClick; // for a third click
+    QPoint doubleClickPoint;
     unsigned documentNumber = 0; // counts the documents shown, so that a wait sees a close
     struct PendingOccurrence {
         QString text;

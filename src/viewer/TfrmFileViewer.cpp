@@ -92,6 +92,8 @@ void TfrmFileViewer::connectMenu()
     connect(ui->Paste1, &QAction::triggered, editor, &TextFileEditor::pasteText);
     connect(ui->Delete1, &QAction::triggered, editor, &TextFileEditor::deleteSelection);
     connect(editor, &TextFileEditor::ShowStatus, this, &TfrmFileViewer::OvcTextFileEditor1ShowStatus);
+    connect(editor, &TextFileEditor::KeysDropped, this,
+        [this](const QString& message) { boxes.ask(this, MessageKind::Information, message, {MessageButton::Ok}); });
     connect(editor, &QPlainTextEdit::selectionChanged, this, &TfrmFileViewer::UpdateEditMenu);
     // Copy and Cut fill the clipboard without moving the caret; Paste must follow at once.
     connect(QGuiApplication::clipboard(), &QClipboard::dataChanged, this, &TfrmFileViewer::UpdateEditMenu);

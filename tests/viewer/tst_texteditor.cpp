@@ -1,6 +1,7 @@
 #include "support/FileSizeLimit.h"
 #include "support/TemporaryDirectory.h"
 #include "support/WriteProtectedDirectory.h"
+#include "viewer/LinePieces.h"
 #include "viewer/TextFileBytes.h"
 #include "viewer/TextFileEditor.h"
 #include "viewer/TextFileError.h"
@@ -210,8 +211,8 @@ void TextFileEditorTest::editsKeepEncodingAndLineEnds_data()
     QTest::newRow("UTF-8 mark kept") << QByteArray("\xEF\xBB\xBF" "ab\n") << 0 << "x" << QByteArray("\xEF\xBB\xBF" "xab\n");
     QTest::newRow("new line in a CRLF file") << QByteArray("ab\r\ncd\r\n") << 1 << "\n" << QByteArray("a\r\nb\r\ncd\r\n");
     QTest::newRow("new line in a CR file") << QByteArray("ab\rcd") << 1 << "\n" << QByteArray("a\rb\rcd");
-    QTest::newRow("mixed: a broken line keeps its end after its second part")
-        << QByteArray("ab\r\ncd\nef\r") << 4 << "\n" << QByteArray("ab\r\nc\r\nd\nef\r");
+    QTest::newRow("mixed: both parts of a broken line end as it did")
+        << QByteArray("ab\r\ncd\nef\r") << 4 << "\n" << QByteArray("ab\r\nc\nd\nef\r");
     QTest::newRow("mixed: lines far from the edit keep theirs")
         << QByteArray("ab\ncd\r\nef\rgh") << 0 << "x" << QByteArray("xab\ncd\r\nef\rgh");
 }
@@ -735,15 +736,16 @@ void TextFileEditorTest::firstOccurrenceIsSelectedWhenItComesIn()
 
 void TextFileEditorTest::longLineIsEditedInPiecesAndWrittenWhole()
 {
-    // "NEEDLE" straddles the break between the first two pieces of a 10,000-character line.
-    QByteArray line(10000, 'a');
-    line.replace(4093, 6, "NEEDLE");
+    // "NEEDLE" straddles the break between the first two pieces of a line of two pieces and more.
+    constexpr qsizetype Piece = LinePieces::PieceLength;
+    QByteArray line(2 * Piece + 1808, 'a');
+    line.replace(Piece - 3, 6, "NEEDLE");
     const QByteArray bytes = line + "\nend\n";
     write("wide.txt", bytes);
     TextFileEditor editor;
     editor.setFileName(bytesPath("wide.txt"));
     editor.open();
-    // Two pieces of 4,096, and the rest of the line in one block with the short lines after it.
+    // Two pieces, and the rest of the line in one block with the short lines after it.
     QCOMPARE(editor.document()->blockCount(), 3);
     QCOMPARE(shownLines(editor), QStringList({QString::fromLatin1(line), "end", ""}));
     QVERIFY(editor.search("needle", SearchChoices{true, false, false, false}));
@@ -752,7 +754,7 @@ void TextFileEditorTest::longLineIsEditedInPiecesAndWrittenWhole()
     QCOMPARE(editor.replace("NEEDLE", "pin", SearchChoices{false, false, true, false}, false), 1);
     editor.saveTo(bytesPath("wide.txt"));
     QByteArray expected = bytes;
-    expected.replace(4093, 6, "pin");
+    expected.replace(Piece - 3, 6, "pin");
     QCOMPARE(read("wide.txt"), expected);
     // The replacement joined the first two pieces, so position 5000 is byte 5000. Return in a
     // piece breaks the line there; a paste of lines breaks it at each of them.
