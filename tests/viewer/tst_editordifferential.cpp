@@ -4,7 +4,8 @@
 // the saved bytes must be the reference's lines, each with its own end.
 //
 // EDITOR_DIFFERENTIAL_SEQUENCES=N runs N sequences for each file (a few dozen by default);
-// EDITOR_DIFFERENTIAL_REPLAY="KIND: STEP, STEP, ..." replays one sequence as a failure prints it.
+// EDITOR_DIFFERENTIAL_REPLAY="KIND: STEP, STEP, ..." replays one sequence as a failure prints it;
+// EDITOR_DIFFERENTIAL_VERBOSE=1 prints each sequence before it runs.
 
 #include "viewer/DifferentialSteps.h"
 #include "viewer/TextFileEditor.h"
@@ -432,10 +433,13 @@ void EditorDifferentialTest::sequencesAgree()
     const int asked = qEnvironmentVariableIntValue("EDITOR_DIFFERENTIAL_SEQUENCES");
     const int sequences = asked > 0 ? asked : kind.sequences;
     constexpr int ShrunkAtMost = 3; // shrinking costs a run per step and more
+    const bool telling = qEnvironmentVariableIsSet("EDITOR_DIFFERENTIAL_VERBOSE");
     QStringList failures;
     int failed = 0;
     for (int seed = 1; seed <= sequences; ++seed) {
         const std::vector<Step> steps = randomSteps(std::uint32_t(seed * 7919 + kindIndex), kind.longestSequence);
+        if (telling) // a crash leaves no other trace of the sequence
+            qInfo().noquote() << QStringLiteral("seed %1: %2").arg(seed).arg(stepsText(steps));
         if (firstDisagreement(kind, steps).what.isEmpty())
             continue;
         ++failed;
