@@ -1,9 +1,9 @@
-// Times Replace All in the viewer window on a 30 MB file of 750,000 lines, one occurrence on
-// each: once with every line ending in LF (short lines share blocks) and once with the ends
+// Times Replace All in the viewer window on a 30 MB file of 750,000 lines (or --lines), one
+// occurrence on each: once with every line ending in LF (short lines share blocks) and once with the ends
 // mixed (a block per line). For each: the Replace All until it returns, the longest time the
 // window did not turn its event loop meanwhile, and the Undo that takes it back.
 //
-//   QT_QPA_PLATFORM=offscreen replace_all [--runs N]
+//   QT_QPA_PLATFORM=offscreen replace_all [--runs N] [--lines N]
 //
 // Prints one line per figure: the mean and the fastest of N runs in milliseconds.
 
@@ -28,7 +28,7 @@
 
 namespace {
 
-constexpr int Lines = 750000;
+int Lines = 750000;
 
 struct FirstButton final : MessageBoxes {
     MessageButton ask(QWidget*, MessageKind, const QString& text, const std::vector<MessageButton>& buttons) override
@@ -114,7 +114,7 @@ void replaceRun(const std::string& iniPath, const QString& path, const std::stri
         const StallMeter stalls;
         timer.start();
         replaced = editor.replace(QStringLiteral("alpha"), QStringLiteral("omega!"), SearchChoices{}, true);
-        record(kind + ": Replace All of 750,000", double(timer.nsecsElapsed()) / 1e6);
+        record(kind + ": Replace All of " + std::to_string(Lines), double(timer.nsecsElapsed()) / 1e6);
         record(kind + ": longest stall of the window meanwhile", stalls.longestMilliseconds());
     }
     if (replaced != Lines)
@@ -135,6 +135,8 @@ int main(int argc, char* argv[])
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--runs") == 0 && i + 1 < argc)
             runs = std::max(1, std::atoi(argv[++i]));
+        else if (std::strcmp(argv[i], "--lines") == 0 && i + 1 < argc)
+            Lines = std::max(1, std::atoi(argv[++i]));
     }
     QTemporaryDir dir;
     const std::string iniPath = dir.filePath(QStringLiteral("rummagew.INI")).toStdString();

@@ -2,6 +2,7 @@
 
 #include "viewer/EditorSearch.h"
 #include "viewer/FixedFont.h"
+#include "viewer/ReplaceAll.h"
 #include "viewer/TextFileBytes.h"
 #include "widgets/TextFileCodec.h"
 
@@ -87,6 +88,9 @@ public:
     void selectFirstMatch(const QString& pattern, bool ignoreCase);
     // The number of replacements, or -1 when the text occurs nowhere in the searched range.
     int replace(const QString& text, const QString& replacement, const SearchChoices& choices, bool replaceAll);
+    // Replace All, which the user can stop (see ReplaceAll). Nothing for an empty text, while
+    // one runs already, or when the wait for the rest of the file was cancelled.
+    std::optional<ReplaceAll::Outcome> replaceEvery(const QString& text, const QString& replacement, const SearchChoices& choices);
 
     // Scrolls as little from the top left as shows the caret; for a window just shown, whose
     // editor had no size yet when the caret was placed.
@@ -137,6 +141,7 @@ private:
     QTimer* loadTimer = nullptr;
     bool appending = false; // the loader is adding text: no user change
     bool waitingForLoad = false; // a command waits for the load; another one cannot
+    bool replacingAll = false; // the events run meanwhile: no other replace may start
     bool waitingKey = false; // the command that waits is a key
     HeldKeys* heldKeys = nullptr; // the keys given meanwhile
     QElapsedTimer sinceDoubleClick; // for a third click

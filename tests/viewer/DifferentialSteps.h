@@ -16,7 +16,12 @@
 // One step of the differential test, which the viewer's editor and the reference each take as
 // a user would give it: keys and clicks, the clipboard's text pasted, Replace All (match case).
 struct Step {
-    enum class Kind { Key, Type, TripleClick, Paste, PasteCopied, ReplaceAll };
+    enum class Kind { Key,
+        Type,
+        TripleClick,
+        Paste,
+        PasteCopied,
+        ReplaceAll };
     Kind kind = Kind::Key;
     QKeyCombination key;
     int repeat = 1;
@@ -178,26 +183,58 @@ inline std::vector<Step> randomSteps(std::uint32_t seed, int longest)
     std::vector<Step> steps(std::uniform_int_distribution<std::size_t>(1, std::size_t(longest))(random));
     for (Step& step : steps) {
         switch (std::discrete_distribution<int>(choose)(random)) {
-        case 0: step = Step::with(Step::Kind::Type, typed[pick(std::size(typed))]); break;
-        case 1: step.key = Qt::Key_Return; break;
-        case 2: step.key = Qt::Key_Tab; break;
-        case 3: step.key = Qt::Key_Backspace; break;
-        case 4: step.key = Qt::Key_Delete; break;
-        case 5: step.key = Qt::Key_Insert; break;
-        case 6: step.key = moves[pick(std::size(moves))]; break;
-        case 7: step.key = QKeyCombination(Qt::ControlModifier, pick(2) ? Qt::Key_Home : Qt::Key_End); break;
-        case 8: step.key = QKeyCombination(Qt::ShiftModifier, moves[pick(std::size(moves))]); break;
-        case 9: step.key = QKeyCombination(Qt::ShiftModifier | Qt::ControlModifier, pick(2) ? Qt::Key_Home : Qt::Key_End); break;
+        case 0:
+            step = Step::with(Step::Kind::Type, typed[pick(std::size(typed))]);
+            break;
+        case 1:
+            step.key = Qt::Key_Return;
+            break;
+        case 2:
+            step.key = Qt::Key_Tab;
+            break;
+        case 3:
+            step.key = Qt::Key_Backspace;
+            break;
+        case 4:
+            step.key = Qt::Key_Delete;
+            break;
+        case 5:
+            step.key = Qt::Key_Insert;
+            break;
+        case 6:
+            step.key = moves[pick(std::size(moves))];
+            break;
+        case 7:
+            step.key = QKeyCombination(Qt::ControlModifier, pick(2) ? Qt::Key_Home : Qt::Key_End);
+            break;
+        case 8:
+            step.key = QKeyCombination(Qt::ShiftModifier, moves[pick(std::size(moves))]);
+            break;
+        case 9:
+            step.key = QKeyCombination(Qt::ShiftModifier | Qt::ControlModifier, pick(2) ? Qt::Key_Home : Qt::Key_End);
+            break;
         case 10:
             step.key = Qt::Key_Down;
             step.repeat = int(pick(40)) + 2;
             break;
-        case 11: step.kind = Step::Kind::TripleClick; break;
-        case 12: step.key = QKeyCombination(Qt::ControlModifier, pick(2) ? Qt::Key_C : Qt::Key_X); break;
-        case 13: step = Step::with(Step::Kind::Paste, pasted[pick(std::size(pasted))]); break;
-        case 14: step.kind = Step::Kind::PasteCopied; break;
-        case 15: step.key = QKeyCombination(Qt::ControlModifier, Qt::Key_Z); break;
-        case 16: step.key = QKeyCombination(Qt::ControlModifier | Qt::ShiftModifier, Qt::Key_Z); break;
+        case 11:
+            step.kind = Step::Kind::TripleClick;
+            break;
+        case 12:
+            step.key = QKeyCombination(Qt::ControlModifier, pick(2) ? Qt::Key_C : Qt::Key_X);
+            break;
+        case 13:
+            step = Step::with(Step::Kind::Paste, pasted[pick(std::size(pasted))]);
+            break;
+        case 14:
+            step.kind = Step::Kind::PasteCopied;
+            break;
+        case 15:
+            step.key = QKeyCombination(Qt::ControlModifier, Qt::Key_Z);
+            break;
+        case 16:
+            step.key = QKeyCombination(Qt::ControlModifier | Qt::ShiftModifier, Qt::Key_Z);
+            break;
         default:
             step = Step::with(Step::Kind::ReplaceAll, needles[pick(std::size(needles))], replacements[pick(std::size(replacements))]);
         }

@@ -29,7 +29,9 @@ namespace {
 constexpr QChar Break(u'\u2029'); // a block break in a document's raw text
 const QString LineSeparator(QChar(u'\u2028'));
 
-enum class Encoding { Utf8, Latin1, Utf16 };
+enum class Encoding { Utf8,
+    Latin1,
+    Utf16 };
 
 struct FileKind {
     QString name;
@@ -126,7 +128,8 @@ public:
             const QChar c = text.at(at);
             if (c == u'\r' || c == u'\n') {
                 const bool pair = c == u'\r' && at + 1 < text.size() && text.at(at + 1) == u'\n';
-                ends.push_back(pair ? "\r\n" : c == u'\r' ? "\r" : "\n");
+                ends.push_back(pair ? "\r\n" : c == u'\r' ? "\r"
+                                                          : "\n");
                 at += pair ? 1 : 0;
                 lines.append(u'\n');
             } else {
@@ -153,7 +156,9 @@ public:
         });
     }
 
-    enum class StepKind { Edit, KeepsLineBreaks, UndoOrRedo };
+    enum class StepKind { Edit,
+        KeepsLineBreaks,
+        UndoOrRedo };
     // Runs one step. An undo or redo brings back the ends of the state it goes to; a step that
     // neither makes nor removes a line break (Replace All, whose edits Qt tells as one span)
     // keeps them.
@@ -225,7 +230,7 @@ private:
 
     std::vector<QByteArray> breakEnds;
     QByteArray usualEnd = "\n";
-    QString known; // the raw text before the change being followed
+    QString known;                                // the raw text before the change being followed
     std::vector<std::vector<QByteArray>> history; // breakEnds at each state of the undo stack
     bool following = true;
 };
@@ -302,7 +307,10 @@ QString difference(const Shown& viewer, const Shown& reference)
         return QStringLiteral("text ") + firstDifference(viewer.text, reference.text);
     if (viewer.line != reference.line || viewer.column != reference.column)
         return QStringLiteral("caret: viewer line %1 column %2, reference line %3 column %4")
-            .arg(viewer.line + 1).arg(viewer.column + 1).arg(reference.line + 1).arg(reference.column + 1);
+            .arg(viewer.line + 1)
+            .arg(viewer.column + 1)
+            .arg(reference.line + 1)
+            .arg(reference.column + 1);
     return QStringLiteral("selection: viewer \"%1\", reference \"%2\"").arg(visible(viewer.selected), visible(reference.selected));
 }
 
@@ -323,7 +331,7 @@ private slots:
 
 private:
     struct Disagreement {
-        QString what; // empty when they agree
+        QString what;          // empty when they agree
         std::size_t steps = 0; // how many steps were taken when they parted
     };
     Disagreement firstDisagreement(const FileKind& kind, const std::vector<Step>& steps);

@@ -22,6 +22,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
+#include <QProgressDialog>
 #include <QScreen>
 #include <QScrollBar>
 #include <QTemporaryDir>
@@ -162,6 +163,7 @@ private slots:
     void openedFileHasTheFocus();
     void findDialogSearchesFromTheCaretAndCloses();
     void replaceDialogReplacesAndClosesAfterReplaceAll();
+    void stoppedReplaceAllTellsHowManyItReplaced();
 };
 
 void FileViewerTest::firstStartWritesTheFiveKeysInOrder()
@@ -877,6 +879,39 @@ void FileViewerTest::replaceDialogReplacesAndClosesAfterReplaceAll()
     QCOMPARE(viewer.text(), QStringLiteral("a dog, a cat, a dog\n"));
     QVERIFY(!replace->isVisible());
     QVERIFY(viewer.boxes.shown.empty());
+}
+
+void FileViewerTest::stoppedReplaceAllTellsHowManyItReplaced()
+{
+    constexpr int Lines = 300000;
+    QByteArray bytes;
+    for (int line = 0; line < Lines; ++line)
+        bytes.append("a cat\n");
+    Viewer viewer;
+    QVERIFY(viewer.window->openListedFile(viewer.file("many.txt", bytes), "cat", true));
+    QTRY_VERIFY(!viewer.editor().isLoading());
+    viewer.trigger("Replace1");
+    viewer.in<QLineEdit>("ReplaceDialog1", "edtReplaceText")->setText("dog");
+    // Cancel is pressed once some occurrences are replaced.
+    QTimer canceller;
+    canceller.setInterval(0);
+    connect(&canceller, &QTimer::timeout, viewer.window.get(), [&viewer] {
+        auto* progress = viewer.window->findChild<QProgressDialog*>();
+        if (progress && viewer.editor().isModified())
+            progress->cancel();
+    });
+    canceller.start();
+    viewer.in<QPushButton>("ReplaceDialog1", "btnReplaceAll")->click();
+    canceller.stop();
+    const int replaced = int(viewer.text().count(QStringLiteral("dog")));
+    QVERIFY(replaced > 0 && replaced < Lines);
+    QCOMPARE(viewer.boxes.texts(), QStringList(QStringLiteral("Replace All was stopped: %L1 of %L2 occurrences were "
+                                                              "replaced. Undo takes them back.")
+                                                   .arg(replaced)
+                                                   .arg(Lines)));
+    QVERIFY(!viewer.dialog("ReplaceDialog1")->isVisible());
+    viewer.trigger("Undo1");
+    QVERIFY(!viewer.text().contains(QStringLiteral("dog")));
 }
 
 QTEST_MAIN(FileViewerTest)
