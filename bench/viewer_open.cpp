@@ -155,6 +155,19 @@ double peakMegabytes()
     return 0;
 }
 
+// The process's resident memory now, in MB.
+double residentMegabytes()
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return 0;
+    for (const QByteArray& line : status.readAll().split('\n')) {
+        if (line.startsWith("VmRSS:"))
+            return line.mid(6).trimmed().split(' ').front().toDouble() / 1024;
+    }
+    return 0;
+}
+
 void resetPeak()
 {
     QFile clear(QStringLiteral("/proc/self/clear_refs"));
@@ -224,6 +237,11 @@ void bigFileRun(const std::string& iniPath, const QString& big, int megabytes)
     QElapsedTimer command;
     editor.moveCursor(QTextCursor::Start);
     command.start();
+    pressKey(editor, Qt::Key_Delete, QString());
+    editor.viewport()->repaint();
+    record("viewer: " + size + ", the first key after the load (Delete), painted", command);
+    editor.moveCursor(QTextCursor::Start);
+    command.start();
     const bool found = editor.search(Needle, SearchChoices{true, false, false, false});
     record("viewer: " + size + ", Find, last line, ignoring case", command);
     pressKey(editor, Qt::Key_X, QStringLiteral("x"));
@@ -254,6 +272,56 @@ void bigFileRun(const std::string& iniPath, const QString& big, int megabytes)
     }
     if (!editor.hasSelection())
         std::fprintf(stderr, "viewer missed the first occurrence\n");
+}
+
+// Every line ending otherwise than the one before it: a block a line.
+void writeMixedFile(const QString& path, int lines)
+{
+    writeLargeFile(path, lines);
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        std::exit(1);
+    const QList<QByteArray> text = file.readAll().split('\n');
+    file.close();
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        std::exit(1);
+    const char* ends[] = {"\n", "\r\n", "\r"};
+    for (qsizetype line = 0; line + 1 < text.size(); ++line)
+        file.write(text[line] + ends[line % 3]);
+}
+
+void mixedFileRun(const std::string& iniPath, const QString& mixed, int megabytes)
+{
+    FirstButton boxes;
+    NoDialogs dialogs;
+    TfrmFileViewer viewer(iniPath, boxes, dialogs);
+    TextFileEditor& editor = viewer.editor();
+    const std::string size = std::to_string(megabytes) + " MB of mixed line ends";
+    QCoreApplication::processEvents();
+    const double empty = residentMegabytes();
+    QElapsedTimer timer;
+    timer.start();
+    viewer.openListedFile(mixed.toStdString(), QString(), true);
+    paintNow(viewer, editor);
+    while (editor.isLoading())
+        QCoreApplication::processEvents();
+    record("viewer: open " + size + ", every line in", timer);
+    resetPeak();
+    const double loaded = peakMegabytes();
+    recordValue("viewer: " + size + ", memory once in [MB]", loaded);
+    // Delete on the first line, the widest one shown: a plain text layout looks for the widest
+    // line of the whole text when its widest one gets shorter.
+    editor.moveCursor(QTextCursor::Start);
+    timer.start();
+    pressKey(editor, Qt::Key_Delete, QString());
+    editor.viewport()->repaint();
+    record("viewer: " + size + ", the first key after the load (Delete), painted", timer);
+    recordValue("viewer: " + size + ", peak memory until then [MB]", peakMegabytes());
+    editor.document()->setModified(false);
+    viewer.close();
+    QCoreApplication::processEvents();
+    recordValue("viewer: " + size + ", memory after the viewer closed, above the empty viewer [MB]",
+        residentMegabytes() - empty);
 }
 
 void naiveRun(const QString& large)
@@ -354,6 +422,13 @@ int main(int argc, char* argv[])
         writeLargeFile(big, int(qint64(megabytes) * 1024 * 1024 / 67));
         for (int run = 0; run < runs; ++run)
             bigFileRun(iniPath, big, megabytes);
+        QFile::remove(big);
+        const QString mixed = dir.filePath(QStringLiteral("mixed.txt"));
+        const int mixedMegabytes = std::max(1, megabytes * 3 / 5);
+        writeMixedFile(mixed, int(qint64(mixedMegabytes) * 1024 * 1024 / 67));
+        for (int run = 0; run < runs; ++run)
+            mixedFileRun(iniPath, mixed, mixedMegabytes);
+        QFile::remove(mixed);
     }
     const QString large = dir.filePath(QStringLiteral("large.txt"));
     const QString longLine = dir.filePath(QStringLiteral("longline.txt"));

@@ -83,8 +83,11 @@ void DocumentLoader::addNextPart()
     const int firstBlock = document.blockCount() - 1;
     QTextCursor atEnd(&document);
     atEnd.movePosition(QTextCursor::End);
+    // One change for the layout, not one more for each block marked.
+    atEnd.beginEditBlock();
     atEnd.insertText(part.text);
     markBlocks(firstBlock, part.endedBlocks);
+    atEnd.endEditBlock();
     nextByte = end;
     releaseBytesBefore(end);
     if (isLast) {

@@ -67,7 +67,7 @@ bool HeldKeys::eventFilter(QObject* receiver, QEvent* event)
     if (type != QEvent::KeyPress && type != QEvent::KeyRelease)
         return false;
     auto* key = static_cast<QKeyEvent*>(event);
-    if (key->key() == Qt::Key_Escape || !isForTheEditorsWindow(receiver))
+    if (giving || key->key() == Qt::Key_Escape || !isForTheEditorsWindow(receiver))
         return false;
     if (type == QEvent::KeyPress) {
         QObject* target = receiver;
@@ -92,7 +92,9 @@ void HeldKeys::give()
         // shortcut's action runs.
         QKeyEvent shortcutOverride(QEvent::ShortcutOverride, press.key(), press.modifiers(), press.text());
         shortcutOverride.ignore();
+        giving = true;
         QApplication::sendEvent(key.receiver, &shortcutOverride);
+        giving = false;
         const QKeySequence pressed(press.keyCombination());
         const auto action = std::find_if(actions.begin(), actions.end(), [&](const QAction* candidate) {
             return candidate->isEnabled() && candidate->shortcuts().contains(pressed);
@@ -102,9 +104,11 @@ void HeldKeys::give()
             continue;
         }
         QKeyEvent release(QEvent::KeyRelease, press.key(), press.modifiers(), press.text());
+        giving = true;
         QApplication::sendEvent(key.receiver, &press);
         if (key.receiver)
             QApplication::sendEvent(key.receiver, &release);
+        giving = false;
     }
     drop();
 }

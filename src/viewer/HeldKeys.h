@@ -40,4 +40,5 @@ private:
     QWidget& editor;
     std::vector<Key> keys;
     bool holding = false;
+    bool giving = false; // the key sent now is one of these
 };

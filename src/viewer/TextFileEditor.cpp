@@ -2,10 +2,10 @@
 
 #include "engine/RegexMatcher.h"
 #include "viewer/BlockLineEnd.h"
-#include "viewer/DocumentLines.h"
 #include "viewer/DocumentLoader.h"
+#include "viewer/EditorLayout.h"
 #include "viewer/HeldKeys.h"
-#include "viewer/LineJoin.h"
+#include "viewer/LineKeys.h"
 #include "viewer/LinePieces.h"
 #include "viewer/LoadWait.h"
 #include "viewer/TextFileBytes.h"
@@ -17,12 +17,12 @@
 #include <QKeyEvent>
 #include <QMimeData>
 #include <QMouseEvent>
-#include <QPlainTextDocumentLayout>
 #include <QScrollBar>
 #include <QTextBlock>
 #include <QTimer>
 
 #include <algorithm>
+#include <malloc.h>
 #include <vector>
 
 namespace {
@@ -75,8 +75,8 @@ void TextFileEditor::setFileName(const std::string& path)
 
 void TextFileEditor::replaceDocument(QTextDocument* fresh)
 {
-    if (!fresh->documentLayout() || !qobject_cast<QPlainTextDocumentLayout*>(fresh->documentLayout()))
-        fresh->setDocumentLayout(new QPlainTextDocumentLayout(fresh));
+    if (!qobject_cast<EditorLayout*>(fresh->documentLayout()))
+        fresh->setDocumentLayout(new EditorLayout(fresh));
     QTextDocument* previous = ownDocument;
     finder = std::make_unique<EditorSearch>(*fresh);
     setDocument(fresh);
@@ -84,7 +84,12 @@ void TextFileEditor::replaceDocument(QTextDocument* fresh)
     ++documentNumber;
     pendingOccurrence.reset();
     pendingPattern.reset();
+    const bool large = previous && previous->blockCount() > EditorLayout::MostBlocksLaidOutAtOnce;
     delete previous;
+    // The millions of small blocks of a large file, given back to the allocator, would stay
+    // with the process.
+    if (large)
+        ::malloc_trim(0);
     connect(fresh, &QTextDocument::contentsChanged, this, &TextFileEditor::contentsChange);
     setFixedFont(Font);
 }
@@ -235,135 +240,30 @@ void TextFileEditor::keyPressEvent(QKeyEvent* event)
     // A new line never continues a long line's pieces, and Shift+Return breaks the line as
     // Return does instead of putting a line separator character into it.
     if ((key == Qt::Key_Return || key == Qt::Key_Enter) && !isReadOnly()) {
-        insertLines(QStringLiteral("\n"));
+        LineKeys(*this, groupsLines).insertLines(QStringLiteral("\n"));
         return;
     }
-    if (moveInLine(event) || (!isReadOnly() && editInLine(event)))
-        return;
-    QTextCursor caret = textCursor();
-    if (isReadOnly() || !mayJoinLines(event, caret)) {
-        QPlainTextEdit::keyPressEvent(event);
+    if (isReadOnly()) {
+        if (!LineKeys(*this, groupsLines).moveInLine(event))
+            QPlainTextEdit::keyPressEvent(event);
         return;
     }
-    LineJoin join(*document(), caret.selectionStart() - 1, caret.selectionEnd() + 1);
-    caret.beginEditBlock();
-    QPlainTextEdit::keyPressEvent(event);
-    join.finish(textCursor().position());
-    caret.endEditBlock();
-}
-
-// Only a key that may join lines is one undo step of its own, as it is in a plain editor:
-// typed characters still undo together.
-bool TextFileEditor::mayJoinLines(const QKeyEvent* event, const QTextCursor& caret) const
-{
-    if (caret.hasSelection())
-        return document()->findBlock(caret.selectionStart()) != document()->findBlock(caret.selectionEnd());
-    const int key = event->key();
-    return (key == Qt::Key_Backspace && caret.atBlockStart()) || (key == Qt::Key_Delete && caret.atBlockEnd());
-}
-
-// Home and End go to the start and end of the line, over the pieces of a long one.
-bool TextFileEditor::moveInLine(const QKeyEvent* event)
-{
-    const bool toStart = event->matches(QKeySequence::MoveToStartOfLine) || event->matches(QKeySequence::MoveToStartOfBlock);
-    const bool toEnd = event->matches(QKeySequence::MoveToEndOfLine) || event->matches(QKeySequence::MoveToEndOfBlock);
-    const bool selectToStart = event->matches(QKeySequence::SelectStartOfLine) || event->matches(QKeySequence::SelectStartOfBlock);
-    const bool selectToEnd = event->matches(QKeySequence::SelectEndOfLine) || event->matches(QKeySequence::SelectEndOfBlock);
-    if (!toStart && !toEnd && !selectToStart && !selectToEnd)
-        return false;
-    QTextCursor caret = textCursor();
-    const DocumentLines lines(*document(), groupsLines);
-    const int target = toStart || selectToStart ? lines.lineStart(caret.position()) : lines.lineEnd(caret.position());
-    caret.setPosition(target, selectToStart || selectToEnd ? QTextCursor::KeepAnchor : QTextCursor::MoveAnchor);
-    setTextCursor(caret);
-    ensureCursorVisible();
-    return true;
-}
-
-// The breaks between the pieces of a long line and the line separators of grouped lines are no
-// characters to the user: Backspace and Delete take the character beyond a break, and a
-// character typed over a line end is added to the line.
-bool TextFileEditor::editInLine(QKeyEvent* event)
-{
-    QTextCursor caret = textCursor();
-    if (caret.hasSelection() || event->modifiers() & ~(Qt::ShiftModifier | Qt::KeypadModifier))
-        return false;
-    const int key = event->key();
-    const QTextBlock block = caret.block();
-    if (key == Qt::Key_Backspace && caret.atBlockStart() && LinePieces::continuesLine(block)) {
-        caret.setPosition(caret.position() - 1);
-        caret.deletePreviousChar();
-        setTextCursor(caret);
-        return true;
-    }
-    const QTextBlock next = block.next();
-    const bool beforePieceBreak = caret.atBlockEnd() && next.isValid() && LinePieces::continuesLine(next);
-    if (key == Qt::Key_Delete && beforePieceBreak) {
-        caret.setPosition(next.position());
-        caret.deleteChar();
-        setTextCursor(caret);
-        return true;
-    }
-    if (!overwriteMode() || event->text().isEmpty() || !event->text().at(0).isPrint())
-        return false;
-    if (beforePieceBreak) {
-        caret.setPosition(next.position());
-        setTextCursor(caret);
-        return false;
-    }
-    if (groupsLines && document()->characterAt(caret.position()) == QChar(LineSeparator)) {
+    LineKeys lines(*this, groupsLines);
+    if (lines.moveInLine(event))
+        return;
+    switch (lines.editInLine(event)) {
+    case LineKeys::Outcome::Done:
+        return;
+    case LineKeys::Outcome::InsertInstead:
         setOverwriteMode(false);
         QPlainTextEdit::keyPressEvent(event);
         setOverwriteMode(true);
-        return true;
+        return;
+    case LineKeys::Outcome::NotMine:
+        if (!lines.joinLines(event))
+            QPlainTextEdit::keyPressEvent(event);
+        return;
     }
-    return false;
-}
-
-// Each line put in ends as the line it went into; in a file of grouped lines a pasted line
-// separator breaks the line too, where it would be one without saying so.
-void TextFileEditor::insertLines(const QString& text)
-{
-    QString lines = text;
-    lines.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(QLatin1Char('\r'), QLatin1Char('\n'));
-    lines.replace(QChar(QChar::ParagraphSeparator), QLatin1Char('\n'));
-    if (groupsLines)
-        lines.replace(QChar(LineSeparator), QLatin1Char('\n'));
-    QTextCursor caret = textCursor();
-    caret.beginEditBlock();
-    if (caret.hasSelection()) {
-        LineJoin join(*document(), caret.selectionStart(), caret.selectionEnd());
-        caret.removeSelectedText();
-        join.finish(caret.position());
-    }
-    bool first = true;
-    for (const QStringView line : QStringView(lines).split(u'\n')) {
-        if (!first)
-            insertLineBreak(caret);
-        caret.insertText(line.toString());
-        first = false;
-    }
-    caret.endEditBlock();
-    setTextCursor(caret);
-    ensureCursorVisible();
-}
-
-// Both lines end as the line broken did; the second does not continue the first.
-void TextFileEditor::insertLineBreak(QTextCursor& caret)
-{
-    QTextBlock lineEnd = caret.block();
-    while (lineEnd.next().isValid() && LinePieces::continuesLine(lineEnd.next()))
-        lineEnd = lineEnd.next();
-    QTextBlockFormat broken = caret.blockFormat();
-    QTextBlockFormat format = broken;
-    BlockLineEnd::store(format, BlockLineEnd::stored(lineEnd));
-    if (lineEnd != caret.block()) {
-        BlockLineEnd::store(broken, BlockLineEnd::stored(lineEnd));
-        caret.setBlockFormat(broken);
-        BlockLineEnd::store(format, std::nullopt);
-    }
-    format.clearProperty(LinePieces::ContinuesLine);
-    caret.insertBlock(format, caret.charFormat());
 }
 
 void TextFileEditor::mouseDoubleClickEvent(QMouseEvent* event)
@@ -382,22 +282,26 @@ void TextFileEditor::mousePressEvent(QMouseEvent* event)
         && sinceDoubleClick.elapsed() < QApplication::doubleClickInterval()
         && (event->globalPosition().toPoint() - doubleClickPoint).manhattanLength() < QApplication::startDragDistance();
     sinceDoubleClick.invalidate();
-    QPlainTextEdit::mousePressEvent(event);
-    if (!tripleClick)
+    if (!tripleClick) {
+        QPlainTextEdit::mousePressEvent(event);
         return;
-    const DocumentLines lines(*document(), groupsLines);
+    }
+    // The editor selects the whole block and scrolls to its end.
     const int position = cursorForPosition(event->position().toPoint()).position();
-    QTextCursor line(document());
-    line.setPosition(lines.lineStart(position));
-    line.setPosition(lines.afterLineEnd(position), QTextCursor::KeepAnchor);
-    setTextCursor(line);
+    const int top = verticalScrollBar()->value();
+    const int left = horizontalScrollBar()->value();
+    QPlainTextEdit::mousePressEvent(event);
+    LineKeys(*this, groupsLines).selectLine(position);
+    verticalScrollBar()->setValue(top);
+    horizontalScrollBar()->setValue(left);
+    ensureCursorVisible();
 }
 
 void TextFileEditor::insertFromMimeData(const QMimeData* source)
 {
-    if (isReadOnly() || !source || !source->hasText())
+    if (isReadOnly() || !source || !source->hasText() || source->text().isEmpty())
         return;
-    insertLines(source->text());
+    LineKeys(*this, groupsLines).insertLines(source->text());
 }
 
 // The breaks between the pieces of a long line are not copied.

@@ -117,10 +117,7 @@ private:
     void replaceDocument(QTextDocument* fresh);
     void load(TextFileBytes::Read file, const DecodedText& examined);
     void contentsChange();
-    bool mayJoinLines(const QKeyEvent* event, const QTextCursor& caret) const;
-    bool moveInLine(const QKeyEvent* event);
-    bool editInLine(QKeyEvent* event);
-    void insertLineBreak(QTextCursor& caret);
+
     LineEnd lineEndAfter(const class QTextBlock& block) const;
     std::optional<QByteArray> encodedText(const DecodedText& encoding) const;
     void selectRange(const TextRange& range);
@@ -128,7 +125,6 @@ private:
     void addLoadedPart();
     void searchPendingOccurrence(int searchedEnd);
     void endLoading();
-    void insertLines(const QString& text);
 
     std::string FileName;
     bool IsOpen = false;

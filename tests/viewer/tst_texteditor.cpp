@@ -69,6 +69,7 @@ private slots:
     void caretKeysMoveWhileTheFileLoads_data();
     void caretKeysMoveWhileTheFileLoads();
     void cancelledWaitDropsTheCommand();
+    void keysGivenWhileTheFileLoadsFollowInOrder();
     void firstOccurrenceIsSelectedWhenItComesIn();
     void longLineIsEditedInPiecesAndWrittenWhole();
     void search_data();
@@ -705,13 +706,35 @@ void TextFileEditorTest::cancelledWaitDropsTheCommand()
         if (auto* progress = editor.findChild<QProgressDialog*>())
             progress->cancel();
     });
+    const QSignalSpy dropped(&editor, &TextFileEditor::KeysDropped);
     QTest::keyClick(&editor, Qt::Key_A);
     QVERIFY(editor.isLoading());
     QVERIFY(!editor.isModified());
+    QCOMPARE(dropped.count(), 1);
     // The load goes on, and the next key types.
     QTest::keyClick(&editor, Qt::Key_A);
     QVERIFY(!editor.isLoading());
     QCOMPARE(shownLines(editor).front(), QStringLiteral("aline 0"));
+}
+
+// Keys that come while the first one waits for the rest of the file, as they do once the wait's
+// dialog shows, are typed after it, in the order they came.
+void TextFileEditorTest::keysGivenWhileTheFileLoadsFollowInOrder()
+{
+    writeLongFile("typed.txt");
+    TextFileEditor editor;
+    editor.setFileName(bytesPath("typed.txt"));
+    editor.open();
+    QVERIFY(editor.isLoading());
+    const QString later = QStringLiteral("bcd");
+    for (const QChar c : later) {
+        QCoreApplication::postEvent(&editor, new QKeyEvent(QEvent::KeyPress, Qt::Key_B + (c.unicode() - 'b'), Qt::NoModifier, c));
+        QCoreApplication::postEvent(&editor, new QKeyEvent(QEvent::KeyRelease, Qt::Key_B + (c.unicode() - 'b'), Qt::NoModifier, c));
+    }
+    QCoreApplication::postEvent(&editor, new QKeyEvent(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r")));
+    QTest::keyClick(&editor, Qt::Key_A);
+    QVERIFY(!editor.isLoading());
+    QTRY_COMPARE(shownLines(editor).mid(0, 2), QStringList({"abcd", "line 0"}));
 }
 
 void TextFileEditorTest::firstOccurrenceIsSelectedWhenItComesIn()

@@ -1,0 +1,178 @@
+#include "viewer/LineKeys.h"
+
+#include "viewer/BlockLineEnd.h"
+#include "viewer/DocumentLines.h"
+#include "viewer/LineJoin.h"
+#include "viewer/LinePieces.h"
+
+#include <QKeyEvent>
+#include <QPlainTextEdit>
+#include <QTextBlock>
+
+#include <functional>
+
+namespace {
+
+constexpr char16_t LineSeparator = u'\u2028';
+
+} // namespace
+
+LineKeys::LineKeys(QPlainTextEdit& editor, bool grouped)
+    : editor(editor)
+    , grouped(grouped)
+{
+}
+
+bool LineKeys::joinLines(const QKeyEvent* event)
+{
+    QTextCursor caret = editor.textCursor();
+    const QString text = event->text();
+    const bool typed = !text.isEmpty() && (text.at(0).isPrint() || text.at(0) == QLatin1Char('\t'))
+        && !(event->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier));
+    const bool spansBlocks = caret.hasSelection()
+        && editor.document()->findBlock(caret.selectionStart()) != editor.document()->findBlock(caret.selectionEnd());
+    const int key = event->key();
+    const auto removeSelection = [](QTextCursor& at) { at.removeSelectedText(); };
+    std::function<void(QTextCursor&)> edit;
+    if (spansBlocks) {
+        if (event->matches(QKeySequence::Cut)) {
+            editor.copy();
+            edit = removeSelection;
+        } else if (key == Qt::Key_Backspace || key == Qt::Key_Delete) {
+            edit = removeSelection;
+        } else if (typed) {
+            edit = [text](QTextCursor& at) { at.insertText(text); };
+        }
+    } else if (!caret.hasSelection() && caret.atBlockStart() && !caret.atStart()) {
+        if (event->matches(QKeySequence::DeleteStartOfWord)) {
+            edit = [](QTextCursor& at) {
+                at.movePosition(QTextCursor::PreviousWord, QTextCursor::KeepAnchor);
+                at.removeSelectedText();
+            };
+        } else if (key == Qt::Key_Backspace && !(event->modifiers() & ~Qt::ShiftModifier)) {
+            edit = [](QTextCursor& at) { at.deletePreviousChar(); };
+        }
+    } else if (!caret.hasSelection() && caret.atBlockEnd() && !caret.atEnd()) {
+        if (event->matches(QKeySequence::DeleteEndOfWord)) {
+            edit = [](QTextCursor& at) {
+                at.movePosition(QTextCursor::NextWord, QTextCursor::KeepAnchor);
+                at.removeSelectedText();
+            };
+        } else if (event->matches(QKeySequence::Delete)) {
+            edit = [](QTextCursor& at) { at.deleteChar(); };
+        }
+    }
+    if (!edit)
+        return false;
+    LineJoin join(*editor.document(), caret.selectionStart() - 1, caret.selectionEnd() + 1);
+    caret.beginEditBlock();
+    edit(caret);
+    join.finish(caret.position());
+    caret.endEditBlock();
+    editor.setTextCursor(caret);
+    editor.ensureCursorVisible();
+    return true;
+}
+
+bool LineKeys::moveInLine(const QKeyEvent* event)
+{
+    const bool toStart = event->matches(QKeySequence::MoveToStartOfLine) || event->matches(QKeySequence::MoveToStartOfBlock);
+    const bool toEnd = event->matches(QKeySequence::MoveToEndOfLine) || event->matches(QKeySequence::MoveToEndOfBlock);
+    const bool selectToStart = event->matches(QKeySequence::SelectStartOfLine) || event->matches(QKeySequence::SelectStartOfBlock);
+    const bool selectToEnd = event->matches(QKeySequence::SelectEndOfLine) || event->matches(QKeySequence::SelectEndOfBlock);
+    if (!toStart && !toEnd && !selectToStart && !selectToEnd)
+        return false;
+    QTextCursor caret = editor.textCursor();
+    const DocumentLines lines(*editor.document(), grouped);
+    const int target = toStart || selectToStart ? lines.lineStart(caret.position()) : lines.lineEnd(caret.position());
+    caret.setPosition(target, selectToStart || selectToEnd ? QTextCursor::KeepAnchor : QTextCursor::MoveAnchor);
+    editor.setTextCursor(caret);
+    editor.ensureCursorVisible();
+    return true;
+}
+
+LineKeys::Outcome LineKeys::editInLine(const QKeyEvent* event)
+{
+    QTextCursor caret = editor.textCursor();
+    if (caret.hasSelection() || event->modifiers() & ~(Qt::ShiftModifier | Qt::KeypadModifier))
+        return Outcome::NotMine;
+    const int key = event->key();
+    const QTextBlock block = caret.block();
+    if (key == Qt::Key_Backspace && caret.atBlockStart() && LinePieces::continuesLine(block)) {
+        caret.setPosition(caret.position() - 1);
+        caret.deletePreviousChar();
+        editor.setTextCursor(caret);
+        return Outcome::Done;
+    }
+    const QTextBlock next = block.next();
+    const bool beforePieceBreak = caret.atBlockEnd() && next.isValid() && LinePieces::continuesLine(next);
+    if (key == Qt::Key_Delete && beforePieceBreak) {
+        caret.setPosition(next.position());
+        caret.deleteChar();
+        editor.setTextCursor(caret);
+        return Outcome::Done;
+    }
+    if (!editor.overwriteMode() || event->text().isEmpty() || !event->text().at(0).isPrint())
+        return Outcome::NotMine;
+    if (beforePieceBreak) {
+        caret.setPosition(next.position());
+        editor.setTextCursor(caret);
+        return Outcome::NotMine;
+    }
+    if (grouped && editor.document()->characterAt(caret.position()) == QChar(LineSeparator))
+        return Outcome::InsertInstead;
+    return Outcome::NotMine;
+}
+
+void LineKeys::insertLines(const QString& text)
+{
+    QString lines = text;
+    lines.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    lines.replace(QChar(QChar::ParagraphSeparator), QLatin1Char('\n'));
+    if (grouped)
+        lines.replace(QChar(LineSeparator), QLatin1Char('\n'));
+    QTextCursor caret = editor.textCursor();
+    caret.beginEditBlock();
+    if (caret.hasSelection()) {
+        LineJoin join(*editor.document(), caret.selectionStart(), caret.selectionEnd());
+        caret.removeSelectedText();
+        join.finish(caret.position());
+    }
+    bool first = true;
+    for (const QStringView line : QStringView(lines).split(u'\n')) {
+        if (!first)
+            insertLineBreak(caret);
+        caret.insertText(line.toString());
+        first = false;
+    }
+    caret.endEditBlock();
+    editor.setTextCursor(caret);
+    editor.ensureCursorVisible();
+}
+
+// Both lines end as the line broken did; the second does not continue the first.
+void LineKeys::insertLineBreak(QTextCursor& caret)
+{
+    QTextBlock lineEnd = caret.block();
+    while (lineEnd.next().isValid() && LinePieces::continuesLine(lineEnd.next()))
+        lineEnd = lineEnd.next();
+    QTextBlockFormat broken = caret.blockFormat();
+    QTextBlockFormat format = broken;
+    BlockLineEnd::store(format, BlockLineEnd::stored(lineEnd));
+    if (lineEnd != caret.block()) {
+        BlockLineEnd::store(broken, BlockLineEnd::stored(lineEnd));
+        caret.setBlockFormat(broken);
+        BlockLineEnd::store(format, std::nullopt);
+    }
+    format.clearProperty(LinePieces::ContinuesLine);
+    caret.insertBlock(format, caret.charFormat());
+}
+
+void LineKeys::selectLine(int position)
+{
+    const DocumentLines lines(*editor.document(), grouped);
+    QTextCursor line(editor.document());
+    line.setPosition(lines.lineStart(position));
+    line.setPosition(lines.afterLineEnd(position), QTextCursor::KeepAnchor);
+    editor.setTextCursor(line);
+}
