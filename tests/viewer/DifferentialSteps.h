@@ -156,14 +156,25 @@ inline void Step::applyTo(TextFileEditor& viewer) const
 }
 
 // A bare editor does not switch to overwriting on Insert; the viewer does, as the old editors did.
+// The reference pastes the clipboard's plain text as a bare editor does, but by inserting it, so
+// that Qt tells the change as the text it replaced (see Reference).
 inline void Step::applyTo(QPlainTextEdit& reference) const
 {
-    if (kind == Kind::ReplaceAll)
+    if (kind == Kind::ReplaceAll) {
         DifferentialSteps::replaceAll(reference, text, replacement);
-    else if (kind == Kind::Key && key == QKeyCombination(Qt::Key_Insert))
+    } else if (kind == Kind::Key && key == QKeyCombination(Qt::Key_Insert)) {
         reference.setOverwriteMode(!reference.overwriteMode());
-    else
+    } else if (kind == Kind::Paste || kind == Kind::PasteCopied) {
+        const QString pasted = kind == Kind::Paste ? text : DifferentialSteps::viewerCopy;
+        if (pasted.isEmpty())
+            return;
+        QTextCursor caret = reference.textCursor();
+        caret.insertText(pasted);
+        reference.setTextCursor(caret);
+        reference.ensureCursorVisible();
+    } else {
         applyToEither(reference);
+    }
 }
 
 namespace DifferentialSteps {
