@@ -1,5 +1,5 @@
-// Times Replace All in the viewer window on a 30 MB file of 750,000 lines (or --lines), one
-// occurrence on each: once with every line ending in LF (short lines share blocks) and once with the ends
+// Times Replace All in the viewer window on a file of 750,000 lines of 40 bytes (30 MB; or
+// --lines), one occurrence on each: once with every line ending in LF (short lines share blocks) and once with the ends
 // mixed (a block per line). For each: the Replace All until it returns, the longest time the
 // window did not turn its event loop meanwhile, and the Undo that takes it back.
 //
@@ -114,7 +114,7 @@ void replaceRun(const std::string& iniPath, const QString& path, const std::stri
         const StallMeter stalls;
         timer.start();
         replaced = editor.replace(QStringLiteral("alpha"), QStringLiteral("omega!"), SearchChoices{}, true);
-        record(kind + ": Replace All of " + std::to_string(Lines), double(timer.nsecsElapsed()) / 1e6);
+        record(kind + ": Replace All of " + std::to_string(Lines) + " occurrences", double(timer.nsecsElapsed()) / 1e6);
         record(kind + ": longest stall of the window meanwhile", stalls.longestMilliseconds());
     }
     if (replaced != Lines)
@@ -145,8 +145,8 @@ int main(int argc, char* argv[])
     writeFile(same, false);
     writeFile(mixed, true);
     for (int run = 0; run < runs; ++run) {
-        replaceRun(iniPath, same, "30 MB, LF");
-        replaceRun(iniPath, mixed, "30 MB, mixed ends");
+        replaceRun(iniPath, same, "LF");
+        replaceRun(iniPath, mixed, "mixed ends");
     }
     for (const std::string& name : order) {
         const std::vector<double>& times = figures[name];

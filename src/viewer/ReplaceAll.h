@@ -14,7 +14,7 @@ class QPlainTextEdit;
 class ReplaceAll {
 public:
     static constexpr int ShowAfterMilliseconds = 200;
-    static constexpr int TurnMilliseconds = 20;
+    static constexpr int TurnMilliseconds = 10;
 
     struct Outcome {
         int found = 0; // so far, when stopped while finding
