@@ -2,7 +2,8 @@
 # The viewer on a 50 MB file of 750,000 lines, on a 50 MB UTF-16 file and on a file of one 1 MB
 # line, beside a plain QPlainTextEdit and QTextDocument::find on the same 50 MB file, in one run
 # of one program; then the viewer alone on a file of MEGABYTES: open, load, the window's longest
-# stall, peak memory.
+# stall, peak memory, the first key after the load; and on a file of mixed line ends of three
+# fifths of that size: load, the first key, the memory left after a close.
 #
 #   bench/viewer.sh [BUILD_DIR]        (default: build)
 #

@@ -4,8 +4,11 @@
 // to its end, finding a text on its last line, opening a file of one 1 MB line, and a key typed
 // into that line until the editor has painted it. With --megabytes, the viewer alone on a file of
 // that size: shown, a key typed while it loads, every line in, the longest time the window did
-// not turn its event loop meanwhile, the peak memory, Find of the text on its last line, a save
-// under another name, and an open on that text until shown and until selected.
+// not turn its event loop meanwhile, the peak memory, the first key after the load, Find of the
+// text on its last line, a save under another name, and an open on that text until shown and
+// until selected; then a file of three fifths of that size whose lines end LF, CRLF and CR in
+// turn (a block a line): every line in, the first key after the load and the memory it takes,
+// and the memory left once the viewer is closed.
 //
 //   QT_QPA_PLATFORM=offscreen viewer_open [--runs N] [--megabytes N]
 //

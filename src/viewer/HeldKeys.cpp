@@ -64,6 +64,9 @@ bool HeldKeys::isForTheEditorsWindow(const QObject* receiver) const
 bool HeldKeys::eventFilter(QObject* receiver, QEvent* event)
 {
     const QEvent::Type type = event->type();
+    // A click would start another command in the middle of the one that waits.
+    if (type == QEvent::MouseButtonPress || type == QEvent::MouseButtonRelease || type == QEvent::MouseButtonDblClick)
+        return !giving && isForTheEditorsWindow(receiver) && !qobject_cast<const QProgressDialog*>(static_cast<QWidget*>(receiver)->window());
     if (type != QEvent::KeyPress && type != QEvent::KeyRelease)
         return false;
     auto* key = static_cast<QKeyEvent*>(event);

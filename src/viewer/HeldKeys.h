@@ -12,7 +12,8 @@ class QWidget;
 // Keeps the keys given to the editor's window while a command waits for the rest of a file,
 // the progress dialog's too except Escape, which cancels the wait, and gives them afterwards in
 // the order they came: a shortcut of one of the window's actions triggers it, any other key goes
-// where it was aimed, or to the editor when it was aimed at the dialog.
+// where it was aimed, or to the editor when it was aimed at the dialog. Clicks on the window
+// meanwhile are dropped.
 class HeldKeys : public QObject {
     Q_OBJECT
 

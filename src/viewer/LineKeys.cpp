@@ -8,8 +8,9 @@
 #include <QKeyEvent>
 #include <QPlainTextEdit>
 #include <QTextBlock>
+#include <QTextDocumentFragment>
 
-#include <functional>
+#include <optional>
 
 namespace {
 
@@ -64,6 +65,18 @@ bool LineKeys::joinLines(const QKeyEvent* event)
     }
     if (!edit)
         return false;
+    joinWith(edit);
+    return true;
+}
+
+void LineKeys::removeSelection()
+{
+    joinWith([](QTextCursor& at) { at.removeSelectedText(); });
+}
+
+void LineKeys::joinWith(const std::function<void(QTextCursor&)>& edit)
+{
+    QTextCursor caret = editor.textCursor();
     LineJoin join(*editor.document(), caret.selectionStart() - 1, caret.selectionEnd() + 1);
     caret.beginEditBlock();
     edit(caret);
@@ -71,7 +84,6 @@ bool LineKeys::joinLines(const QKeyEvent* event)
     caret.endEditBlock();
     editor.setTextCursor(caret);
     editor.ensureCursorVisible();
-    return true;
 }
 
 bool LineKeys::moveInLine(const QKeyEvent* event)
@@ -138,34 +150,30 @@ void LineKeys::insertLines(const QString& text)
         caret.removeSelectedText();
         join.finish(caret.position());
     }
-    bool first = true;
-    for (const QStringView line : QStringView(lines).split(u'\n')) {
-        if (!first)
-            insertLineBreak(caret);
-        caret.insertText(line.toString());
-        first = false;
+    if (!lines.contains(QLatin1Char('\n'))) {
+        caret.insertText(lines);
+    } else {
+        // One fragment, as the editor pastes, so that undo leaves the caret where it would.
+        QTextBlock lineEnd = caret.block();
+        while (lineEnd.next().isValid() && LinePieces::continuesLine(lineEnd.next()))
+            lineEnd = lineEnd.next();
+        const std::optional<LineEnd> end = BlockLineEnd::stored(lineEnd);
+        const bool piecesFollow = lineEnd != caret.block();
+        const int firstBlock = caret.blockNumber();
+        QTextBlockFormat broken = caret.blockFormat();
+        caret.insertFragment(QTextDocumentFragment::fromPlainText(lines));
+        // Every line put in ends as the line broken did; the last goes on with its pieces.
+        QTextBlock block = editor.document()->findBlockByNumber(firstBlock);
+        for (QTextCursor marking(block); block.isValid() && block.blockNumber() <= caret.blockNumber(); block = block.next()) {
+            QTextBlockFormat format = block.blockNumber() == firstBlock ? broken : QTextBlockFormat();
+            BlockLineEnd::store(format, block.blockNumber() == caret.blockNumber() && piecesFollow ? std::nullopt : end);
+            marking.setPosition(block.position());
+            marking.setBlockFormat(format);
+        }
     }
     caret.endEditBlock();
     editor.setTextCursor(caret);
     editor.ensureCursorVisible();
-}
-
-// Both lines end as the line broken did; the second does not continue the first.
-void LineKeys::insertLineBreak(QTextCursor& caret)
-{
-    QTextBlock lineEnd = caret.block();
-    while (lineEnd.next().isValid() && LinePieces::continuesLine(lineEnd.next()))
-        lineEnd = lineEnd.next();
-    QTextBlockFormat broken = caret.blockFormat();
-    QTextBlockFormat format = broken;
-    BlockLineEnd::store(format, BlockLineEnd::stored(lineEnd));
-    if (lineEnd != caret.block()) {
-        BlockLineEnd::store(broken, BlockLineEnd::stored(lineEnd));
-        caret.setBlockFormat(broken);
-        BlockLineEnd::store(format, std::nullopt);
-    }
-    format.clearProperty(LinePieces::ContinuesLine);
-    caret.insertBlock(format, caret.charFormat());
 }
 
 void LineKeys::selectLine(int position)

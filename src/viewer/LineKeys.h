@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+
 class QKeyEvent;
 class QPlainTextEdit;
 class QString;
@@ -18,10 +20,14 @@ public:
     // ends as its last part did (see LineJoin), in one undo step. Other edits are left to the
     // editor, so that typed characters still undo together.
     bool joinLines(const QKeyEvent* event);
+    // Cut and Delete of the menus, by the same rule.
+    void removeSelection();
     // The breaks between the pieces of a long line and the line separators of grouped lines are
     // no characters to the user: Backspace and Delete take the character beyond a break, and a
     // character typed over a line end is to be inserted, not written over it.
-    enum class Outcome { NotMine, Done, InsertInstead };
+    enum class Outcome { NotMine,
+        Done,
+        InsertInstead };
     Outcome editInLine(const QKeyEvent* event);
     // Each line put in ends as the line it went into; in a file of grouped lines a line or
     // paragraph separator breaks the line too, where it would be one without saying so.
@@ -31,7 +37,7 @@ public:
     void selectLine(int position);
 
 private:
-    void insertLineBreak(QTextCursor& caret);
+    void joinWith(const std::function<void(QTextCursor&)>& edit);
 
     QPlainTextEdit& editor;
     bool grouped;

@@ -16,9 +16,9 @@ bool LoadWait::run(QWidget* parent, const std::function<bool()>& isDone, const s
     while (!isDone()) {
         const double done = addPart();
         progress.setValue(int(done * Steps));
-        // Until the dialog shows, keys and clicks wait in the queue: run now, they would start
-        // another command in the middle of this one.
-        QCoreApplication::processEvents(progress.isVisible() ? QEventLoop::AllEvents : QEventLoop::ExcludeUserInputEvents);
+        // Keys and clicks are taken now, held by the caller (see HeldKeys): left in the queue
+        // until the dialog shows, they would be dropped as input to a window it blocks.
+        QCoreApplication::processEvents();
         if (progress.wasCanceled())
             return false;
     }

@@ -13,8 +13,10 @@
 #include "widgets/TextLineEncoder.h"
 
 #include <QApplication>
+#include <QContextMenuEvent>
 #include <QGuiApplication>
 #include <QKeyEvent>
+#include <QMenu>
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QScrollBar>
@@ -429,8 +431,10 @@ void TextFileEditor::cutSelection()
 {
     if (!finishLoading())
         return;
-    if (hasSelection() && !isReadOnly())
-        cut();
+    if (!hasSelection() || isReadOnly())
+        return;
+    copy();
+    LineKeys(*this, groupsLines).removeSelection();
 }
 
 void TextFileEditor::pasteText()
@@ -447,9 +451,22 @@ void TextFileEditor::deleteSelection()
         return;
     if (!hasSelection() || isReadOnly())
         return;
-    QTextCursor caret = textCursor();
-    caret.removeSelectedText();
-    setTextCursor(caret);
+    LineKeys(*this, groupsLines).removeSelection();
+}
+
+// The menu's Cut and Delete keep the ends of the lines they join, as the keys do.
+void TextFileEditor::contextMenuEvent(QContextMenuEvent* event)
+{
+    const std::unique_ptr<QMenu> menu(createStandardContextMenu(event->pos()));
+    for (QAction* action : menu->actions()) {
+        const QString name = action->objectName();
+        if (name != QLatin1String("edit-cut") && name != QLatin1String("edit-delete"))
+            continue;
+        action->disconnect();
+        connect(action, &QAction::triggered, this,
+            name == QLatin1String("edit-cut") ? &TextFileEditor::cutSelection : &TextFileEditor::deleteSelection);
+    }
+    menu->exec(event->globalPos());
 }
 
 void TextFileEditor::setFixedFont(const FixedFont& font)

@@ -21,6 +21,7 @@ struct Line {
 };
 using Lines = std::vector<Line>;
 using Edit = std::function<void(Lines&)>;
+constexpr int Piece = int(LinePieces::PieceLength);
 
 QByteArray bytesOf(const Lines& lines)
 {
@@ -50,7 +51,7 @@ Lines makeLines(int count, const QList<QByteArray>& ends, int longLine = 0)
 }
 
 // Keys as words: C-, S- for Ctrl and Shift, named keys, NextBlock to put the caret at the next
-// block's start (a long line's next piece), anything else typed as text.
+// block's start (a long line's next piece), MenuDelete for Edit, Delete, anything else typed.
 void press(TextFileEditor& editor, const QString& keys)
 {
     static const QHash<QString, Qt::Key> named{{"Home", Qt::Key_Home}, {"End", Qt::Key_End}, {"Up", Qt::Key_Up},
@@ -58,6 +59,10 @@ void press(TextFileEditor& editor, const QString& keys)
         {"Bksp", Qt::Key_Backspace}, {"Ret", Qt::Key_Return}, {"z", Qt::Key_Z}, {"c", Qt::Key_C},
         {"v", Qt::Key_V}, {"x", Qt::Key_X}};
     for (QString word : keys.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
+        if (word == QLatin1String("MenuDelete")) {
+            editor.deleteSelection();
+            continue;
+        }
         if (word == QLatin1String("NextBlock")) {
             QTextCursor caret = editor.textCursor();
             caret.movePosition(QTextCursor::NextBlock);
@@ -142,6 +147,11 @@ void EditorLinesTest::savedLinesEndAsTheyDid_data()
                 l[1].end = l[3].end;
                 l.erase(l.begin() + 2, l.begin() + 4);
             }},
+        {"lines deleted from a line's end by the menu", "C-Home Down End S-Down S-Down MenuDelete",
+            [](Lines& l) {
+                l[1].end = l[3].end;
+                l.erase(l.begin() + 2, l.begin() + 4);
+            }},
     };
     for (const auto& [endsName, ends] : endings) {
         for (const int lineCount : {20, 3000}) {
@@ -150,7 +160,6 @@ void EditorLinesTest::savedLinesEndAsTheyDid_data()
             }
         }
         const int pieced = int(2 * LinePieces::PieceLength + 100);
-        const int piece = int(LinePieces::PieceLength);
         const std::vector<std::tuple<int, const char*, QString, Edit>> wide{
             {100000, "End", "C-Home End Q", [](Lines& l) { l[0].text += "Q"; }},
             {pieced, "End", "C-Home End Q", [](Lines& l) { l[0].text += "Q"; }},
@@ -159,11 +168,11 @@ void EditorLinesTest::savedLinesEndAsTheyDid_data()
             {pieced, "Home, Shift+End, cut", "C-Home NextBlock Home S-End C-x",
                 [](Lines& l) { l[0].text.clear(); }},
             {pieced, "Backspace at a piece's start", "C-Home NextBlock Bksp",
-                [piece](Lines& l) { l[0].text.remove(piece - 1, 1); }},
+                [](Lines& l) { l[0].text.remove(Piece - 1, 1); }},
             {pieced, "Delete before a piece's start", "C-Home NextBlock Left Del",
-                [piece](Lines& l) { l[0].text.remove(piece, 1); }},
+                [](Lines& l) { l[0].text.remove(Piece, 1); }},
             {pieced, "overwrite before a piece's start", "C-Home NextBlock Left Ins Z",
-                [piece](Lines& l) { l[0].text[piece] = 'Z'; }},
+                [](Lines& l) { l[0].text[Piece] = 'Z'; }},
         };
         for (const auto& [length, name, keys, edit] : wide)
             QTest::addRow("%s, a line of %d: %s", endsName, length, name) << ends << 20 << length << keys << edit;
@@ -236,7 +245,8 @@ void EditorLinesTest::tripleClickSelectsOneLine()
 // A hit on the second line of a file that holds U+2028 as a character.
 void EditorLinesTest::hitLineCountsOnlyLineEnds()
 {
-    write("separator.txt", "a\xE2\x80\xA8" "b\nneedle here\n");
+    write("separator.txt", "a\xE2\x80\xA8"
+                           "b\nneedle here\n");
     TextFileEditor editor;
     editor.setFileName(bytesPath("separator.txt"));
     editor.open();

@@ -21,6 +21,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QProgressDialog>
 #include <QPushButton>
 #include <QProgressDialog>
 #include <QScreen>
@@ -164,6 +165,8 @@ private slots:
     void findDialogSearchesFromTheCaretAndCloses();
     void replaceDialogReplacesAndClosesAfterReplaceAll();
     void stoppedReplaceAllTellsHowManyItReplaced();
+    void keysGivenWhileTheFileLoadsAreApplied_data();
+    void keysGivenWhileTheFileLoadsAreApplied();
 };
 
 void FileViewerTest::firstStartWritesTheFiveKeysInOrder()
@@ -912,6 +915,46 @@ void FileViewerTest::stoppedReplaceAllTellsHowManyItReplaced()
     QVERIFY(!viewer.dialog("ReplaceDialog1")->isVisible());
     viewer.trigger("Undo1");
     QVERIFY(!viewer.text().contains(QStringLiteral("dog")));
+}
+
+void FileViewerTest::keysGivenWhileTheFileLoadsAreApplied_data()
+{
+    QTest::addColumn<bool>("cancelled");
+    QTest::newRow("the wait ends") << false;
+    QTest::newRow("the wait is cancelled") << true;
+}
+
+// A key typed while a long file loads waits for the rest of it; the keys that come meanwhile,
+// Ctrl+S among them, follow it in order, or the user is told that they were dropped.
+void FileViewerTest::keysGivenWhileTheFileLoadsAreApplied()
+{
+    QFETCH(bool, cancelled);
+    Viewer viewer;
+    QByteArray lines;
+    for (int line = 0; line < 1000000; ++line)
+        lines.append("line ").append(QByteArray::number(line)).append('\n');
+    const std::string path = viewer.file("long.txt", lines);
+    QVERIFY(viewer.window->openListedFile(path, QString(), true));
+    QVERIFY(viewer.editor().isLoading());
+    if (cancelled) {
+        QTimer::singleShot(0, &viewer.editor(), [&viewer] {
+            if (auto* progress = viewer.editor().findChild<QProgressDialog*>())
+                progress->cancel();
+        });
+    }
+    QCoreApplication::postEvent(&viewer.editor(), new QKeyEvent(QEvent::KeyPress, Qt::Key_B, Qt::NoModifier, "b"));
+    QCoreApplication::postEvent(&viewer.editor(), new QKeyEvent(QEvent::KeyPress, Qt::Key_S, Qt::ControlModifier));
+    QTest::keyClick(&viewer.editor(), Qt::Key_A);
+    if (cancelled) {
+        QCOMPARE(viewer.boxes.texts(),
+            QStringList{"Reading the rest of the file was cancelled: the keys typed meanwhile were not applied."});
+        QVERIFY(!viewer.editor().isModified());
+        QCOMPARE(viewer.read("long.txt").left(7), QStringLiteral("line 0\n"));
+    } else {
+        QTRY_COMPARE(viewer.read("long.txt").left(9), QStringLiteral("abline 0\n"));
+        QVERIFY(!viewer.editor().isModified());
+        QVERIFY(viewer.boxes.shown.empty());
+    }
 }
 
 QTEST_MAIN(FileViewerTest)
