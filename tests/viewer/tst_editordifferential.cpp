@@ -438,7 +438,7 @@ void EditorDifferentialTest::sequencesAgree_data()
 // by the shortest sequence that shows it: a sequence that shows one is an expected failure.
 struct KnownFault {
     const char* name;
-    std::function<bool(const QString& kind, const std::vector<Step>& steps)> shows;
+    std::function<bool(const QString& kind, const std::vector<Step>& steps, const QString& difference)> shows;
 };
 
 std::vector<KnownFault> knownFaults()
@@ -452,24 +452,28 @@ std::vector<KnownFault> knownFaults()
         return !steps.empty() && steps.back().kind == Step::Kind::Key && steps.back().key == key;
     };
     return {
+        {"Home and End go to the ends of a line that holds U+2028, not of the row it ends",
+            [=](const QString& kind, const std::vector<Step>& steps, const QString&) {
+                const bool holdsLineSeparator = kind == QStringLiteral("u2028 as a character")
+                    || (kind == QStringLiteral("mixed") && pastesLineSeparator(steps));
+                return holdsLineSeparator && !steps.empty() && steps.back().kind == Step::Kind::Key
+                    && (steps.back().key.key() == Qt::Key_Home || steps.back().key.key() == Qt::Key_End);
+            }},
         {"a pasted U+2028 becomes a line break where short lines share blocks",
-            [=](const QString&, const std::vector<Step>& steps) { return pastesLineSeparator(steps); }},
+            [=](const QString&, const std::vector<Step>& steps, const QString&) { return pastesLineSeparator(steps); }},
         {"Tab typed over a line end in overwrite mode joins the lines",
-            [=](const QString&, const std::vector<Step>& steps) {
+            [=](const QString&, const std::vector<Step>& steps, const QString&) {
                 return endsWith(steps, Qt::Key_Tab) && std::any_of(steps.begin(), steps.end(), [](const Step& step) {
                     return step.kind == Step::Kind::Key && step.key == QKeyCombination(Qt::Key_Insert);
                 });
             }},
         {"one undo takes back more than the last edit",
-            [=](const QString&, const std::vector<Step>& steps) {
-                return endsWith(steps, QKeyCombination(Qt::ControlModifier, Qt::Key_Z));
+            [=](const QString&, const std::vector<Step>& steps, const QString& difference) {
+                return endsWith(steps, QKeyCombination(Qt::ControlModifier, Qt::Key_Z)) && difference.contains(QStringLiteral(": text "));
             }},
         {"the caret keys stop inside the pieces of a long line",
-            [](const QString& kind, const std::vector<Step>&) { return kind == QStringLiteral("line of 100,000"); }},
-        {"Home goes to the line's start, not to the start of the row after a U+2028 in it",
-            [](const QString& kind, const std::vector<Step>& steps) {
-                return kind == QStringLiteral("u2028 as a character") && !steps.empty() && steps.back().kind == Step::Kind::Key
-                    && steps.back().key.key() == Qt::Key_Home;
+            [](const QString& kind, const std::vector<Step>&, const QString& difference) {
+                return kind == QStringLiteral("line of 100,000") && difference.contains(QStringLiteral(": caret: "));
             }},
     };
 }
@@ -495,11 +499,12 @@ void EditorDifferentialTest::sequencesAgree()
         if (++failed > ShrunkAtMost)
             continue;
         const std::vector<Step> fewest = shrunk(kind, steps);
+        const QString difference = firstDisagreement(kind, fewest).what;
         const QString failure = QStringLiteral("seed %1, file \"%2\": %3\n    replay: EDITOR_DIFFERENTIAL_REPLAY='%2: %4'")
                                     .arg(seed)
-                                    .arg(kind.name, firstDisagreement(kind, fewest).what, stepsText(fewest));
+                                    .arg(kind.name, difference, stepsText(fewest));
         const auto fault = std::find_if(faults.begin(), faults.end(), [&](const KnownFault& known) {
-            return known.shows(kind.name, fewest);
+            return known.shows(kind.name, fewest, difference);
         });
         if (fault == faults.end())
             unknown << failure;
