@@ -169,7 +169,9 @@ inline void Step::applyTo(QPlainTextEdit& reference) const
         if (pasted.isEmpty())
             return;
         QTextCursor caret = reference.textCursor();
+        caret.beginEditBlock(); // an undo step of its own, as a paste is
         caret.insertText(pasted);
+        caret.endEditBlock();
         reference.setTextCursor(caret);
         reference.ensureCursorVisible();
     } else {

@@ -323,7 +323,9 @@ std::vector<KnownFault> knownFaults()
                     && (steps.back().key.key() == Qt::Key_Home || steps.back().key.key() == Qt::Key_End);
             }},
         {"a pasted U+2028 becomes a line break where short lines share blocks",
-            [=](const QString&, const std::vector<Step>& steps, const QString&) { return pastesLineSeparator(steps); }},
+            [=](const QString& kind, const std::vector<Step>& steps, const QString&) {
+                return kind != QStringLiteral("mixed") && kind != QStringLiteral("u2028 as a character") && pastesLineSeparator(steps);
+            }},
         {"Tab typed over a line end in overwrite mode joins the lines",
             [=](const QString&, const std::vector<Step>& steps, const QString&) {
                 return endsWith(steps, Qt::Key_Tab) && std::any_of(steps.begin(), steps.end(), [](const Step& step) {
