@@ -4,7 +4,9 @@
 #include <QElapsedTimer>
 #include <QPlainTextEdit>
 #include <QProgressDialog>
+#include <QTextBlock>
 #include <QTextCursor>
+#include <QTextDocument>
 
 #include <algorithm>
 #include <cstdlib>
@@ -77,13 +79,34 @@ ReplaceAll::Outcome ReplaceAll::run(QPlainTextEdit& editor, EditorSearch& finder
     std::size_t done = 0;
     editing.beginEditBlock();
     while (done < found.size()) {
-        const TextRange& range = found[done++];
-        editing.setPosition(range.start + moved);
-        editing.setPosition(range.end + moved, QTextCursor::KeepAnchor);
-        editing.insertText(replacement);
-        caret = choices.upward ? range.start : editing.position();
+        // The occurrences in one block go in as one edit: a block of short lines holds dozens.
+        const QTextBlock block = editor.document()->findBlock(found[done].start + moved);
+        const int blockStart = block.position() - moved;
+        const int blockEnd = blockStart + block.length() - 1;
+        std::size_t next = done + 1;
+        while (next < found.size() && found[next].start >= blockStart && found[next].end <= blockEnd)
+            ++next;
+        const TextRange& first = choices.upward ? found[next - 1] : found[done];
+        const TextRange& last = choices.upward ? found[done] : found[next - 1];
+        QString replaced;
+        if (next == done + 1) {
+            replaced = replacement;
+        } else {
+            const QString lines = block.text();
+            int at = first.start;
+            for (std::size_t k = 0; k < next - done; ++k) {
+                const TextRange& range = found[choices.upward ? next - 1 - k : done + k];
+                replaced.append(QStringView(lines).mid(at - blockStart, range.start - at)).append(replacement);
+                at = range.end;
+            }
+        }
+        editing.setPosition(first.start + moved);
+        editing.setPosition(last.end + moved, QTextCursor::KeepAnchor);
+        editing.insertText(replaced);
+        caret = choices.upward ? first.start : editing.position();
         if (!choices.upward)
-            moved += int(replacement.size()) - (range.end - range.start);
+            moved += int(replaced.size()) - (last.end - first.start);
+        done = next;
         // The steps between two turns join the first one's undo step, which holds a replacement.
         if (done < found.size() && turns.isDue()) {
             editing.endEditBlock();

@@ -189,7 +189,7 @@ inline std::vector<Step> randomSteps(std::uint32_t seed, int longest)
         Qt::Key_PageUp, Qt::Key_PageDown};
     const QString typed[] = {QStringLiteral("x"), QStringLiteral("XYZ"), QStringLiteral(" "), QString::fromUtf8("é"), QString::fromUtf8("Ж")};
     const QString pasted[] = {QStringLiteral("p\nq"), QStringLiteral("p\r\nq\r\n"), QStringLiteral("p\u2028q"), QStringLiteral("\n")};
-    const QString needles[] = {QStringLiteral("e"), QStringLiteral("alpha"), QStringLiteral("ab")};
+    const QString needles[] = {QStringLiteral("e"), QStringLiteral("alpha"), QStringLiteral("ab"), QStringLiteral("gh a")};
     const QString replacements[] = {QString(), QStringLiteral("E"), QStringLiteral("[e]")};
     // The weights: moving and typing most, at line ends and starts often.
     const std::discrete_distribution<int> choose({10, 5, 2, 6, 6, 3, 14, 4, 7, 2, 3, 2, 2, 4, 2, 4, 3, 2});
