@@ -34,11 +34,7 @@ public:
 
     explicit EditorSearch(QTextDocument& document);
 
-    void forgetText()
-    {
-        valid = false;
-        variantsFrom = -1;
-    }
+    void forgetText() { valid = false; }
 
     // From `from`: downward the occurrence starts at or after it, upward it ends at or before it.
     std::optional<TextRange> find(const QString& needle, int from, const SearchChoices& choices);
