@@ -4,7 +4,7 @@ PRESET ?= default
 BUILD := $(if $(filter default,$(PRESET)),build,build-$(PRESET))
 JOBS ?= $(shell nproc)
 
-.PHONY: run test build setup configure bench deb sanitize fuzz race
+.PHONY: run test build setup configure bench deb sanitize fuzz race differential
 
 setup:
 	@scripts/setup.sh
@@ -59,3 +59,12 @@ RACE_SECONDS ?= 20
 race:
 	@$(MAKE) --no-print-directory build PRESET=tsan
 	@TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1 build-tsan/tests/race_tests --seconds $(RACE_SECONDS)
+
+# The viewer's editor against a bare editor of a block per line (tests/viewer/tst_editordifferential.cpp),
+# with DIFFERENTIAL_SEQUENCES random sequences of keys and commands for each kind of file instead of
+# the few dozen of `make test` (the test reads them from EDITOR_DIFFERENTIAL_SEQUENCES). A failure
+# prints the seed, the file and the shortest sequence found, which EDITOR_DIFFERENTIAL_REPLAY replays.
+DIFFERENTIAL_SEQUENCES ?= 2000
+differential: build
+	@EDITOR_DIFFERENTIAL_SEQUENCES=$(DIFFERENTIAL_SEQUENCES) QT_QPA_PLATFORM=offscreen \
+	    $(BUILD)/tests/tst_editordifferential sequencesAgree

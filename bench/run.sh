@@ -10,6 +10,7 @@ build=${1:-build}
 "$here/window.sh" "$build"
 "$here/print.sh" "$build"
 "$here/viewer.sh" "$build"
+"$here/replace.sh" "$build"
 "$here/list.sh" "$build"
 "$here/threads.sh" "$build"
 "$here/regex.sh" "$build"

@@ -6,6 +6,12 @@
 
 #include <algorithm>
 
+namespace {
+
+constexpr qsizetype NotLookedFor = -2;
+
+} // namespace
+
 EditorSearch::EditorSearch(QTextDocument& document)
     : document(document)
 {
@@ -30,6 +36,7 @@ void EditorSearch::takeWindow(const QTextBlock& first, const QTextBlock& last)
     if (valid && first.blockNumber() == firstBlock && (!last.isValid() || last.blockNumber() == lastBlock))
         return;
     flat.clear();
+    variantsFrom = -1;
     documentBreaks.clear();
     flatBreaks.clear();
     windowStart = first.position();
@@ -51,7 +58,13 @@ void EditorSearch::takeWindow(const QTextBlock& first, const QTextBlock& last)
     }
     firstBlock = first.blockNumber();
     lastBlock = block.blockNumber();
+    windowEnd = block.position() + block.length() - 1;
     valid = true;
+}
+
+bool EditorSearch::windowHolds(int position) const
+{
+    return valid && position >= windowStart && position <= windowEnd;
 }
 
 void EditorSearch::takeWindowEndingWith(const QTextBlock& last)
@@ -118,10 +131,19 @@ qsizetype EditorSearch::indexOf(QStringView needle, qsizetype from, Qt::CaseSens
         return haystack.indexOf(needle, from, cs);
     // Only places that start with a character that folds as the needle's first are compared,
     // so the scan runs at the speed of a character search. Qt's comparison folds the same way.
+    // Where each of those characters comes next is kept for the next search in the window,
+    // which starts further on when Replace All runs: one that does not occur is looked for once.
     const std::vector<QChar>& firsts = sameFolding(needle.front());
-    std::vector<qsizetype> next(firsts.size());
-    for (std::size_t k = 0; k < firsts.size(); ++k)
-        next[k] = haystack.indexOf(firsts[k], from);
+    if (variantsFrom < 0 || from < variantsFrom || variantsFolded != firstFolded) {
+        variantNext.assign(firsts.size(), NotLookedFor);
+        variantsFolded = firstFolded;
+    }
+    variantsFrom = from;
+    std::vector<qsizetype>& next = variantNext;
+    for (std::size_t k = 0; k < firsts.size(); ++k) {
+        if (next[k] == NotLookedFor || (next[k] >= 0 && next[k] < from))
+            next[k] = haystack.indexOf(firsts[k], from);
+    }
     for (;;) {
         std::size_t nearest = firsts.size();
         for (std::size_t k = 0; k < firsts.size(); ++k) {
@@ -155,8 +177,8 @@ std::optional<TextRange> EditorSearch::findDownward(const QString& needle, int f
 {
     const Qt::CaseSensitivity cs = choices.matchCase ? Qt::CaseSensitive : Qt::CaseInsensitive;
     const qsizetype length = needle.size();
-    for (QTextBlock first = lineStart(document.findBlock(from)); first.isValid();
-         first = document.findBlockByNumber(lastBlock + 1)) {
+    const QTextBlock start = windowHolds(from) ? document.findBlockByNumber(firstBlock) : lineStart(document.findBlock(from));
+    for (QTextBlock first = start; first.isValid(); first = document.findBlockByNumber(lastBlock + 1)) {
         takeWindow(first);
         qsizetype at = indexOf(needle, std::max<qsizetype>(0, toFlat(std::max(from, windowStart))), cs);
         while (at >= 0) {
@@ -174,7 +196,8 @@ std::optional<TextRange> EditorSearch::findUpward(const QString& needle, int fro
 {
     const Qt::CaseSensitivity cs = choices.matchCase ? Qt::CaseSensitive : Qt::CaseInsensitive;
     const qsizetype length = needle.size();
-    for (QTextBlock last = lineEnd(document.findBlock(from)); last.isValid();
+    const QTextBlock start = windowHolds(from) ? document.findBlockByNumber(lastBlock) : lineEnd(document.findBlock(from));
+    for (QTextBlock last = start; last.isValid();
          last = firstBlock > 0 ? document.findBlockByNumber(firstBlock - 1) : QTextBlock()) {
         takeWindowEndingWith(last);
         qsizetype at = lastIndexOf(needle, std::min(toFlat(from), flat.size()) - length, cs);

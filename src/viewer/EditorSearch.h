@@ -25,7 +25,8 @@ struct TextRange {
 // about WindowLength characters of whole lines, without the breaks between the pieces of a long
 // line (see LinePieces), so that a search never holds a second copy of a large file. A text
 // never spans a line end, so nothing is found across two windows. The last window is kept until
-// the text changes. Positions given and returned are the document's.
+// the text changes, and a search from a position inside it starts in it, so that a run of finds
+// reads each window once. Positions given and returned are the document's.
 class EditorSearch {
 public:
     static constexpr qsizetype WindowLength = qsizetype(1) << 20;
@@ -49,6 +50,7 @@ private:
     // at the first line end after WindowLength characters.
     void takeWindow(const QTextBlock& first, const QTextBlock& last = QTextBlock());
     void takeWindowEndingWith(const QTextBlock& last);
+    bool windowHolds(int position) const;
     QTextBlock lineStart(QTextBlock block) const;
     QTextBlock lineEnd(QTextBlock block) const;
     qsizetype indexOf(QStringView needle, qsizetype from, Qt::CaseSensitivity cs);
@@ -60,13 +62,17 @@ private:
     int toDocument(qsizetype position, bool isEnd) const;
 
     QTextDocument& document;
-    QString flat; // the window
-    int windowStart = 0; // the document position of the window's first character
+    QString flat;        // the window
+    int windowStart = 0; // the document positions of the window's first character and its end
+    int windowEnd = 0;
     int firstBlock = -1; // the window's first and last block numbers
     int lastBlock = -1;
-    std::vector<int> documentBreaks; // piece breaks in the window, document positions
+    std::vector<int> documentBreaks;   // piece breaks in the window, document positions
     std::vector<qsizetype> flatBreaks; // the same, as positions in the window
     bool valid = false;
     std::vector<QChar> firstVariants; // sameFolding's last answer, for the character it folds to
     char16_t firstFolded = 0;
+    std::vector<qsizetype> variantNext; // where each of firstVariants comes next in the window
+    qsizetype variantsFrom = -1;        // the window position variantNext was found from; -1: not yet
+    char16_t variantsFolded = 0;
 };

@@ -565,7 +565,7 @@ bool TextFileEditor::selectInLine(int line, int column, int length)
 
 int TextFileEditor::replace(const QString& text, const QString& replacement, const SearchChoices& choices, bool replaceAll)
 {
-    if (text.isEmpty() || !finishLoading())
+    if (text.isEmpty() || replacingAll || !finishLoading())
         return 0;
     QTextCursor caret = textCursor();
     const bool selectionIsOccurrence = caret.hasSelection()
@@ -585,36 +585,25 @@ int TextFileEditor::replace(const QString& text, const QString& replacement, con
             selectRange(*next);
         return next || count > 0 ? count : -1;
     }
-    std::vector<TextRange> found;
+    const std::optional<ReplaceAll::Outcome> outcome = replaceEvery(text, replacement, choices);
+    if (!outcome)
+        return 0;
+    return outcome->found == 0 && !outcome->stopped ? -1 : outcome->replaced;
+}
+
+std::optional<ReplaceAll::Outcome> TextFileEditor::replaceEvery(const QString& text, const QString& replacement,
+    const SearchChoices& choices)
+{
+    if (text.isEmpty() || replacingAll || !finishLoading())
+        return std::nullopt;
+    const QTextCursor caret = textCursor();
     int from = searchStart(choices);
-    if (selectionIsOccurrence)
+    if (caret.hasSelection() && finder->isOccurrence(text, caret.selectionStart(), caret.selectionEnd(), choices))
         from = choices.upward ? caret.selectionEnd() : caret.selectionStart();
-    while (const std::optional<TextRange> next = finder->find(text, from, choices)) {
-        found.push_back(*next);
-        from = choices.upward ? next->start : next->end;
-    }
-    if (found.empty())
-        return -1;
-    // From the last occurrence to the first, so that each replacement leaves the positions of
-    // the ones still to come where they were.
-    if (!choices.upward)
-        std::reverse(found.begin(), found.end());
-    QTextCursor editing(document());
-    editing.beginEditBlock();
-    for (const TextRange& range : found) {
-        editing.setPosition(range.start);
-        editing.setPosition(range.end, QTextCursor::KeepAnchor);
-        editing.insertText(replacement);
-    }
-    editing.endEditBlock();
-    // The caret goes to where the search would go on: after the last replacement downward, before
-    // the first one upward.
-    const int shift = int(replacement.size()) - int(text.size());
-    QTextCursor after(document());
-    if (choices.upward)
-        after.setPosition(found.back().start);
-    else
-        after.setPosition(found.front().start + (int(found.size()) - 1) * shift + int(replacement.size()));
-    setTextCursor(after);
-    return int(found.size());
+    replacingAll = true;
+    const unsigned replacingIn = documentNumber;
+    const ReplaceAll::Outcome outcome = ReplaceAll::run(*this, *finder, text, replacement, choices, from,
+        [&] { return documentNumber != replacingIn; });
+    replacingAll = false;
+    return outcome;
 }

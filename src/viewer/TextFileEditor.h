@@ -3,6 +3,7 @@
 #include "engine/ShownPlace.h"
 #include "viewer/EditorSearch.h"
 #include "viewer/FixedFont.h"
+#include "viewer/ReplaceAll.h"
 #include "viewer/TextFileBytes.h"
 #include "widgets/TextFileCodec.h"
 
@@ -81,6 +82,9 @@ public:
     void selectPlace(const ShownPlace& place);
     // The number of replacements, or -1 when the text occurs nowhere in the searched range.
     int replace(const QString& text, const QString& replacement, const SearchChoices& choices, bool replaceAll);
+    // Replace All, which the user can stop (see ReplaceAll). Nothing for an empty text, while
+    // one runs already, or when the wait for the rest of the file was cancelled.
+    std::optional<ReplaceAll::Outcome> replaceEvery(const QString& text, const QString& replacement, const SearchChoices& choices);
 
     // Scrolls as little from the top left as shows the caret; for a window just shown, whose
     // editor had no size yet when the caret was placed.
@@ -131,6 +135,7 @@ private:
     QTimer* loadTimer = nullptr;
     bool appending = false; // the loader is adding text: no user change
     bool waitingForLoad = false; // a command waits for the load; another one cannot
+    bool replacingAll = false; // the events run meanwhile: no other replace may start
     bool waitingKey = false; // the command that waits is a key
     HeldKeys* heldKeys = nullptr; // the keys given meanwhile
     QElapsedTimer sinceDoubleClick; // for a third click

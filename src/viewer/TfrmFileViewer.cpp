@@ -361,9 +361,24 @@ void TfrmFileViewer::DoReplace()
 {
     const FindOptions options = ReplaceDialog1->Options();
     const QString text = ReplaceDialog1->FindText();
-    const int replaced = editor().replace(text, ReplaceDialog1->ReplaceText(), choicesFor(options),
-        !options.testFlag(frReplace));
-    if (replaced < 0)
+    if (options.testFlag(frReplace)) {
+        if (editor().replace(text, ReplaceDialog1->ReplaceText(), choicesFor(options), false) < 0)
+            showCantFind(text);
+        return;
+    }
+    const std::optional<ReplaceAll::Outcome> outcome = editor().replaceEvery(text, ReplaceDialog1->ReplaceText(),
+        choicesFor(options));
+    if (!outcome)
+        return;
+    if (outcome->stopped)
+        boxes.ask(this, MessageKind::Information,
+            outcome->replaced == 0 ? QStringLiteral("Replace All was stopped before it replaced anything.")
+                                  : QStringLiteral("Replace All was stopped: %L1 of %L2 occurrences were replaced. "
+                                                   "Undo takes them back.")
+                                        .arg(outcome->replaced)
+                                        .arg(outcome->found),
+            {MessageButton::Ok});
+    else if (outcome->found == 0)
         showCantFind(text);
 }
 

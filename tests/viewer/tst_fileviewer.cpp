@@ -23,6 +23,7 @@
 #include <QMenu>
 #include <QProgressDialog>
 #include <QPushButton>
+#include <QProgressDialog>
 #include <QScreen>
 #include <QScrollBar>
 #include <QTemporaryDir>
@@ -167,6 +168,8 @@ private slots:
     void openedFileHasTheFocus();
     void findDialogSearchesFromTheCaretAndCloses();
     void replaceDialogReplacesAndClosesAfterReplaceAll();
+    void stoppedReplaceAllTellsHowManyItReplaced_data();
+    void stoppedReplaceAllTellsHowManyItReplaced();
     void keysGivenWhileTheFileLoadsAreApplied_data();
     void keysGivenWhileTheFileLoadsAreApplied();
 };
@@ -938,6 +941,46 @@ void FileViewerTest::replaceDialogReplacesAndClosesAfterReplaceAll()
     QVERIFY(viewer.boxes.shown.empty());
 }
 
+void FileViewerTest::stoppedReplaceAllTellsHowManyItReplaced_data()
+{
+    QTest::addColumn<bool>("whileReplacing"); // else at once
+    QTest::newRow("stopped at once") << false;
+    QTest::newRow("stopped while replacing") << true;
+}
+
+void FileViewerTest::stoppedReplaceAllTellsHowManyItReplaced()
+{
+    QFETCH(bool, whileReplacing);
+    constexpr int Lines = 300000;
+    QByteArray bytes;
+    for (int line = 0; line < Lines; ++line)
+        bytes.append("a cat\n");
+    Viewer viewer;
+    QVERIFY(viewer.window->openListedFile(viewer.file("many.txt", bytes), "cat", true));
+    QTRY_VERIFY(!viewer.editor().isLoading());
+    viewer.trigger("Replace1");
+    viewer.in<QLineEdit>("ReplaceDialog1", "edtReplaceText")->setText("dog");
+    QTimer canceller;
+    canceller.setInterval(0);
+    connect(&canceller, &QTimer::timeout, viewer.window.get(), [&] {
+        auto* progress = viewer.window->findChild<QProgressDialog*>();
+        if (progress && (!whileReplacing || viewer.editor().isModified()))
+            progress->cancel();
+    });
+    canceller.start();
+    viewer.in<QPushButton>("ReplaceDialog1", "btnReplaceAll")->click();
+    canceller.stop();
+    const int replaced = int(viewer.text().count(QStringLiteral("dog")));
+    QCOMPARE(replaced > 0, whileReplacing);
+    QVERIFY(replaced < Lines);
+    const QString told = whileReplacing
+        ? QStringLiteral("Replace All was stopped: %L1 of %L2 occurrences were replaced. Undo takes them back.").arg(replaced).arg(Lines)
+        : QStringLiteral("Replace All was stopped before it replaced anything.");
+    QCOMPARE(viewer.boxes.texts(), QStringList(told));
+    QVERIFY(!viewer.dialog("ReplaceDialog1")->isVisible());
+    viewer.trigger("Undo1");
+    QVERIFY(!viewer.text().contains(QStringLiteral("dog")));
+}
 
 void FileViewerTest::keysGivenWhileTheFileLoadsAreApplied_data()
 {

@@ -80,6 +80,8 @@ private slots:
     void ignoringCaseFoldsAsQtCompares();
     void replace_data();
     void replace();
+    void replaceAllRunsTheEventsAndStops_data();
+    void replaceAllRunsTheEventsAndStops();
     void fontNameMustBeAnInstalledFixedPitchFamily();
 
 private:
@@ -983,6 +985,60 @@ void TextFileEditorTest::replace()
         editor.undo();
         QCOMPARE(editor.toPlainText(), text);
     }
+}
+
+void TextFileEditorTest::replaceAllRunsTheEventsAndStops_data()
+{
+    QTest::addColumn<bool>("whileReplacing"); // else at the first turn of the event loop
+    QTest::newRow("stopped at once: nothing replaced, no undo step") << false;
+    QTest::newRow("stopped while replacing: those replaced stay, one undo step") << true;
+}
+
+// Enough occurrences for many turns of the event loop, where a timer presses Cancel.
+void TextFileEditorTest::replaceAllRunsTheEventsAndStops()
+{
+    QFETCH(bool, whileReplacing);
+    constexpr int Lines = 400000;
+    const auto linesWith = [](int replaced) {
+        QByteArray bytes;
+        for (int line = 0; line < Lines; ++line)
+            bytes.append(line < replaced ? "a dog " : "a cat ").append(QByteArray::number(line)).append('\n');
+        return bytes;
+    };
+    const QByteArray original = linesWith(0);
+    write("many.txt", original);
+    TextFileEditor editor;
+    editor.setFileName(bytesPath("many.txt"));
+    editor.open();
+    QTRY_VERIFY(!editor.isLoading());
+    int turns = 0;
+    QTimer ticker;
+    ticker.setInterval(0);
+    connect(&ticker, &QTimer::timeout, &editor, [&] {
+        ++turns;
+        auto* progress = editor.findChild<QProgressDialog*>();
+        if (progress && (!whileReplacing || editor.isModified()))
+            progress->cancel();
+    });
+    ticker.start();
+    const std::optional<ReplaceAll::Outcome> outcome = editor.replaceEvery("cat", "dog", SearchChoices{false, false, true, false});
+    ticker.stop();
+    QVERIFY(turns > 0);
+    QVERIFY(outcome && outcome->stopped);
+    const int replaced = outcome->replaced;
+    QCOMPARE(replaced > 0, whileReplacing);
+    QVERIFY(replaced < Lines);
+    QCOMPARE(editor.isModified(), whileReplacing);
+    if (whileReplacing) {
+        QCOMPARE(outcome->found, Lines);
+        QCOMPARE(caretLine(editor), replaced - 1);
+    }
+    editor.saveTo(bytesPath("stopped.txt"));
+    QCOMPARE(read("stopped.txt"), linesWith(replaced));
+    QCOMPARE(editor.canUndo(), whileReplacing);
+    editor.undo();
+    editor.saveTo(bytesPath("stopped.txt"));
+    QCOMPARE(read("stopped.txt"), original);
 }
 
 void TextFileEditorTest::fontNameMustBeAnInstalledFixedPitchFamily()
