@@ -51,6 +51,9 @@ private:
 namespace DifferentialSteps {
 
 inline QString viewerCopy; // what the viewer's last Copy or Cut put on the clipboard
+// A file whose short lines share blocks holds no U+2028 as a character: the viewer takes a
+// pasted one for a line break, as it takes one pasted "\n".
+inline bool pastedSeparatorBreaksLines = false;
 
 inline QString escaped(QString text)
 {
@@ -165,9 +168,11 @@ inline void Step::applyTo(QPlainTextEdit& reference) const
     } else if (kind == Kind::Key && key == QKeyCombination(Qt::Key_Insert)) {
         reference.setOverwriteMode(!reference.overwriteMode());
     } else if (kind == Kind::Paste || kind == Kind::PasteCopied) {
-        const QString pasted = kind == Kind::Paste ? text : DifferentialSteps::viewerCopy;
+        QString pasted = kind == Kind::Paste ? text : DifferentialSteps::viewerCopy;
         if (pasted.isEmpty())
             return;
+        if (DifferentialSteps::pastedSeparatorBreaksLines)
+            pasted.replace(QChar(QChar::LineSeparator), QLatin1Char('\n'));
         QTextCursor caret = reference.textCursor();
         caret.beginEditBlock(); // an undo step of its own, as a paste is
         caret.insertText(pasted);

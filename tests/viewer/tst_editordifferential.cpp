@@ -209,6 +209,8 @@ EditorDifferentialTest::Disagreement EditorDifferentialTest::firstDisagreement(c
             return {QStringLiteral("cannot write ") + path};
     }
     DifferentialSteps::viewerCopy.clear();
+    DifferentialSteps::pastedSeparatorBreaksLines
+        = kind.name != QStringLiteral("mixed") && kind.name != QStringLiteral("u2028 as a character");
     QGuiApplication::clipboard()->clear(); // a Cut of nothing leaves what it held
     Viewer viewer;
     viewer.setFileName(QFile::encodeName(path).toStdString());
@@ -321,16 +323,6 @@ std::vector<KnownFault> knownFaults()
                     || (kind == QStringLiteral("mixed") && pastesLineSeparator(steps));
                 return holdsLineSeparator && !steps.empty() && steps.back().kind == Step::Kind::Key
                     && (steps.back().key.key() == Qt::Key_Home || steps.back().key.key() == Qt::Key_End);
-            }},
-        {"a pasted U+2028 becomes a line break where short lines share blocks",
-            [=](const QString& kind, const std::vector<Step>& steps, const QString&) {
-                return kind != QStringLiteral("mixed") && kind != QStringLiteral("u2028 as a character") && pastesLineSeparator(steps);
-            }},
-        {"Tab typed over a line end in overwrite mode joins the lines",
-            [=](const QString&, const std::vector<Step>& steps, const QString&) {
-                return endsWith(steps, Qt::Key_Tab) && std::any_of(steps.begin(), steps.end(), [](const Step& step) {
-                    return step.kind == Step::Kind::Key && step.key == QKeyCombination(Qt::Key_Insert);
-                });
             }},
         {"one undo takes back more than the last edit",
             [=](const QString&, const std::vector<Step>& steps, const QString& difference) {
