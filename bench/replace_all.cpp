@@ -7,6 +7,7 @@
 //
 // Prints one line per figure: the mean and the fastest of N runs in milliseconds.
 
+#include "ViewerBench.h"
 #include "viewer/TextFileEditor.h"
 #include "viewer/TfrmFileViewer.h"
 #include "viewer/ViewerDialogs.h"
@@ -30,27 +31,6 @@ namespace {
 
 int Lines = 750000;
 
-struct FirstButton final : MessageBoxes {
-    MessageButton ask(QWidget*, MessageKind, const QString& text, const std::vector<MessageButton>& buttons) override
-    {
-        std::fprintf(stderr, "box: %s\n", qPrintable(text));
-        return buttons.front();
-    }
-    bool showMessageWithCheckBox(QWidget*, const QString& text, const QString&) override
-    {
-        std::fprintf(stderr, "box: %s\n", qPrintable(text));
-        return false;
-    }
-};
-
-struct NoDialogs final : ViewerDialogs {
-    std::optional<std::string> chooseSaveName(QWidget*, const std::string&, const std::string&) override
-    {
-        return std::nullopt;
-    }
-    std::optional<FontChoice> chooseFont(QWidget*, const QFont&, StoredColour) override { return std::nullopt; }
-};
-
 // 40 bytes a line, "alpha" once in each; with `mixed`, every tenth line ends in CRLF.
 void writeFile(const QString& path, bool mixed)
 {
@@ -67,35 +47,11 @@ void writeFile(const QString& path, bool mixed)
     file.write(bytes);
 }
 
-// The longest time between two turns of the event loop while it runs, nested loops included.
-class StallMeter {
-public:
-    StallMeter()
-    {
-        ticker.setInterval(0);
-        QObject::connect(&ticker, &QTimer::timeout, [this] {
-            longest = std::max(longest, sinceTick.nsecsElapsed());
-            sinceTick.start();
-        });
-        sinceTick.start();
-        ticker.start();
-    }
-    double longestMilliseconds() const { return double(std::max(longest, sinceTick.nsecsElapsed())) / 1e6; }
-
-private:
-    QTimer ticker;
-    QElapsedTimer sinceTick;
-    qint64 longest = 0;
-};
-
-std::map<std::string, std::vector<double>> figures;
-std::vector<std::string> order;
+BenchFigures figures;
 
 void record(const std::string& name, double value)
 {
-    if (figures.find(name) == figures.end())
-        order.push_back(name);
-    figures[name].push_back(value);
+    figures.record(name, value);
 }
 
 void replaceRun(const std::string& iniPath, const QString& path, const std::string& kind)
@@ -148,13 +104,6 @@ int main(int argc, char* argv[])
         replaceRun(iniPath, same, "LF");
         replaceRun(iniPath, mixed, "mixed ends");
     }
-    for (const std::string& name : order) {
-        const std::vector<double>& times = figures[name];
-        double sum = 0;
-        for (const double time : times)
-            sum += time;
-        std::printf("| %s | %.0f | %.0f |\n", name.c_str(), sum / double(times.size()),
-            *std::min_element(times.begin(), times.end()));
-    }
+    figures.print();
     return 0;
 }

@@ -15,6 +15,7 @@
 // Prints one line per figure: the mean and the fastest of N runs in milliseconds (megabytes for
 // the memory).
 
+#include "ViewerBench.h"
 #include "viewer/TextFileEditor.h"
 #include "viewer/TfrmFileViewer.h"
 #include "viewer/ViewerDialogs.h"
@@ -44,27 +45,6 @@
 namespace {
 
 const QString Needle = QStringLiteral("qZx7needle");
-
-struct FirstButton final : MessageBoxes {
-    MessageButton ask(QWidget*, MessageKind, const QString& text, const std::vector<MessageButton>& buttons) override
-    {
-        std::fprintf(stderr, "box: %s\n", qPrintable(text));
-        return buttons.front();
-    }
-    bool showMessageWithCheckBox(QWidget*, const QString& text, const QString&) override
-    {
-        std::fprintf(stderr, "box: %s\n", qPrintable(text));
-        return false;
-    }
-};
-
-struct NoDialogs final : ViewerDialogs {
-    std::optional<std::string> chooseSaveName(QWidget*, const std::string&, const std::string&) override
-    {
-        return std::nullopt;
-    }
-    std::optional<FontChoice> chooseFont(QWidget*, const QFont&, StoredColour) override { return std::nullopt; }
-};
 
 void writeLargeFile(const QString& path, int lines = 750000)
 {
@@ -130,14 +110,11 @@ void typeKey(QPlainTextEdit& editor)
     editor.viewport()->repaint();
 }
 
-std::map<std::string, std::vector<double>> figures;
-std::vector<std::string> order;
+BenchFigures figures;
 
 void recordValue(const std::string& name, double value)
 {
-    if (figures.find(name) == figures.end())
-        order.push_back(name);
-    figures[name].push_back(value);
+    figures.record(name, value);
 }
 
 void record(const std::string& name, const QElapsedTimer& timer)
@@ -177,28 +154,6 @@ void resetPeak()
     if (clear.open(QIODevice::WriteOnly))
         clear.write("5");
 }
-
-// The longest time between two turns of the event loop while it runs, nested loops included.
-class StallMeter {
-public:
-    StallMeter()
-    {
-        ticker.setInterval(0);
-        QObject::connect(&ticker, &QTimer::timeout, [this] {
-            longest = std::max(longest, sinceTick.nsecsElapsed());
-            sinceTick.start();
-        });
-        sinceTick.start();
-        ticker.start();
-    }
-    // Up to now: a freeze that ends the measured work has had no tick after it yet.
-    double longestMilliseconds() const { return double(std::max(longest, sinceTick.nsecsElapsed())) / 1e6; }
-
-private:
-    QTimer ticker;
-    QElapsedTimer sinceTick;
-    qint64 longest = 0;
-};
 
 void pressKey(QWidget& target, int key, const QString& text)
 {
@@ -399,9 +354,7 @@ void viewerRun(const std::string& iniPath, const QString& large, const QString& 
     timer.start();
     for (int i = 0; i < keys; ++i)
         typeKey(editor);
-    figures["viewer: a key typed into the 1 MB line, painted"].push_back(double(timer.nsecsElapsed()) / 1e6 / keys);
-    if (std::find(order.begin(), order.end(), "viewer: a key typed into the 1 MB line, painted") == order.end())
-        order.push_back("viewer: a key typed into the 1 MB line, painted");
+    recordValue("viewer: a key typed into the 1 MB line, painted", double(timer.nsecsElapsed()) / 1e6 / keys);
     editor.document()->setModified(false);
 }
 
@@ -443,13 +396,6 @@ int main(int argc, char* argv[])
         naiveRun(large);
         viewerRun(iniPath, large, longLine, utf16);
     }
-    for (const std::string& name : order) {
-        const std::vector<double>& times = figures[name];
-        double sum = 0;
-        for (const double time : times)
-            sum += time;
-        std::printf("| %s | %.0f | %.0f |\n", name.c_str(), sum / double(times.size()),
-            *std::min_element(times.begin(), times.end()));
-    }
+    figures.print();
     return 0;
 }
