@@ -24,7 +24,8 @@ done
 
 for directory in "$source"/*/; do
     folder=$(basename "$directory")
-    code=$(find "$directory" -name '*.h' -o -name '*.cpp' | head -n 1)
+    # -quit, not a pipe into head: find killed by the closed pipe would end the check under pipefail.
+    code=$(find "$directory" \( -name '*.h' -o -name '*.cpp' \) -print -quit)
     [ -n "$code" ] || continue
     if [ -z "${reach[$folder]+x}" ]; then
         echo "$source/$folder has no layer target"

@@ -33,6 +33,10 @@ expect 0 "" "$layers" 'walk/A.cpp:"engine/MaskMatcher.h"' 'run/B.h:"walk/TRunDir
 expect 1 "engine/A.cpp:1: engine may not include from walk" "$layers" 'engine/A.cpp:"walk/TRunDirs.h"'
 expect 1 "report may not include from run" "$layers" 'report/A.h:<run/SearchRun.h>'
 expect 1 "widgets may not include from search" "$layers" 'widgets/A.cpp:"search/TfrmRummageW.h"'
+# A folder whose names fill more than a pipe's buffer is read whole, wherever the tree lies.
+many=()
+for i in $(seq 300); do many+=("engine/a_file_with_a_long_name_so_that_the_list_is_long_$i.h:<cstdio>"); done
+expect 0 "" "$layers" "${many[@]}"
 expect 1 "engine may not include from .." "$layers" 'engine/A.cpp:"../walk/TRunDirs.h"'
 expect 1 "src/elsewhere has no layer target" "$layers" 'elsewhere/A.cpp:"engine/Ascii.h"'
 expect 1 "engine and walk may include each other" "$work/cycle.txt" 'engine/A.cpp:"engine/Ascii.h"'
