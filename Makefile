@@ -4,7 +4,7 @@ PRESET ?= default
 BUILD := $(if $(filter default,$(PRESET)),build,build-$(PRESET))
 JOBS ?= $(shell nproc)
 
-.PHONY: run test build setup configure bench deb sanitize fuzz race differential
+.PHONY: run test build setup configure bench deb sanitize fuzz race differential format format-check
 
 setup:
 	@scripts/setup.sh
@@ -30,6 +30,13 @@ bench: build
 
 deb: build
 	@cd $(BUILD) && cpack -G DEB
+
+# The sources against .clang-format (format-check, as CI runs it), or formatted in place (format).
+format-check: setup
+	@scripts/format.sh --check
+
+format: setup
+	@scripts/format.sh
 
 # Every test again, built with AddressSanitizer and UndefinedBehaviorSanitizer in build-asan/;
 # a leak fails a test too (none is reported in Qt's offscreen platform, so nothing is suppressed).
