@@ -12,7 +12,7 @@ class IniBatch;
 // replaces the file atomically, keeps every byte it need not change, and throws IniWriteError.
 // A value that begins or ends with a blank, or that is itself between double quotes, is written
 // between double quotes; a read takes the blanks before a value and then one surrounding pair
-// of double quotes off, as the old platform did, so every value comes back as it was written.
+// of double quotes off, so every value comes back as it was written.
 // A write through a symbolic link replaces the link's target, also one that does not exist yet.
 class IniFile {
 public:

@@ -45,7 +45,7 @@ ListedFileDeletion removeListedFile(ListedPath& listed, const std::string& path,
         return failed(std::error_code(errno, std::generic_category()));
     if (!S_ISREG(status.st_mode))
         return refused(refusalFor(status.st_mode));
-    // A file the user marked read-only is kept as the design promises, though the folder's
+    // A file the user marked read-only is kept, as that mark asks, though the folder's
     // rights would let it go; the mode bits decide also for root.
     constexpr mode_t AnyWriteBit = S_IWUSR | S_IWGRP | S_IWOTH;
     if ((status.st_mode & AnyWriteBit) == 0)

@@ -51,8 +51,8 @@ public:
     std::function<FoundFileHook*()> foundHooks;
 
     // Whether a folder that could not be opened for another reason than a want of descriptors
-    // (no permission, say) is a problem for the sink: the window passes over it, as the
-    // original did; the command line tells it, as grep does. Set before run().
+    // (no permission, say) is a problem for the sink: the window passes over it quietly;
+    // the command line tells it, as grep does. Set before run().
     bool tellsUnreadableFolders = false;
     // Whether a folder that could not be opened with error is a problem for the sink.
     bool tells(int error) const;

@@ -108,7 +108,6 @@ void TfrmRummageW::FormCreate(const BufferAllocator& allocator)
 {
     state = SearchState::Idle;
     SearchSubdirs = false;
-    // Our message boxes never carry pictures on their buttons (see MessageBoxes).
     ui->lblAppTitleInfo->setText(GetAppTitle());
     ui->lblVersion->setText(GetVersionText());
     ui->lblCopyright->setText(GetAuthorLine());

@@ -55,8 +55,8 @@ public:
     QString GetTotalFound() const;
     bool GetShowHints() const;
     static QString GetAppTitle();
-    // Kept as one of the accessors the window offers the others, though none reads it: they
-    // show GetVersionText, which is built from the same number.
+    // The version number alone ("3.0"); GetVersionText is the line the window shows, built from
+    // the same number.
     static QString GetVersionNumber();
     static QString GetVersionText();
     static QString GetAuthorLine();

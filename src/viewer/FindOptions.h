@@ -2,7 +2,7 @@
 
 #include <QFlags>
 
-// The option set of the find and replace dialogs, named as the old common dialogs named them.
+// The choices and the command a find or replace dialog hands over, a bit each.
 enum FindOption : unsigned {
     frDown = 0x1,
     frFindNext = 0x2,

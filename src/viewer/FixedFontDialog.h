@@ -7,7 +7,7 @@
 class QComboBox;
 
 // The viewer's font dialog: fixed-pitch faces only, and with the effects the colour of the text
-// beside strike-out and underline. The colours are the sixteen of the old dialog, after the
+// beside strike-out and underline. The colours are the sixteen basic ones, after the
 // window-text colour, which follows the desktop's palette; a colour that is neither is offered
 // as it stands, so that OK keeps it.
 class FixedFontDialog : public QFontDialog {

@@ -9,7 +9,7 @@ struct PaletteColour {
     QPalette::ColorRole role;
 };
 
-// The old system colours 0 to 20 in their numbering, as the nearest roles of a Qt palette.
+// The system colours 0 to 20 by their stored numbers, as the nearest roles of a Qt palette.
 constexpr std::array<PaletteColour, 21> SystemColours{{
     {QPalette::Active, QPalette::Button},          // scroll bar
     {QPalette::Active, QPalette::Window},          // desktop

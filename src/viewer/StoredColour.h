@@ -5,8 +5,8 @@
 
 #include <cstdint>
 
-// A colour as the settings file stores it: 0x00BBGGRR for a plain colour (the high byte may
-// carry the old palette flags 0x01 or 0x02), or -(n + 1) for system colour n, so that -9 is the
+// A colour as the settings file stores it: 0x00BBGGRR for a plain colour (a high byte of 0x01
+// or 0x02, a palette flag, is taken and ignored), or -(n + 1) for system colour n, so that -9 is the
 // window-text colour. A system colour follows the desktop's palette.
 class StoredColour {
 public:

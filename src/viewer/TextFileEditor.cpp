@@ -217,7 +217,7 @@ void TextFileEditor::keyPressEvent(QKeyEvent* event)
         if (!loaded)
             return;
     }
-    // Insert switches between inserting and overwriting, as in the editors of the old platform.
+    // Insert switches between inserting and overwriting, as it does in most text editors.
     if (key == Qt::Key_Insert && event->modifiers() == Qt::NoModifier) {
         setOverwriteMode(!overwriteMode());
         return;

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-// The walker as a form places it: its two flags as properties, and optionally the full path of
+// The walker with its two flags (cancel, subdirectories), and optionally the full path of
 // every found file and every processed directory collected, in the order the walk reports them.
 class TFileIterator : public TRunDirs {
 public:
@@ -15,8 +15,8 @@ public:
     bool IterateSubDirs() const { return FIterateSubDirs; }
     void SetIterateSubDirs(bool value) { FIterateSubDirs = value; }
 
-    // The two lists are the component's published properties in the old design, which a form
-    // stores (the main window with both off); nothing in this program switches them on.
+    // Both lists start off, and the search leaves them off: it takes each file as the walk
+    // reports it.
     // On gives an empty list where there is none and keeps an existing one; off releases it.
     bool UseFileList() const { return FUseFileList; }
     void SetUseFileList(bool value);

@@ -4,9 +4,9 @@
 #include <string>
 #include <string_view>
 
-// One found file as the walk reports it: its path and the open directory that holds it. The
-// platform's record of the old design also carried the file's attributes, size and time; no
-// handler of this program reads them, so the walk pays no stat for them.
+// One found file as the walk reports it: its path and the open directory that holds it. It
+// carries no attributes, size or time: no handler of this program reads them, so the walk
+// pays no stat for them.
 class TSearchRec {
 public:
     // The entry Name in the directory DirName (which ends in "/"), open as directory. Reuses

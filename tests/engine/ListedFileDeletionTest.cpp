@@ -174,7 +174,7 @@ TEST_F(DeleteListedFile, FailsForANameThatIsGone)
 class DeleteAReadOnlyFile : public DeleteListedFile, public ::testing::WithParamInterface<fs::perms> {};
 
 // The folder's rights would let the file go, root's anything: a file without write permission
-// is kept all the same, as the design protects a read-only file.
+// is kept all the same: the user marked it not to be changed.
 TEST_P(DeleteAReadOnlyFile, RefusesItAlsoAsRoot)
 {
     makeFile("readonly.txt");

@@ -148,7 +148,7 @@ TEST_F(Utf16ScanTest, BinarySkipKeepsUtf16Files)
     EXPECT_EQ(limits.binaryCount(), 2u);
 }
 
-// Files without a UTF-16 mark are searched as bytes, as before: a UTF-8 mark is no word
+// Files without a UTF-16 mark are searched as bytes: a UTF-8 mark is no word
 // character, and neither is a byte of a Windows-1252 or KOI8-R letter.
 TEST_F(Utf16ScanTest, OtherFilesAreSearchedAsBytes)
 {

@@ -158,7 +158,7 @@ inline void Step::applyTo(TextFileEditor& viewer) const
         DifferentialSteps::viewerCopy = QGuiApplication::clipboard()->text();
 }
 
-// A bare editor does not switch to overwriting on Insert; the viewer does, as the old editors did.
+// A bare editor does not switch to overwriting on Insert; the viewer does, as most text editors do.
 // The reference pastes the clipboard's plain text as a bare editor does, but by inserting it, so
 // that Qt tells the change as the text it replaced (see Reference).
 inline void Step::applyTo(QPlainTextEdit& reference) const
