@@ -117,8 +117,8 @@ for tree in $trees; do
     side_by_side "$@" "walk alone" "$walk_count '$tree'"
 done
 
-# The options cost nothing measurable: five exclude masks that leave out little and --gitignore
-# on the kernel tree made a repository (see prepare_git_tree), beside no options.
+# What the options cost: five exclude masks that leave out little and --gitignore on the kernel
+# tree made a repository (see prepare_git_tree), beside no options.
 if [ -d "$kernel" ]; then
     options_tree=$(mktemp -d /tmp/rummage-options-XXXXXX)
     prepare_git_tree "$kernel" "$options_tree/tree"
