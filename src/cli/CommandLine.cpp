@@ -1,5 +1,6 @@
 #include "cli/CommandLine.h"
 
+#include "cli/CommandOption.h"
 #include "cli/UsageError.h"
 #include "engine/FileSize.h"
 #include "engine/FileTypes.h"
@@ -11,36 +12,11 @@
 #include <charconv>
 #include <optional>
 #include <string_view>
+#include <vector>
 
 #include <getopt.h>
 
 namespace {
-
-enum LongOnlyOption { TotalsOption = 1000, ExcludeOption, ExcludeDirOption, MaxFileSizeOption, GitignoreOption, HitsOption };
-
-constexpr option LongOptions[] = {
-    {"type", required_argument, nullptr, 't'},
-    {"masks", required_argument, nullptr, 'm'},
-    {"search-type", required_argument, nullptr, 's'},
-    {"regexp", required_argument, nullptr, 'e'},
-    {"match-case", no_argument, nullptr, 'c'},
-    {"no-subdirs", no_argument, nullptr, 'n'},
-    {"threads", required_argument, nullptr, 'j'},
-    {"totals", no_argument, nullptr, TotalsOption},
-    {"hits", no_argument, nullptr, HitsOption},
-    {"after-context", required_argument, nullptr, 'A'},
-    {"before-context", required_argument, nullptr, 'B'},
-    {"context", required_argument, nullptr, 'C'},
-    {"exclude", required_argument, nullptr, ExcludeOption},
-    {"exclude-dir", required_argument, nullptr, ExcludeDirOption},
-    {"max-filesize", required_argument, nullptr, MaxFileSizeOption},
-    {"skip-binary", no_argument, nullptr, 'I'},
-    {"gitignore", no_argument, nullptr, GitignoreOption},
-    {"null", no_argument, nullptr, '0'},
-    {"help", no_argument, nullptr, 'h'},
-    {"version", no_argument, nullptr, 'V'},
-    {nullptr, 0, nullptr, 0},
-};
 
 std::size_t fileTypeIndex(std::string_view value)
 {
@@ -112,97 +88,145 @@ std::string optionName(char** argv, int letter)
     return std::string("-") + static_cast<char>(letter);
 }
 
-} // namespace
-
-CommandLine CommandLine::parse(int argc, char** argv)
+// getopt's code for an option: its letter, or for one with a long form only a number past them.
+int getoptCode(const CommandOption& option)
 {
-    CommandLine commandLine;
-    commandLine.search.threads = availableCores();
+    return option.letter != '\0' ? option.letter : 256 + static_cast<int>(option.key);
+}
+
+// ':' first: a missing value comes back as ':', told apart from an unknown option.
+std::string shortOptions()
+{
+    std::string letters = ":";
+    for (const CommandOption& option : commandOptions()) {
+        if (option.letter == '\0')
+            continue;
+        letters += option.letter;
+        if (option.takesValue())
+            letters += ':';
+    }
+    return letters;
+}
+
+std::vector<option> longOptions()
+{
+    std::vector<option> options;
+    for (const CommandOption& commandOption : commandOptions())
+        options.push_back({commandOption.name, commandOption.takesValue() ? required_argument : no_argument, nullptr,
+            getoptCode(commandOption)});
+    options.push_back({});
+    return options;
+}
+
+const CommandOption* optionWithCode(int code)
+{
+    for (const CommandOption& option : commandOptions()) {
+        if (getoptCode(option) == code)
+            return &option;
+    }
+    return nullptr;
+}
+
+// What the options gave that is settled only once all are read.
+struct GivenValues {
     std::optional<std::size_t> typeIndex;
     std::optional<std::string> masks;
     std::optional<unsigned> after;
     std::optional<unsigned> before;
     unsigned both = 0;
     std::optional<std::string> pattern; // given with -e, instead of the text operand
-    opterr = 0;
-    optind = 1;
-    for (int option; (option = getopt_long(argc, argv, ":t:m:s:e:cnj:A:B:C:I0hV", LongOptions, nullptr)) != -1;) {
-        switch (option) {
-        case 't':
-            typeIndex = fileTypeIndex(optarg);
-            break;
-        case 'm':
-            masks = optarg;
-            break;
-        case 's':
-            commandLine.search.type = searchTypeNamed(optarg);
-            break;
-        case 'e':
-            pattern = optarg;
-            break;
-        case 'c':
-            commandLine.search.letterCase = LetterCase::AsStored;
-            break;
-        case 'n':
-            commandLine.search.searchSubdirs = false;
-            break;
-        case 'j':
-            commandLine.search.threads = threadCount(optarg);
-            break;
-        case TotalsOption:
-            commandLine.showTotals = true;
-            break;
-        case HitsOption:
-            commandLine.showHits = true;
-            break;
-        case 'A':
-            after = lineCount(optarg, optionName(argv, option));
-            break;
-        case 'B':
-            before = lineCount(optarg, optionName(argv, option));
-            break;
-        case 'C':
-            both = lineCount(optarg, optionName(argv, option));
-            commandLine.contextGiven = true;
-            break;
-        case ExcludeOption:
-            addMasks(commandLine.search.options.ExcludeFiles, optarg);
-            break;
-        case ExcludeDirOption:
-            addMasks(commandLine.search.options.ExcludeFolders, optarg);
-            break;
-        case MaxFileSizeOption:
-            commandLine.search.options.LargestFile = fileSize(optarg);
-            break;
-        case 'I':
-            commandLine.search.options.SkipBinary = true;
-            break;
-        case GitignoreOption:
-            commandLine.search.options.FollowGitignore = true;
-            break;
-        case '0':
-            commandLine.nameTerminator = '\0';
-            break;
-        case 'h':
-            commandLine.action = CommandAction::ShowHelp;
-            return commandLine;
-        case 'V':
-            commandLine.action = CommandAction::ShowVersion;
-            return commandLine;
-        case ':':
-            throw UsageError("option '" + optionName(argv, optopt) + "' needs a value");
-        default:
-            throw UsageError("unknown option '" + optionName(argv, optopt) + "'");
-        }
+};
+
+// What is searched and what is left out; false for an option of the output.
+bool takeSearchOption(OptionKey key, const char* value, SearchRequest& search, GivenValues& given)
+{
+    switch (key) {
+    case OptionKey::Type:
+        given.typeIndex = fileTypeIndex(value);
+        return true;
+    case OptionKey::Masks:
+        given.masks = value;
+        return true;
+    case OptionKey::SearchType:
+        search.type = searchTypeNamed(value);
+        return true;
+    case OptionKey::Regexp:
+        given.pattern = value;
+        return true;
+    case OptionKey::MatchCase:
+        search.letterCase = LetterCase::AsStored;
+        return true;
+    case OptionKey::NoSubdirs:
+        search.searchSubdirs = false;
+        return true;
+    case OptionKey::Threads:
+        search.threads = threadCount(value);
+        return true;
+    case OptionKey::Exclude:
+        addMasks(search.options.ExcludeFiles, value);
+        return true;
+    case OptionKey::ExcludeDir:
+        addMasks(search.options.ExcludeFolders, value);
+        return true;
+    case OptionKey::MaxFileSize:
+        search.options.LargestFile = fileSize(value);
+        return true;
+    case OptionKey::SkipBinary:
+        search.options.SkipBinary = true;
+        return true;
+    case OptionKey::Gitignore:
+        search.options.FollowGitignore = true;
+        return true;
+    default:
+        return false;
     }
+}
+
+// What is written, and --help and --version instead of a search.
+void takeOutputOption(OptionKey key, const char* value, const std::string& name, CommandLine& commandLine, GivenValues& given)
+{
+    switch (key) {
+    case OptionKey::Totals:
+        commandLine.showTotals = true;
+        break;
+    case OptionKey::Hits:
+        commandLine.showHits = true;
+        break;
+    case OptionKey::AfterContext:
+        given.after = lineCount(value, name);
+        break;
+    case OptionKey::BeforeContext:
+        given.before = lineCount(value, name);
+        break;
+    case OptionKey::Context:
+        given.both = lineCount(value, name);
+        commandLine.contextGiven = true;
+        break;
+    case OptionKey::Null:
+        commandLine.nameTerminator = '\0';
+        break;
+    case OptionKey::Help:
+        commandLine.action = CommandAction::ShowHelp;
+        break;
+    case OptionKey::Version:
+        commandLine.action = CommandAction::ShowVersion;
+        break;
+    default:
+        break;
+    }
+}
+
+// The operands, and what depends on more than one option.
+void settle(CommandLine& commandLine, const GivenValues& given, int argc, char** argv)
+{
     // As in grep, -A and -B win over -C; any of them asks for the hits.
-    commandLine.contextGiven = commandLine.contextGiven || after || before;
+    commandLine.contextGiven = commandLine.contextGiven || given.after || given.before;
     commandLine.showHits = commandLine.showHits || commandLine.contextGiven;
-    commandLine.search.contextAfter = after.value_or(both);
-    commandLine.search.contextBefore = before.value_or(both);
-    if (pattern) {
+    commandLine.search.contextAfter = given.after.value_or(given.both);
+    commandLine.search.contextBefore = given.before.value_or(given.both);
+    if (given.pattern) {
         commandLine.search.type = SearchType::RegularExpression;
-        commandLine.search.text = *pattern;
+        commandLine.search.text = *given.pattern;
     } else if (optind < argc) {
         commandLine.search.text = argv[optind++];
     } else {
@@ -222,51 +246,32 @@ CommandLine CommandLine::parse(int argc, char** argv)
             throw UsageError("invalid regular expression: " + matcher.error());
     }
     commandLine.search.startDirectory = operands == 1 ? argv[optind] : ".";
-    commandLine.search.masks = splitMaskText(masks ? *masks : builtInFileTypes()[typeIndex.value_or(0)].MaskText);
-    return commandLine;
+    commandLine.search.masks
+        = splitMaskText(given.masks ? *given.masks : builtInFileTypes()[given.typeIndex.value_or(0)].MaskText);
 }
 
-const char* CommandLine::helpText()
+} // namespace
+
+CommandLine CommandLine::parse(int argc, char** argv)
 {
-    return "Usage: rummage [OPTION]... TEXT [DIRECTORY]\n"
-           "  or:  rummage [OPTION]... -e PATTERN [DIRECTORY]\n"
-           "List the files under DIRECTORY (the current directory by default) that contain TEXT,\n"
-           "as the Rummage window lists them.\n"
-           "\n"
-           "  -t, --type=N            file type 0-9 of the window's table (default 0, \"All files (*.*)\")\n"
-           "  -m, --masks=MASKTEXT    masks joined by \";\" as the window splits them (overrides --type)\n"
-           "  -s, --search-type=TYPE  any (default), word, starts, ends, or regex: TEXT is a\n"
-           "                          regular expression (RE2's syntax), matched line by line\n"
-           "  -e, --regexp=PATTERN    search for the regular expression PATTERN (as -s regex)\n"
-           "  -c, --match-case        match letter case (default: ignore the case of a-z)\n"
-           "  -n, --no-subdirs        search DIRECTORY only\n"
-           "  -j, --threads=N         search on N threads (default: one per available core);\n"
-           "                          1 searches file after file, in the order of the walk\n"
-           "      --hits              instead of the names, write every line that holds TEXT as\n"
-           "                          PATH:LINE:TEXT, files in the list's order (as grep -H -n)\n"
-           "  -A, --after-context=N   with the hits, N lines after each, as PATH-LINE-TEXT\n"
-           "  -B, --before-context=N  with the hits, N lines before each\n"
-           "  -C, --context=N         with the hits, N lines before and after each; \"--\" between\n"
-           "                          groups that do not touch\n"
-           "      --totals            after the list, write \"Total Dirs: N\", \"Total Files: N\" and\n"
-           "                          \"Total Found: N\" to standard error, one a line, and with the\n"
-           "                          hits \"Total Hits: N\"\n"
-           "                          (with any of the five options below, also \"Excluded: N folders,\n"
-           "                          N files, N too big, N binary, N ignored\")\n"
-           "      --exclude=MASK      leave out the files whose name matches MASK (masks joined by\n"
-           "                          \";\" as in --masks; may be given again)\n"
-           "      --exclude-dir=MASK  do not enter the folders whose name matches MASK (the same way)\n"
-           "      --max-filesize=SIZE\n"
-           "                          leave out files larger than SIZE bytes (K, M or G may follow)\n"
-           "  -I, --skip-binary       leave out files with a zero byte in their first 64 KB\n"
-           "      --gitignore         leave out what git ignores in a repository (.gitignore,\n"
-           "                          .git/info/exclude, core.excludesFile) and what .ignore files do\n"
-           "  -0, --null              end each name with a zero byte instead of a newline; with the\n"
-           "                          hits, a zero byte after PATH instead of the separator\n"
-           "  -h, --help              show this help and exit\n"
-           "  -V, --version           show the version and exit\n"
-           "\n"
-           "Exit status: 0 when a file was found, 1 when none was, each when every file and folder\n"
-           "could be searched; 2 on a usage error, when the search could not start or failed, or\n"
-           "when a file or folder could not be searched (the list is written all the same).\n";
+    CommandLine commandLine;
+    commandLine.search.threads = availableCores();
+    GivenValues given;
+    const std::string letters = shortOptions();
+    const std::vector<option> longForms = longOptions();
+    opterr = 0;
+    optind = 1;
+    for (int code; (code = getopt_long(argc, argv, letters.c_str(), longForms.data(), nullptr)) != -1;) {
+        if (code == ':')
+            throw UsageError("option '" + optionName(argv, optopt) + "' needs a value");
+        const CommandOption* option = optionWithCode(code);
+        if (option == nullptr)
+            throw UsageError("unknown option '" + optionName(argv, optopt) + "'");
+        if (!takeSearchOption(option->key, optarg, commandLine.search, given))
+            takeOutputOption(option->key, optarg, optionName(argv, code), commandLine, given);
+        if (commandLine.action != CommandAction::Search)
+            return commandLine;
+    }
+    settle(commandLine, given, argc, argv);
+    return commandLine;
 }

@@ -17,5 +17,4 @@ struct CommandLine {
 
     // Throws UsageError.
     static CommandLine parse(int argc, char** argv);
-    static const char* helpText();
 };

@@ -1,3 +1,4 @@
+#include "cli/CommandHelp.h"
 #include "cli/CommandLine.h"
 #include "cli/SearchCommand.h"
 #include "cli/UsageError.h"
@@ -40,7 +41,7 @@ int main(int argc, char** argv)
         const CommandLine commandLine = CommandLine::parse(argc, argv);
         switch (commandLine.action) {
         case CommandAction::ShowHelp:
-            std::fputs(CommandLine::helpText(), stdout);
+            std::fputs(commandHelp().c_str(), stdout);
             return finish(FoundStatus);
         case CommandAction::ShowVersion:
             std::printf("rummage %s\n", AppInfo::VersionNumber);

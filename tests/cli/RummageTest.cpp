@@ -507,6 +507,11 @@ TEST_F(RummageTest, HelpAndVersion)
                                "when a file or folder could not be searched"),
         std::string::npos)
         << help.output;
+    EXPECT_NE(help.output.find("\nFile types (-t N):\n  0  All files (*.*)\n  1  Delphi source (*.pas,*.dpr)\n"),
+        std::string::npos)
+        << help.output;
+    EXPECT_NE(help.output.find("\n  9  System files (*.bat;*.sys;*.ini)\n"), std::string::npos) << help.output;
+    EXPECT_NE(help.output.find("\nExamples:\n  rummage "), std::string::npos) << help.output;
     const ProgramOutcome version = run({"-V"});
     EXPECT_EQ(version.status, 0);
     EXPECT_EQ(version.output, "rummage 3.0\n");

@@ -27,6 +27,24 @@ offered=$(complete_words -)
 listed=$(helpOptions | grep -o -E -- '--?[A-Za-z0-9][A-Za-z0-9-]*' | sort)
 [[ $offered == "$listed" ]] || fail "options offered: $(echo $offered); in --help: $(echo $listed)"
 
+# The options of --help with "=" take a value: it is neither the text nor the directory, and
+# after an option without one the next word is the text. -e stands for the text (below).
+directories=$(words docs src)
+while read -r column; do
+    for form in $(grep -o -E -- '--?[A-Za-z0-9][A-Za-z0-9-]*' <<<"$column"); do
+        [[ $form == -e || $form == --regexp ]] && continue
+        if [[ $column == *=* ]]; then
+            [[ $(complete_words text "$form" "") != "$directories" ]] || fail "$form: a directory offered for its value"
+            [[ $(complete_words "$form" 1 text "") == "$directories" ]] || fail "$form 1 text: no directories offered"
+            if [[ $form == --* ]]; then
+                [[ $(complete_words "$form" = 1 text "") == "$directories" ]] || fail "$form=1 text: no directories offered"
+            fi
+        else
+            [[ $(complete_words "$form" text "") == "$directories" ]] || fail "$form text: no directories offered"
+        fi
+    done
+done < <(helpOptions)
+
 search_types=$(words any word starts ends regex)
 for words_typed in "-s|" "--search-type|" "--search-type|=|"; do
     IFS='|' read -r -a typed <<<"$words_typed"

@@ -74,4 +74,16 @@ else
 fi
 grep -q '<launchable type="desktop-id">rummagew.desktop</launchable>' "$metainfo" \
     || fail "the metainfo file does not launch rummagew.desktop"
+
+# The listing's screenshot is the picture the README shows, kept in the repository at its size.
+source_tree=$(cd "$(dirname "$0")/../.." && pwd)
+image=$(sed -n -E 's|.*<image type="source" width="([0-9]+)" height="([0-9]+)">https://[^<]*/main/([^<]+)</image>.*|\3 \1 x \2|p' "$metainfo")
+read -r screenshot size <<<"${image%% *} ${image#* }"
+if [[ -z $image || ! -f $source_tree/$screenshot ]]; then
+    fail "the metainfo file's screenshot ($image) is not a file of the repository"
+else
+    [[ $(file -b "$source_tree/$screenshot") == "PNG image data, $size,"* ]] \
+        || fail "$screenshot is not a PNG of $size: $(file -b "$source_tree/$screenshot")"
+    grep -q -F "]($screenshot)" "$source_tree/README.md" || fail "README.md does not show $screenshot"
+fi
 finish
