@@ -1,5 +1,6 @@
 #include "engine/HitFinder.h"
 
+#include "engine/FileDescriptor.h"
 #include "engine/LineFeeds.h"
 #include "engine/LineReader.h"
 #include "engine/SearchBuffers.h"
@@ -39,15 +40,11 @@ void HitFinder::setContext(unsigned linesBefore, unsigned linesAfter)
 // through a link swapped in for it.
 HitFinder::Result HitFinder::find(const std::string& path, const std::function<bool(const HitLine&)>& onLine)
 {
-    const int fileHandle = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOFOLLOW);
-    if (fileHandle < 0)
-        return Result::NotOpened;
+    const FileDescriptor file(open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOFOLLOW));
     struct stat status;
-    Result result = Result::NotOpened;
-    if (fstat(fileHandle, &status) == 0 && S_ISREG(status.st_mode))
-        result = findInOpenFile(fileHandle, onLine);
-    close(fileHandle);
-    return result;
+    if (!file || fstat(file.get(), &status) != 0 || !S_ISREG(status.st_mode))
+        return Result::NotOpened;
+    return findInOpenFile(file.get(), onLine);
 }
 
 std::optional<TextPlace> HitFinder::findFirst(const std::string& path)
