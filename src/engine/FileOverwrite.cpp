@@ -1,7 +1,9 @@
 #include "engine/FileOverwrite.h"
 
 #include "engine/FileReplacement.h"
+#include "engine/FileDescriptor.h"
 #include "engine/InPlaceWriteError.h"
+#include "engine/ReadRetry.h"
 
 #include <cerrno>
 #include <optional>
@@ -23,43 +25,22 @@ constexpr mode_t NewFileMode = 0666; // less the umask
     throw std::system_error(errorNumber ? errorNumber : EIO, std::generic_category());
 }
 
-struct Descriptor {
-    int value;
-    ~Descriptor() { ::close(value); }
-};
-
-void writeAllAt(int descriptor, std::string_view bytes)
-{
-    off_t offset = 0;
-    while (!bytes.empty()) {
-        const auto count = ::pwrite(descriptor, bytes.data(), bytes.size(), offset);
-        if (count < 0 && errno == EINTR)
-            continue;
-        if (count < 0)
-            fail(errno);
-        if (count == 0)
-            fail(ENOSPC);
-        bytes.remove_prefix(static_cast<std::size_t>(count));
-        offset += count;
-    }
-}
-
 // The file at name, opened for reading and writing, which must still be the one the caller saw.
 int openSameFile(int directory, const std::string& name, dev_t device, ino_t inode, struct stat& now)
 {
-    Descriptor file{::openat(directory, name.c_str(), O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC)};
-    if (file.value < 0)
+    FileDescriptor file{::openat(directory, name.c_str(), O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC)};
+    if (file.get() < 0)
         fail(errno);
-    if (::fstat(file.value, &now) != 0)
+    if (::fstat(file.get(), &now) != 0)
         fail(errno);
     if (now.st_dev != device || now.st_ino != inode)
         fail(EAGAIN); // another file took the name a moment ago
     // Held until the descriptor is closed, after the journal's entry is dropped: another start
     // of the program then neither offers to put back this write nor writes while it does. A
     // file system without locks is written all the same.
-    if (::flock(file.value, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK)
+    if (::flock(file.get(), LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK)
         fail(EBUSY);
-    return std::exchange(file.value, -1);
+    return file.release();
 }
 
 // A full disk or a quota fails here, before a byte of the old content is lost.
@@ -72,7 +53,8 @@ void takeRoom(int file, std::size_t size, off_t oldSize)
 
 void writeOver(int file, std::string_view bytes, off_t oldSize)
 {
-    writeAllAt(file, bytes);
+    if (!writeAllAt(file, bytes, 0))
+        fail(errno);
     const auto size = static_cast<off_t>(bytes.size());
     if (size < oldSize && ::ftruncate(file, size) != 0)
         fail(errno);
@@ -90,10 +72,10 @@ void writeInPlace(int directory, const std::string& name, std::string_view bytes
     OverwriteJournal& journal, const std::string& path)
 {
     struct stat now {};
-    const Descriptor file{openSameFile(directory, name, old.st_dev, old.st_ino, now)};
+    const FileDescriptor file{openSameFile(directory, name, old.st_dev, old.st_ino, now)};
     OverwriteJournal::Entry kept;
     try {
-        kept = journal.keep(file.value, now, path, off_t(bytes.size()));
+        kept = journal.keep(file.get(), now, path, off_t(bytes.size()));
     } catch (const std::system_error& error) {
         throw InPlaceWriteError(error.code().value(),
             "This file is written over in place, and its content could not first be kept in " + folderText(journal)
@@ -101,9 +83,9 @@ void writeInPlace(int directory, const std::string& name, std::string_view bytes
     }
     // Failing here leaves the file as it was; the entry is dropped at the next start, or at the
     // next save that completes.
-    takeRoom(file.value, bytes.size(), now.st_size);
+    takeRoom(file.get(), bytes.size(), now.st_size);
     try {
-        writeOver(file.value, bytes, now.st_size);
+        writeOver(file.get(), bytes, now.st_size);
     } catch (const std::system_error& error) {
         throw InPlaceWriteError(error.code().value(),
             "The file may now hold part of the new text; its content from before this save is kept in "
@@ -175,13 +157,13 @@ void FileOverwrite::putBack(OverwriteJournal& journal, const OverwriteJournal::E
         if (slash == std::string::npos)
             fail(EINVAL);
         const std::string folder = slash == 0 ? std::string("/") : entry.path.substr(0, slash);
-        const Descriptor directory{::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)};
-        if (directory.value < 0)
+        const FileDescriptor directory{::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)};
+        if (directory.get() < 0)
             fail(errno);
         struct stat now {};
-        const Descriptor file{openSameFile(directory.value, entry.path.substr(slash + 1), entry.device, entry.inode, now)};
-        takeRoom(file.value, content.size(), now.st_size);
-        writeOver(file.value, content, now.st_size);
+        const FileDescriptor file{openSameFile(directory.get(), entry.path.substr(slash + 1), entry.device, entry.inode, now)};
+        takeRoom(file.get(), content.size(), now.st_size);
+        writeOver(file.get(), content, now.st_size);
     }
     journal.forget(entry);
 }

@@ -136,7 +136,7 @@ bool FileScanner::rangeContainsText(FileRange range)
     if (textLength == 0 || !buffers.isComplete())
         return textLength == 0;
     if (lineSearch) {
-        return lineSearch->rangeMatches(range, buffers.FileBuffer.get(), chunkSize, *this,
+        return lineSearch->rangeMatches(range, chunkSize, *this,
             [this](FileRange& unsized) { return learnSize(unsized); });
     }
     char* const buffer = buffers.FileBuffer.get();

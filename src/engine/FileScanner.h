@@ -26,7 +26,7 @@ class RegexMatcher;
 // Decides whether one file holds the search text under the search type, reading it in
 // overlapping chunks into the one file buffer of the search; a regular expression and a text
 // beyond ASCII, whose occurrences depend on their lines, are searched by whole lines
-// (LineFileSearch) in the same buffer.
+// (LineFileSearch) in a buffer of its own, which a line longer than a chunk makes grow.
 class FileScanner {
 public:
     // The chunk of the window's buffer; a scanner reads one byte less than its file buffer

@@ -1,13 +1,15 @@
 #include "engine/HitFinder.h"
 
+#include "engine/FileDescriptor.h"
 #include "engine/LineFeeds.h"
-#include "engine/ReadRetry.h"
+#include "engine/LineReader.h"
 #include "engine/SearchBuffers.h"
 #include "engine/TextLimit.h"
 
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <limits>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -38,15 +40,11 @@ void HitFinder::setContext(unsigned linesBefore, unsigned linesAfter)
 // through a link swapped in for it.
 HitFinder::Result HitFinder::find(const std::string& path, const std::function<bool(const HitLine&)>& onLine)
 {
-    const int fileHandle = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOFOLLOW);
-    if (fileHandle < 0)
-        return Result::NotOpened;
+    const FileDescriptor file(open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOFOLLOW));
     struct stat status;
-    Result result = Result::NotOpened;
-    if (fstat(fileHandle, &status) == 0 && S_ISREG(status.st_mode))
-        result = findInOpenFile(fileHandle, onLine);
-    close(fileHandle);
-    return result;
+    if (!file || fstat(file.get(), &status) != 0 || !S_ISREG(status.st_mode))
+        return Result::NotOpened;
+    return findInOpenFile(file.get(), onLine);
 }
 
 std::optional<TextPlace> HitFinder::findFirst(const std::string& path)
@@ -64,8 +62,7 @@ std::optional<TextPlace> HitFinder::findFirst(const std::string& path)
     return first;
 }
 
-// The bytes after the last line feed read wait at the front of the buffer for the rest of
-// their line, so that each search sees whole lines with their true neighbours.
+// Each span holds whole lines, so that each search sees its lines with their true neighbours.
 HitFinder::Result HitFinder::findInOpenFile(int fileHandle, const std::function<bool(const HitLine&)>& onLine)
 {
     receiver = &onLine;
@@ -73,58 +70,20 @@ HitFinder::Result HitFinder::findInOpenFile(int fileHandle, const std::function<
     lastReported = 0;
     afterLeft = 0;
     tail.clear();
-    utf16.reset();
-    std::size_t kept = 0;
-    for (bool firstRead = true;; firstRead = false) {
-        if (bytes.size() < kept + readSize + 1)
-            bytes.resize(std::max(kept + readSize + 1, 2 * bytes.size()));
-        const ssize_t bytesRead = readMore(fileHandle, kept, firstRead);
-        if (bytesRead < 0)
-            return Result::NotOpened;
-        const std::size_t total = kept + static_cast<std::size_t>(bytesRead);
-        bytes[total] = '\0';
-        if (bytesRead == 0) {
-            return total == 0 || searchSpan(total, true) ? Result::Done : Result::Stopped;
-        }
-        const void* lastFeed = memrchr(bytes.data() + kept, '\n', total - kept);
-        if (lastFeed == nullptr) {
-            kept = total;
-            continue;
-        }
-        const std::size_t spanEnd = static_cast<const char*>(lastFeed) - bytes.data() + 1;
-        if (!searchSpan(spanEnd, false))
+    LineReader lines(bytes, readSize, readSize, std::numeric_limits<std::size_t>::max());
+    lines.start(fileHandle, 0, LineReader::End::AtEmptyRead);
+    for (std::string_view span; lines.next(span);) {
+        searched = span.data();
+        if (!searchSpan(span.size(), span.back() != '\n'))
             return Result::Stopped;
-        kept = total - spanEnd;
-        std::memmove(bytes.data(), bytes.data() + spanEnd, kept);
     }
+    return lines.failed() ? Result::NotOpened : Result::Done;
 }
 
-// Appends to the kept bytes. A UTF-16 file is read again from after its mark, as UTF-8.
-ssize_t HitFinder::readMore(int fileHandle, std::size_t kept, bool firstRead)
-{
-    if (!utf16) {
-        const ssize_t bytesRead = readSome(fileHandle, bytes.data() + kept, readSize);
-        const auto order = firstRead && bytesRead > 0
-            ? Utf16::markedOrder(std::string_view(bytes.data(), static_cast<std::size_t>(bytesRead)))
-            : std::nullopt;
-        if (!order)
-            return bytesRead;
-        utf16.emplace(fileHandle, *order, readSize, readSize);
-    }
-    std::string_view span;
-    if (!utf16->next(span))
-        return utf16->failed() ? -1 : 0;
-    if (bytes.size() < kept + span.size() + 1)
-        bytes.resize(kept + span.size() + 1);
-    std::memcpy(bytes.data() + kept, span.data(), span.size());
-    return static_cast<ssize_t>(span.size());
-}
-
-// The span is bytes[0, spanEnd): whole lines, the last one ended by the file's end when
+// The span is searched[0, spanEnd): whole lines, the last one ended by the file's end when
 // endOfFile, else by a line feed.
 bool HitFinder::searchSpan(std::size_t spanEnd, bool endOfFile)
 {
-    searched = bytes.data();
     cursor = 0;
     seenLine = {};
     Occurrence pending = nextHit(0, spanEnd);
@@ -148,7 +107,7 @@ bool HitFinder::searchSpan(std::size_t spanEnd, bool endOfFile)
             mark(pending.start - searched - lineStart, pending.length);
             pending = nextHit(pending.start - searched + 1, spanEnd);
         }
-        if (!emitLine(cursorLine, std::string_view(bytes.data() + lineStart, end - lineStart), false))
+        if (!emitLine(cursorLine, std::string_view(searched + lineStart, end - lineStart), false))
             return false;
         afterLeft = after;
         tail.clear();
@@ -225,7 +184,7 @@ bool HitFinder::emitAfter(std::size_t until, std::size_t spanEnd)
 {
     while (afterLeft > 0 && cursor < until) {
         const std::size_t end = lineEnd(cursor, spanEnd);
-        if (!emitLine(cursorLine, std::string_view(bytes.data() + cursor, end - cursor), true))
+        if (!emitLine(cursorLine, std::string_view(searched + cursor, end - cursor), true))
             return false;
         --afterLeft;
         cursor = std::min(end + 1, spanEnd);
@@ -258,7 +217,7 @@ bool HitFinder::emitBefore(std::size_t lineStart)
     }
     for (auto it = starts.rbegin(); it != starts.rend(); ++it) {
         const std::size_t end = lineEnd(*it, lineStart);
-        if (!emitLine(number++, std::string_view(bytes.data() + *it, end - *it), true))
+        if (!emitLine(number++, std::string_view(searched + *it, end - *it), true))
             return false;
     }
     return true;
@@ -281,7 +240,7 @@ void HitFinder::saveTail(std::size_t spanEnd)
     }
     std::uint64_t number = cursorLine - starts.size();
     for (auto it = starts.rbegin(); it != starts.rend(); ++it)
-        tail.push_back({number++, std::string(bytes.data() + *it, lineEnd(*it, spanEnd) - *it)});
+        tail.push_back({number++, std::string(searched + *it, lineEnd(*it, spanEnd) - *it)});
     while (tail.size() > before)
         tail.pop_front();
 }

@@ -3,7 +3,6 @@
 #include "engine/OccurrenceTest.h"
 #include "engine/RegexMatcher.h"
 #include "engine/TextPlace.h"
-#include "engine/Utf16Lines.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -31,7 +30,7 @@ struct HitLine {
 // one counts) that hold an occurrence by the run's own rule (OccurrenceTest, or RegexMatcher for
 // a regular expression), read in spans of whole lines. A line longer than a read makes the
 // buffer grow to hold it. A file that starts with a UTF-16 byte-order mark is searched, and its
-// lines given, as the UTF-8 of its characters (Utf16Lines): by the same rules as the run's
+// lines given, as the UTF-8 of its characters (LineReader): by the same rules as the run's
 // search of it, with no zero bytes in a line's text.
 class HitFinder {
 public:
@@ -66,7 +65,6 @@ private:
         std::string text;
     };
 
-    ssize_t readMore(int fileHandle, std::size_t kept, bool firstRead);
     bool searchSpan(std::size_t spanEnd, bool endOfFile);
     Occurrence nextHit(std::size_t from, std::size_t spanEnd);
     std::size_t lineEnd(std::size_t from, std::size_t spanEnd) const;
@@ -88,9 +86,8 @@ private:
 
     // Per file.
     const std::function<bool(const HitLine&)>* receiver = nullptr;
-    std::optional<Utf16Lines> utf16;
-    std::vector<char> bytes;  // as read, the unfinished last line carried to the front
-    const char* searched = nullptr;
+    std::vector<char> bytes; // the line reader's, kept between files
+    const char* searched = nullptr;  // the span being searched
     OccurrenceTest::SeenLine seenLine; // in the span being searched
     std::size_t cursor = 0;          // the lines before it are dealt with
     std::uint64_t cursorLine = 1;    // the number of the line at cursor

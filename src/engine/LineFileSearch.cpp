@@ -1,138 +1,87 @@
 #include "engine/LineFileSearch.h"
 
-#include "engine/Utf16Lines.h"
+#include "engine/LineReader.h"
 
 #include <algorithm>
-#include <cerrno>
 #include <cstring>
 #include <functional>
-#include <string>
+#include <string_view>
 #include <utility>
-
-#include <unistd.h>
-
-namespace {
-
-ssize_t readAt(int fileHandle, char* buffer, std::size_t count, off_t offset)
-{
-    ssize_t bytesRead;
-    do {
-        bytesRead = pread(fileHandle, buffer, count, offset);
-    } while (bytesRead < 0 && errno == EINTR);
-    return bytesRead;
-}
-
-const char* findLineFeed(const char* from, const char* end)
-{
-    return static_cast<const char*>(std::memchr(from, '\n', end - from));
-}
-
-// A UTF-16 file is matched as the UTF-8 of its characters, whole lines at a time.
-bool utf16Matches(const LineFileSearch::SpanTest& holdsMatch, int fileHandle, Utf16Order order, std::size_t readSize,
-    const std::function<bool()>& mayGoOn)
-{
-    Utf16Lines lines(fileHandle, order, readSize, LineFileSearch::LongestLine);
-    for (std::string_view span; lines.next(span);) {
-        if (holdsMatch(span.data(), span.data() + span.size() - (span.back() == '\n')))
-            return true;
-        if (!mayGoOn())
-            return false;
-    }
-    return false;
-}
-
-} // namespace
 
 LineFileSearch::LineFileSearch(SpanTest test)
     : holdsMatch(std::move(test))
 {
 }
 
-// Each read starts at the first line not yet searched, so no line is searched twice and every
-// match is judged on its whole line, whatever the chunk size. A range that starts later owns
-// the lines that start from its begin on: it reads from the byte before, to see whether a line
-// starts right there.
-bool LineFileSearch::rangeMatches(FileScanner::FileRange range, char* buffer, std::size_t chunkSize,
-    const FileScanner& owner, const std::function<bool(FileScanner::FileRange&)>& learnSize)
+// A range that starts later owns the lines that start from its begin on: it reads from the
+// byte before, to see whether a line starts right there. A UTF-16 file is all the first range's.
+bool LineFileSearch::rangeMatches(FileScanner::FileRange range, std::size_t chunkSize, const FileScanner& owner,
+    const std::function<bool(FileScanner::FileRange&)>& learnSize)
+{
+    const bool matches = linesMatch(range, chunkSize, owner, [&](ssize_t got, std::size_t asked) {
+        return range.fileSize != FileScanner::UnknownSize || (got > 0 && static_cast<std::size_t>(got) < asked)
+            || learnSize(range);
+    });
+    // A long line grew the buffer; the next file starts with a chunk's worth again.
+    if (buffer.size() > 2 * (chunkSize + 1))
+        std::vector<char>().swap(buffer);
+    return matches;
+}
+
+// Each span holds whole lines, so every match is judged on its whole line, whatever the chunk
+// size; a long line's pieces are all its range's.
+bool LineFileSearch::linesMatch(FileScanner::FileRange& range, std::size_t chunkSize, const FileScanner& owner,
+    LineReader::ReadCheck check)
 {
     const auto mayGoOn = [&owner] { return !owner.keepGoing || owner.keepGoing(); };
-    std::size_t readSize = std::min(FileScanner::ChunkSize, chunkSize);
-    off_t offset = range.begin == 0 ? 0 : range.begin - 1;
-    bool atLineStart = range.begin == 0;
-    bool gathering = false; // a line longer than a chunk, held in longLine
-    std::string longLine;
-    for (;;) {
-        const ssize_t bytesRead = readAt(range.fileHandle, buffer, readSize, offset);
-        if (range.fileSize == FileScanner::UnknownSize
-            && (bytesRead <= 0 || static_cast<std::size_t>(bytesRead) == readSize) && !learnSize(range))
-            return false;
-        if (bytesRead < 0)
-            return false;
-        const auto count = static_cast<std::size_t>(bytesRead);
-        buffer[count] = '\0';
-        if (const auto order = offset == 0 ? Utf16::markedOrder({buffer, count}) : std::nullopt)
-            return utf16Matches(holdsMatch, range.fileHandle, *order, readSize, mayGoOn);
-        const bool endOfFile = count < readSize;
-        const char* const data = buffer;
-        const char* const dataEnd = buffer + count;
-        const char* lines = data;
-        const auto at = [&](const char* byte) { return offset + static_cast<off_t>(byte - data); };
-        if (!atLineStart || gathering) {
-            const char* const lineFeed = findLineFeed(data, dataEnd);
-            if (gathering)
-                longLine.append(data, lineFeed == nullptr ? dataEnd : lineFeed);
-            const bool lineGoesOn = lineFeed == nullptr && !endOfFile;
-            if (gathering && (!lineGoesOn || longLine.size() >= LongestLine)) {
-                if (holdsMatch(longLine.data(), longLine.data() + longLine.size()))
-                    return true;
-                longLine.clear();
-                gathering = lineGoesOn;
-            }
-            if (lineFeed == nullptr) {
-                if (endOfFile || !mayGoOn())
-                    return false;
-                offset += static_cast<off_t>(count);
-                continue;
-            }
-            gathering = false;
-            atLineStart = true;
-            lines = lineFeed + 1;
-            if (at(lines) >= range.end)
-                return false;
-        }
-        if (lines == dataEnd && endOfFile)
-            return false;
-        const char* lastLineFeed = endOfFile ? nullptr : static_cast<const char*>(memrchr(lines, '\n', dataEnd - lines));
-        if (!endOfFile && lastLineFeed == nullptr) {
-            // The line goes on past the chunk: read again from its start, or gather it.
-            if (lines == data) {
-                longLine.assign(data, dataEnd);
-                gathering = true;
-            }
-            offset = at(lines == data ? dataEnd : lines);
+    LineReader lines(buffer, std::min(FileScanner::ChunkSize, chunkSize), chunkSize, LongestLine);
+    lines.start(range.fileHandle, range.begin == 0 ? 0 : range.begin - 1, LineReader::End::AtShortRead, std::move(check));
+    bool skipping = range.begin != 0; // the line that goes on at the range's begin is another's
+    for (std::string_view span; lines.next(span);) {
+        const char* begin = span.data();
+        const char* const spanEnd = span.data() + span.size();
+        const bool endsLine = span.back() == '\n';
+        if (lines.utf16()) {
+            if (holdsMatch(begin, spanEnd - endsLine))
+                return true;
             if (!mayGoOn())
                 return false;
             continue;
         }
-        const char* linesEnd = endOfFile ? dataEnd - (count > 0 && dataEnd[-1] == '\n' && dataEnd - 1 >= lines) : lastLineFeed;
+        if (skipping) {
+            const char* const lineFeed = static_cast<const char*>(std::memchr(begin, '\n', span.size()));
+            if (lineFeed == nullptr) {
+                if (!mayGoOn())
+                    return false;
+                continue;
+            }
+            skipping = false;
+            begin = lineFeed + 1;
+            if (lines.offsetOf(begin) >= range.end)
+                return false;
+            if (begin == spanEnd)
+                continue;
+        }
+        const char* linesEnd = spanEnd - endsLine;
         // The lines from the range's end on are another's: the last one here ends at the first
         // line feed from the byte before the range's end.
-        bool last = endOfFile;
-        if (range.end != FileScanner::FileEnd && range.end - 1 < at(linesEnd)) {
-            const char* const lastLineFeedOfRange = findLineFeed(data + (range.end - 1 - offset), linesEnd);
-            if (lastLineFeedOfRange != nullptr)
-                linesEnd = lastLineFeedOfRange;
+        bool last = false;
+        if (endsLine && range.end != FileScanner::FileEnd && range.end - 1 < lines.offsetOf(linesEnd)) {
+            const char* const from = std::max(begin, linesEnd - (lines.offsetOf(linesEnd) - (range.end - 1)));
+            if (const void* lineFeed = std::memchr(from, '\n', linesEnd - from))
+                linesEnd = static_cast<const char*>(lineFeed);
             last = true;
         }
-        if (holdsMatch(lines, linesEnd))
+        if (holdsMatch(begin, linesEnd))
             return true;
         if (last || !mayGoOn())
             return false;
-        offset = at(lastLineFeed + 1);
-        readSize = std::max(readSize, std::min(2 * readSize, chunkSize));
-        if (owner.shareRest)
-            range.end = owner.shareRest({range.fileHandle, range.fileSize, offset, range.end});
-        if (offset >= range.end)
-            return false;
+        if (endsLine && owner.shareRest) {
+            const off_t next = lines.offsetOf(spanEnd);
+            range.end = owner.shareRest({range.fileHandle, range.fileSize, next, range.end});
+            if (next >= range.end)
+                return false;
+        }
     }
+    return false;
 }

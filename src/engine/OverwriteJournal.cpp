@@ -1,5 +1,6 @@
 #include "engine/OverwriteJournal.h"
 
+#include "engine/FileDescriptor.h"
 #include "engine/FileReplacement.h"
 #include "engine/ReadRetry.h"
 
@@ -29,24 +30,6 @@ constexpr std::size_t CopyChunk = 1 << 20;
 {
     throw std::system_error(errorNumber ? errorNumber : EIO, std::generic_category());
 }
-
-struct Descriptor {
-    int value;
-    explicit Descriptor(int value)
-        : value(value)
-    {
-    }
-    Descriptor(Descriptor&& other) noexcept
-        : value(std::exchange(other.value, -1))
-    {
-    }
-    Descriptor& operator=(Descriptor&&) = delete;
-    ~Descriptor()
-    {
-        if (value >= 0)
-            ::close(value);
-    }
-};
 
 std::string entryName(dev_t device, ino_t inode)
 {
@@ -150,20 +133,20 @@ std::optional<OverwriteJournal::Entry> parsedRecord(std::string_view text, off_t
 // An entry of the folder, opened for reading, with its record and where its content starts.
 struct OpenedEntry {
     OverwriteJournal::Entry entry;
-    Descriptor file{-1};
+    FileDescriptor file;
     off_t contentOffset = 0;
 };
 
 std::optional<OpenedEntry> openEntry(int folder, const std::string& name)
 {
     OpenedEntry opened;
-    opened.file.value = ::openat(folder, name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    opened.file.reset(::openat(folder, name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
     struct stat status {};
-    if (opened.file.value < 0 || ::fstat(opened.file.value, &status) != 0 || !S_ISREG(status.st_mode)
+    if (opened.file.get() < 0 || ::fstat(opened.file.get(), &status) != 0 || !S_ISREG(status.st_mode)
         || status.st_uid != ::geteuid())
         return std::nullopt;
     std::string head(LongestRecord, '\0');
-    const ssize_t got = readAt(opened.file.value, head.data(), head.size(), 0);
+    const ssize_t got = readAt(opened.file.get(), head.data(), head.size(), 0);
     if (got <= 0)
         return std::nullopt;
     head.resize(std::size_t(got));
@@ -180,12 +163,12 @@ std::optional<OpenedEntry> openEntry(int folder, const std::string& name)
 // that did not finish.
 bool isBeingWritten(const OverwriteJournal::Entry& entry)
 {
-    const Descriptor file{::open(entry.path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC)};
+    const FileDescriptor file{::open(entry.path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC)};
     struct stat status {};
-    if (file.value < 0 || ::fstat(file.value, &status) != 0 || status.st_dev != entry.device
+    if (file.get() < 0 || ::fstat(file.get(), &status) != 0 || status.st_dev != entry.device
         || status.st_ino != entry.inode)
         return false;
-    return ::flock(file.value, LOCK_SH | LOCK_NB) != 0 && errno == EWOULDBLOCK;
+    return ::flock(file.get(), LOCK_SH | LOCK_NB) != 0 && errno == EWOULDBLOCK;
 }
 
 timespec now()
@@ -263,28 +246,28 @@ int OverwriteJournal::openFolder(bool create) const
         fail(ENOENT);
     if (create)
         makeFolders(folder_);
-    Descriptor folder{::open(folder_.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC)};
-    if (folder.value < 0)
+    FileDescriptor folder{::open(folder_.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC)};
+    if (folder.get() < 0)
         fail(errno == ELOOP ? ENOTDIR : errno);
     struct stat status {};
-    if (::fstat(folder.value, &status) != 0)
+    if (::fstat(folder.get(), &status) != 0)
         fail(errno);
     // Another user's folder could hand us entries that write their content over our files.
     if (status.st_uid != ::geteuid())
         fail(EPERM);
-    if ((status.st_mode & 077) != 0 && ::fchmod(folder.value, 0700) != 0)
+    if ((status.st_mode & 077) != 0 && ::fchmod(folder.get(), 0700) != 0)
         fail(errno);
-    return std::exchange(folder.value, -1);
+    return folder.release();
 }
 
 OverwriteJournal::Entry OverwriteJournal::keep(int file, const struct stat& state, const std::string& path, off_t newSize)
 {
-    const Descriptor folder{openFolder(true)};
-    if (auto earlier = openEntry(folder.value, entryName(state.st_dev, state.st_ino));
+    const FileDescriptor folder{openFolder(true)};
+    if (auto earlier = openEntry(folder.get(), entryName(state.st_dev, state.st_ino));
         earlier && earlier->entry.device == state.st_dev && earlier->entry.inode == state.st_ino
         && examine(earlier->entry) == FileNow::AsLeft) {
         earlier->entry.newSize = newSize;
-        return store(folder.value, earlier->entry, earlier->file.value, earlier->contentOffset);
+        return store(folder.get(), earlier->entry, earlier->file.get(), earlier->contentOffset);
     }
     Entry entry;
     entry.path = std::filesystem::absolute(path).string();
@@ -293,7 +276,7 @@ OverwriteJournal::Entry OverwriteJournal::keep(int file, const struct stat& stat
     entry.size = state.st_size;
     entry.modified = state.st_mtim;
     entry.newSize = newSize;
-    return store(folder.value, std::move(entry), file, 0);
+    return store(folder.get(), std::move(entry), file, 0);
 }
 
 OverwriteJournal::Entry OverwriteJournal::store(int folder, Entry entry, int source, off_t sourceOffset)
@@ -321,9 +304,9 @@ void OverwriteJournal::forget(const Entry& entry) const
 {
     // The write it guarded is whole already; an entry that stays is dropped at the next start.
     try {
-        const Descriptor folder{openFolder(false)};
-        if (::unlinkat(folder.value, entry.name.c_str(), 0) == 0)
-            ::fsync(folder.value);
+        const FileDescriptor folder{openFolder(false)};
+        if (::unlinkat(folder.get(), entry.name.c_str(), 0) == 0)
+            ::fsync(folder.get());
     } catch (const std::system_error&) {
     }
 }
@@ -331,15 +314,15 @@ void OverwriteJournal::forget(const Entry& entry) const
 std::vector<OverwriteJournal::Entry> OverwriteJournal::entries() const
 {
     std::vector<Entry> found;
-    Descriptor folder{-1};
+    FileDescriptor folder;
     try {
-        folder.value = openFolder(false);
+        folder.reset(openFolder(false));
     } catch (const std::system_error& error) {
         if (error.code() == std::errc::no_such_file_or_directory)
             return found;
         throw;
     }
-    DIR* listing = ::fdopendir(::dup(folder.value));
+    DIR* listing = ::fdopendir(::dup(folder.get()));
     if (!listing)
         fail(errno);
     while (const dirent* item = ::readdir(listing)) {
@@ -347,7 +330,7 @@ std::vector<OverwriteJournal::Entry> OverwriteJournal::entries() const
         // FileReplacement's named temporaries hold entries not yet whole.
         if (!name.starts_with(EntryPrefix) || name.find('.') != std::string_view::npos)
             continue;
-        if (auto opened = openEntry(folder.value, std::string(name)); opened && !isBeingWritten(opened->entry))
+        if (auto opened = openEntry(folder.get(), std::string(name)); opened && !isBeingWritten(opened->entry))
             found.push_back(std::move(opened->entry));
     }
     ::closedir(listing);
@@ -358,13 +341,13 @@ std::vector<OverwriteJournal::Entry> OverwriteJournal::entries() const
 
 std::string OverwriteJournal::content(const Entry& entry) const
 {
-    const Descriptor folder{openFolder(false)};
-    auto opened = openEntry(folder.value, entry.name);
+    const FileDescriptor folder{openFolder(false)};
+    auto opened = openEntry(folder.get(), entry.name);
     if (!opened || opened->entry.device != entry.device || opened->entry.inode != entry.inode)
         fail(ENOENT);
     std::string bytes(std::size_t(entry.size), '\0');
     for (std::size_t done = 0; done < bytes.size();) {
-        const ssize_t got = readAt(opened->file.value, bytes.data() + done, bytes.size() - done,
+        const ssize_t got = readAt(opened->file.get(), bytes.data() + done, bytes.size() - done,
             opened->contentOffset + off_t(done));
         if (got < 0)
             fail(errno);
@@ -377,26 +360,26 @@ std::string OverwriteJournal::content(const Entry& entry) const
 
 OverwriteJournal::FileNow OverwriteJournal::examine(const Entry& entry) const
 {
-    const Descriptor file{::open(entry.path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC)};
+    const FileDescriptor file{::open(entry.path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC)};
     struct stat status {};
-    if (file.value < 0 || ::fstat(file.value, &status) != 0 || !S_ISREG(status.st_mode)
+    if (file.get() < 0 || ::fstat(file.get(), &status) != 0 || !S_ISREG(status.st_mode)
         || status.st_dev != entry.device || status.st_ino != entry.inode)
         return FileNow::ChangedSince;
     timespec latest = entry.written;
     latest.tv_sec += writeWindow(entry);
     if (isLater(status.st_mtim, latest))
         return FileNow::ChangedSince;
-    if (status.st_size == entry.size && hasContent(file.value, content(entry)))
+    if (status.st_size == entry.size && hasContent(file.get(), content(entry)))
         return FileNow::Whole;
     return FileNow::AsLeft;
 }
 
 OverwriteJournal::Entry OverwriteJournal::renew(const Entry& entry)
 {
-    const Descriptor folder{openFolder(false)};
-    auto opened = openEntry(folder.value, entry.name);
+    const FileDescriptor folder{openFolder(false)};
+    auto opened = openEntry(folder.get(), entry.name);
     if (!opened)
         fail(ENOENT);
     opened->entry.newSize = opened->entry.size;
-    return store(folder.value, opened->entry, opened->file.value, opened->contentOffset);
+    return store(folder.get(), opened->entry, opened->file.get(), opened->contentOffset);
 }

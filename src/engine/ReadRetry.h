@@ -2,12 +2,13 @@
 
 #include <cerrno>
 #include <cstddef>
+#include <string_view>
 
 #include <sys/types.h>
 #include <unistd.h>
 
-// Reads that a signal's arrival does not cut short: a handler set without SA_RESTART makes
-// read and pread fail with EINTR, which is no fault of the file.
+// The reads and writes of a file that a signal's arrival does not cut short: a handler set
+// without SA_RESTART makes them fail with EINTR, which is no fault of the file.
 
 inline ssize_t readAt(int fileHandle, char* buffer, std::size_t count, off_t offset)
 {
@@ -27,19 +28,51 @@ inline ssize_t readSome(int fileHandle, char* buffer, std::size_t count)
     return bytesRead;
 }
 
-// Writes all of count bytes at offset, going on after a signal or a short write; false with
-// errno set when a write fails (a full disk).
-inline bool writeAllAt(int fileHandle, const char* bytes, std::size_t count, off_t offset)
+// Reads all of count bytes at offset, going on after a short read; false when a read fails or
+// the file ends before.
+inline bool readAllAt(int fileHandle, char* buffer, std::size_t count, off_t offset)
 {
     while (count > 0) {
-        const ssize_t written = ::pwrite(fileHandle, bytes, count, offset);
+        const ssize_t bytesRead = readAt(fileHandle, buffer, count, offset);
+        if (bytesRead <= 0)
+            return false;
+        buffer += bytesRead;
+        count -= static_cast<std::size_t>(bytesRead);
+        offset += bytesRead;
+    }
+    return true;
+}
+
+// Writes all of the bytes at offset, going on after a signal or a short write; false with errno
+// set when a write fails (ENOSPC where one writes nothing).
+inline bool writeAllAt(int fileHandle, std::string_view bytes, off_t offset)
+{
+    while (!bytes.empty()) {
+        const ssize_t written = ::pwrite(fileHandle, bytes.data(), bytes.size(), offset);
         if (written < 0 && errno == EINTR)
             continue;
-        if (written <= 0)
+        if (written <= 0) {
+            errno = written == 0 ? ENOSPC : errno;
             return false;
-        bytes += written;
-        count -= static_cast<std::size_t>(written);
+        }
+        bytes.remove_prefix(static_cast<std::size_t>(written));
         offset += written;
+    }
+    return true;
+}
+
+// The same at the descriptor's own offset, for a file opened to append.
+inline bool writeAll(int fileHandle, std::string_view bytes)
+{
+    while (!bytes.empty()) {
+        const ssize_t written = ::write(fileHandle, bytes.data(), bytes.size());
+        if (written < 0 && errno == EINTR)
+            continue;
+        if (written <= 0) {
+            errno = written == 0 ? ENOSPC : errno;
+            return false;
+        }
+        bytes.remove_prefix(static_cast<std::size_t>(written));
     }
     return true;
 }

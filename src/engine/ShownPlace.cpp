@@ -109,7 +109,7 @@ std::optional<ShownPlace> ofBytes(int fileHandle, TextPlace place, ShownEncoding
     return shown;
 }
 
-// A UTF-16 file's lines are the engine's, read as its characters' UTF-8 (Utf16Lines): its
+// A UTF-16 file's lines are the engine's, read as its characters' UTF-8 (LineReader): its
 // columns are counted in them, and the file's bytes are two a code unit after the mark.
 std::optional<ShownPlace> ofUtf16(const std::string& path, TextPlace place)
 {

@@ -1,5 +1,8 @@
 #include "engine/Trash.h"
 
+#include "engine/FileDescriptor.h"
+#include "engine/ReadRetry.h"
+
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -30,54 +33,26 @@ std::error_code systemError(int code)
     return {code, std::generic_category()};
 }
 
-class Descriptor {
-public:
-    Descriptor() = default;
-    explicit Descriptor(int fd)
-        : fd(fd)
-    {
-    }
-    ~Descriptor()
-    {
-        if (fd >= 0)
-            ::close(fd);
-    }
-    Descriptor(Descriptor&& other) noexcept
-        : fd(std::exchange(other.fd, -1))
-    {
-    }
-    Descriptor& operator=(Descriptor&& other) noexcept
-    {
-        std::swap(fd, other.fd);
-        return *this;
-    }
-    int get() const { return fd; }
-    explicit operator bool() const { return fd >= 0; }
-
-private:
-    int fd = -1;
-};
-
 // A folder of the trash that only its user may own; made when missing, never through a link.
-Descriptor ownFolder(int parent, const char* name, uid_t user)
+FileDescriptor ownFolder(int parent, const char* name, uid_t user)
 {
     if (::mkdirat(parent, name, 0700) != 0 && errno != EEXIST)
-        return Descriptor();
-    Descriptor folder(::openat(parent, name, FolderFlags));
+        return FileDescriptor();
+    FileDescriptor folder(::openat(parent, name, FolderFlags));
     struct stat status {};
     if (!folder || ::fstat(folder.get(), &status) != 0 || status.st_uid != user)
-        return Descriptor();
+        return FileDescriptor();
     return folder;
 }
 
 // The files and info folders of a trash directory.
 struct TrashFolders {
-    Descriptor files;
-    Descriptor info;
+    FileDescriptor files;
+    FileDescriptor info;
     explicit operator bool() const { return files && info; }
 };
 
-TrashFolders foldersOf(const Descriptor& trash, uid_t user)
+TrashFolders foldersOf(const FileDescriptor& trash, uid_t user)
 {
     if (!trash)
         return {};
@@ -124,14 +99,14 @@ bool deviceOf(std::string path, dev_t& device)
 // .Trash-UID; a .Trash that is a link or not sticky is not used.
 TrashFolders volumeTrash(const std::string& top, uid_t user)
 {
-    const Descriptor topFolder(::open(top.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    const FileDescriptor topFolder(::open(top.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     if (!topFolder)
         return {};
     const std::string uid = std::to_string(user);
     struct stat shared {};
     if (::fstatat(topFolder.get(), ".Trash", &shared, AT_SYMLINK_NOFOLLOW) == 0 && S_ISDIR(shared.st_mode)
         && (shared.st_mode & S_ISVTX) != 0) {
-        const Descriptor sharedTrash(::openat(topFolder.get(), ".Trash", FolderFlags));
+        const FileDescriptor sharedTrash(::openat(topFolder.get(), ".Trash", FolderFlags));
         if (sharedTrash) {
             TrashFolders folders = foldersOf(ownFolder(sharedTrash.get(), uid.c_str(), user), user);
             if (folders)
@@ -207,20 +182,6 @@ std::string candidateName(const std::string& name, unsigned number)
     return name.substr(0, room) + suffix;
 }
 
-bool writeAll(int fd, const std::string& text)
-{
-    std::size_t done = 0;
-    while (done < text.size()) {
-        const ssize_t written = ::write(fd, text.data() + done, text.size() - done);
-        if (written < 0 && errno == EINTR)
-            continue;
-        if (written <= 0)
-            return false;
-        done += static_cast<std::size_t>(written);
-    }
-    return true;
-}
-
 } // namespace
 
 Trash::Trash(std::string homeTrash, uid_t user)
@@ -271,7 +232,7 @@ std::error_code Trash::take(int folder, const std::string& name, const std::stri
         const std::string inTrash = candidateName(name, number);
         const std::string infoName = inTrash + std::string(InfoSuffix);
         // The info file is made first and exclusively: it reserves the name in the trash.
-        const Descriptor infoFile(::openat(trash.info.get(), infoName.c_str(),
+        const FileDescriptor infoFile(::openat(trash.info.get(), infoName.c_str(),
             O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600));
         if (!infoFile && errno == EEXIST)
             continue;

@@ -1,5 +1,7 @@
 #include "print/CompletePdf.h"
 
+#include "engine/ReadRetry.h"
+
 #include <charconv>
 #include <string>
 #include <string_view>
@@ -10,17 +12,10 @@
 namespace {
 
 // Reads exactly size bytes at offset, or nothing.
-std::string readAt(int descriptor, off_t offset, std::size_t size)
+std::string bytesAt(int descriptor, off_t offset, std::size_t size)
 {
     std::string bytes(size, '\0');
-    std::size_t done = 0;
-    while (done < size) {
-        const auto count = ::pread(descriptor, bytes.data() + done, size - done, offset + static_cast<off_t>(done));
-        if (count <= 0)
-            return {};
-        done += static_cast<std::size_t>(count);
-    }
-    return bytes;
+    return readAllAt(descriptor, bytes.data(), size, offset) ? bytes : std::string();
 }
 
 std::string_view withoutLeadingBlanks(std::string_view text)
@@ -39,7 +34,7 @@ bool isCompletePdf(int descriptor)
         return false;
     constexpr off_t TailSize = 64;
     const off_t tailSize = status.st_size < TailSize ? status.st_size : TailSize;
-    const std::string tail = readAt(descriptor, status.st_size - tailSize, static_cast<std::size_t>(tailSize));
+    const std::string tail = bytesAt(descriptor, status.st_size - tailSize, static_cast<std::size_t>(tailSize));
     const std::size_t mark = tail.rfind("startxref");
     if (mark == std::string::npos)
         return false;
@@ -51,5 +46,5 @@ bool isCompletePdf(int descriptor)
     rest = withoutLeadingBlanks(rest.substr(static_cast<std::size_t>(end - rest.data())));
     if (!rest.starts_with("%%EOF") || !withoutLeadingBlanks(rest.substr(5)).empty())
         return false;
-    return readAt(descriptor, offset, 4) == "xref";
+    return bytesAt(descriptor, offset, 4) == "xref";
 }

@@ -113,7 +113,7 @@ bool HitSpool::Writer::flush(int spoolHandle)
     if (buffer.empty() || failed)
         return !failed;
     const off_t base = spool.spoolEnd.fetch_add(static_cast<off_t>(buffer.size()), std::memory_order_relaxed);
-    if (spoolHandle < 0 || !writeAllAt(spoolHandle, buffer.data(), buffer.size(), base)) {
+    if (spoolHandle < 0 || !writeAllAt(spoolHandle, {buffer.data(), buffer.size()}, base)) {
         failed = true;
         while (!records.empty() && records.back().firstSegment + records.back().segmentCount > writtenSegments)
             records.pop_back();

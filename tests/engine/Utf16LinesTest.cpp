@@ -1,6 +1,6 @@
 #include "engine/FileScanner.h"
 #include "engine/HitFinder.h"
-#include "engine/Utf16Lines.h"
+#include "engine/LineReader.h"
 
 #include "support/TemporaryDirectory.h"
 
@@ -87,7 +87,9 @@ TEST_P(Utf16LinesTest, GivesTheCharactersAsUtf8InWholeLines)
     const auto& [c, order, readSize] = GetParam();
     const int fileHandle = open(write("file", utf16(c.units, order, c.rawEnd)).c_str(), O_RDONLY | O_CLOEXEC);
     ASSERT_GE(fileHandle, 0);
-    Utf16Lines lines(fileHandle, order, readSize, LongestLine);
+    std::vector<char> buffer;
+    LineReader lines(buffer, readSize, readSize, LongestLine);
+    lines.startUtf16(fileHandle, order, LineReader::End::AtEmptyRead);
     std::vector<std::string> spans;
     for (std::string_view span; lines.next(span);)
         spans.emplace_back(span);

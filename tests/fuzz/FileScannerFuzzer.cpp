@@ -155,7 +155,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const auto content = input.substr(3 + textLength);
 
     // A file with a UTF-16 mark is searched as its characters, which the naive rules here do
-    // not model (the UTF-16 search's and Utf16Lines' tests do).
+    // not model (the UTF-16 search's and the line reader's tests do).
     if (content.starts_with("\xFF\xFE") || content.starts_with("\xFE\xFF"))
         return 0;
     if (!isPattern && !isAsciiText(text) && text.find('\n') != std::string_view::npos)
