@@ -8,7 +8,6 @@
 #include <QKeyEvent>
 #include <QPlainTextEdit>
 #include <QTextBlock>
-#include <QTextDocumentFragment>
 
 #include <optional>
 
@@ -172,7 +171,9 @@ void LineKeys::insertLines(const QString& text)
     if (!lines.contains(QLatin1Char('\n'))) {
         caret.insertText(lines);
     } else {
-        // One fragment, as the editor pastes, so that undo leaves the caret where it would.
+        // As text, not as a fragment as the editor pastes: Qt joins the undo steps of what is typed
+        // or deleted next to text by how it keeps the text, and that of a fragment joins them where
+        // a plain editor's typing does not.
         QTextBlock lineEnd = caret.block();
         while (lineEnd.next().isValid() && LinePieces::continuesLine(lineEnd.next()))
             lineEnd = lineEnd.next();
@@ -180,7 +181,7 @@ void LineKeys::insertLines(const QString& text)
         const bool piecesFollow = lineEnd != caret.block();
         const int firstBlock = caret.blockNumber();
         QTextBlockFormat broken = caret.blockFormat();
-        caret.insertFragment(QTextDocumentFragment::fromPlainText(lines));
+        caret.insertText(lines);
         // Every line put in ends as the line broken did; the last goes on with its pieces.
         QTextBlock block = editor.document()->findBlockByNumber(firstBlock);
         for (QTextCursor marking(block); block.isValid() && block.blockNumber() <= caret.blockNumber(); block = block.next()) {
