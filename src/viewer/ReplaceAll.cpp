@@ -22,8 +22,8 @@ constexpr int Steps = 1000;
 // All; a command that does nothing ends the block instead.
 class StepEnd : public QAbstractUndoItem {
 public:
-    void undo() override { }
-    void redo() override { }
+    void undo() override {}
+    void redo() override {}
 };
 
 // The progress dialog, and the turns of the event loop between the run's steps.

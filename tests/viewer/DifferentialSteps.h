@@ -75,8 +75,8 @@ inline void tripleClick(QPlainTextEdit& editor)
 }
 
 struct NoChange : QAbstractUndoItem {
-    void undo() override { }
-    void redo() override { }
+    void undo() override {}
+    void redo() override {}
 };
 
 // Replace All as the viewer does it, on the reference's raw text.

@@ -151,6 +151,8 @@ void EditorLinesTest::savedLinesEndAsTheyDid_data()
                 join(l, 1);
                 l[1].text.insert(end, "x");
             }},
+        // As in a plain editor, what is typed next joins the step that typed over the selection.
+        {"typed over lines, typed on, one undone", "C-Home Down End S-Down S-Down x y C-z", [](Lines&) {}},
         {"Replace All, typed, one undone", "ReplaceAll x C-z",
             [](Lines& l) {
                 for (Line& line : l)
