@@ -8,7 +8,6 @@
 #include <QKeyEvent>
 #include <QPlainTextEdit>
 #include <QTextBlock>
-#include <QTextDocumentFragment>
 
 #include <optional>
 
@@ -35,6 +34,7 @@ bool LineKeys::joinLines(const QKeyEvent* event)
     const int key = event->key();
     const auto removeSelection = [](QTextCursor& at) { at.removeSelectedText(); };
     std::function<void(QTextCursor&)> edit;
+    QString typedOver;
     if (spansBlocks) {
         if (event->matches(QKeySequence::Cut)) {
             editor.copy();
@@ -42,7 +42,8 @@ bool LineKeys::joinLines(const QKeyEvent* event)
         } else if (key == Qt::Key_Backspace || key == Qt::Key_Delete) {
             edit = removeSelection;
         } else if (typed) {
-            edit = [text](QTextCursor& at) { at.insertText(text); };
+            edit = removeSelection;
+            typedOver = text;
         }
     } else if (!caret.hasSelection() && caret.atBlockStart() && !caret.atStart()) {
         if (event->matches(QKeySequence::DeleteStartOfWord)) {
@@ -63,9 +64,19 @@ bool LineKeys::joinLines(const QKeyEvent* event)
             edit = [](QTextCursor& at) { at.deleteChar(); };
         }
     }
+    // A line separator of grouped lines goes as a line end does, in an undo step of its own
+    // which no character typed or deleted next to it joins.
+    const bool plain = !(event->modifiers() & ~(Qt::ShiftModifier | Qt::KeypadModifier));
+    if (!edit && grouped && !caret.hasSelection() && plain) {
+        const QTextDocument& text = *editor.document();
+        if (key == Qt::Key_Backspace && caret.position() > 0 && text.characterAt(caret.position() - 1) == QChar(LineSeparator))
+            edit = [](QTextCursor& at) { at.deletePreviousChar(); };
+        else if (key == Qt::Key_Delete && text.characterAt(caret.position()) == QChar(LineSeparator))
+            edit = [](QTextCursor& at) { at.deleteChar(); };
+    }
     if (!edit)
         return false;
-    joinWith(edit);
+    joinWith(edit, typedOver);
     return true;
 }
 
@@ -74,13 +85,15 @@ void LineKeys::removeSelection()
     joinWith([](QTextCursor& at) { at.removeSelectedText(); });
 }
 
-void LineKeys::joinWith(const std::function<void(QTextCursor&)>& edit)
+void LineKeys::joinWith(const std::function<void(QTextCursor&)>& edit, const QString& typed)
 {
     QTextCursor caret = editor.textCursor();
     LineJoin join(*editor.document(), caret.selectionStart() - 1, caret.selectionEnd() + 1);
     caret.beginEditBlock();
     edit(caret);
     join.finish(caret.position());
+    // Typed last, as a plain editor's step ends, so that what is typed next joins the step.
+    caret.insertText(typed);
     caret.endEditBlock();
     editor.setTextCursor(caret);
     editor.ensureCursorVisible();
@@ -95,7 +108,9 @@ bool LineKeys::moveInLine(const QKeyEvent* event)
     if (!toStart && !toEnd && !selectToStart && !selectToEnd)
         return false;
     QTextCursor caret = editor.textCursor();
-    const DocumentLines lines(*editor.document(), grouped);
+    // A line separator that is a character of the line still breaks the row it is on, as Qt lays
+    // it out: Home and End go to the ends of the row, as in a plain editor.
+    const DocumentLines lines(*editor.document(), true);
     const int target = toStart || selectToStart ? lines.lineStart(caret.position()) : lines.lineEnd(caret.position());
     caret.setPosition(target, selectToStart || selectToEnd ? QTextCursor::KeepAnchor : QTextCursor::MoveAnchor);
     editor.setTextCursor(caret);
@@ -156,7 +171,9 @@ void LineKeys::insertLines(const QString& text)
     if (!lines.contains(QLatin1Char('\n'))) {
         caret.insertText(lines);
     } else {
-        // One fragment, as the editor pastes, so that undo leaves the caret where it would.
+        // As text, not as a fragment as the editor pastes: Qt joins the undo steps of what is typed
+        // or deleted next to text by how it keeps the text, and that of a fragment joins them where
+        // a plain editor's typing does not.
         QTextBlock lineEnd = caret.block();
         while (lineEnd.next().isValid() && LinePieces::continuesLine(lineEnd.next()))
             lineEnd = lineEnd.next();
@@ -164,7 +181,7 @@ void LineKeys::insertLines(const QString& text)
         const bool piecesFollow = lineEnd != caret.block();
         const int firstBlock = caret.blockNumber();
         QTextBlockFormat broken = caret.blockFormat();
-        caret.insertFragment(QTextDocumentFragment::fromPlainText(lines));
+        caret.insertText(lines);
         // Every line put in ends as the line broken did; the last goes on with its pieces.
         QTextBlock block = editor.document()->findBlockByNumber(firstBlock);
         for (QTextCursor marking(block); block.isValid() && block.blockNumber() <= caret.blockNumber(); block = block.next()) {

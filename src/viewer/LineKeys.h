@@ -1,10 +1,11 @@
 #pragma once
 
+#include <QString>
+
 #include <functional>
 
 class QKeyEvent;
 class QPlainTextEdit;
-class QString;
 class QTextCursor;
 
 // What the viewer's editor does to lines, so that one line of the file is one line for every
@@ -14,7 +15,8 @@ class LineKeys {
 public:
     LineKeys(QPlainTextEdit& editor, bool grouped);
 
-    // Home and End go to the start and end of the line, Shift too.
+    // Home and End go to the start and end of the line, or of the row where a line separator
+    // that is a character of the line breaks it, Shift too.
     bool moveInLine(const QKeyEvent* event);
     // A key that removes line ends removes them here, as the editor would, and the joined line
     // ends as its last part did (see LineJoin), in one undo step. Other edits are left to the
@@ -37,7 +39,7 @@ public:
     void selectLine(int position);
 
 private:
-    void joinWith(const std::function<void(QTextCursor&)>& edit);
+    void joinWith(const std::function<void(QTextCursor&)>& edit, const QString& typed = {});
 
     QPlainTextEdit& editor;
     bool grouped;

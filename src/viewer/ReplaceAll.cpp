@@ -1,5 +1,6 @@
 #include "viewer/ReplaceAll.h"
 
+#include <QAbstractUndoItem>
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QPlainTextEdit>
@@ -15,6 +16,15 @@
 namespace {
 
 constexpr int Steps = 1000;
+
+// Qt joins text typed after an edit block to the block's last command when that one inserted
+// text just before the caret, so that one undo would take back the typing and the whole Replace
+// All; a command that does nothing ends the block instead.
+class StepEnd : public QAbstractUndoItem {
+public:
+    void undo() override {}
+    void redo() override {}
+};
 
 // The progress dialog, and the turns of the event loop between the run's steps.
 class Turns {
@@ -118,8 +128,11 @@ ReplaceAll::Outcome ReplaceAll::run(QPlainTextEdit& editor, EditorSearch& finder
             editing.joinPreviousEditBlock();
         }
     }
-    if (done == found.size())
-        editing.endEditBlock();
+    // A stopped run ended its edit block before the turn.
+    if (done < found.size())
+        editing.joinPreviousEditBlock();
+    editor.document()->appendUndoItem(new StepEnd);
+    editing.endEditBlock();
     QTextCursor after(editor.document());
     after.setPosition(caret);
     editor.setTextCursor(after);

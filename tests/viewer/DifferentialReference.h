@@ -76,6 +76,7 @@ public:
         edit.document()->clearUndoRedoStacks();
         known = rawText(*edit.document());
         history = {breakEnds};
+        formatsOnly = {false};
         QObject::connect(edit.document(), &QTextDocument::contentsChange, &edit, [this](int at, int removed, int added) {
             if (stepKind != StepKind::UndoOrRedo)
                 followChange(at, removed, added);
@@ -95,6 +96,16 @@ public:
     {
         stepKind = kind;
         step();
+        // Return on an empty line gives Qt's undo stack a state of its own, before the new line,
+        // where only the block's format is reset: one undo or redo that shows nothing would seem
+        // not to work, so it goes on through such a state.
+        for (int steps = -1; kind == StepKind::UndoOrRedo && steps != edit.document()->availableUndoSteps()
+             && formatsOnly.at(std::size_t(edit.document()->availableUndoSteps()));) {
+            steps = edit.document()->availableUndoSteps();
+            step();
+        }
+        if (kind != StepKind::UndoOrRedo)
+            formatsOnly.at(std::size_t(edit.document()->availableUndoSteps())) = false;
         stepKind = StepKind::Edit;
         if (kind == StepKind::UndoOrRedo) {
             known = rawText(*edit.document());
@@ -136,17 +147,21 @@ private:
             breakEnds.erase(breakEnds.begin() + qsizetype(first), breakEnds.begin() + qsizetype(kept));
             breakEnds.insert(breakEnds.begin() + qsizetype(first), breaks(now, at, added), splitEnd);
         }
+        const bool sameText = known == now;
         known = now;
         // The undo stack counts Qt's commands, and some steps make two (overwriting: a delete and
         // an insert), each of which an undo may reach; one that only changes formats counts too.
         history.resize(std::size_t(edit.document()->availableUndoSteps()) + 1);
         history.back() = breakEnds;
+        formatsOnly.resize(history.size());
+        formatsOnly.back() = sameText;
     }
 
     std::vector<QByteArray> breakEnds;
     QByteArray usualEnd = "\n";
     QString known;                                // the raw text before the change being followed
     std::vector<std::vector<QByteArray>> history; // breakEnds at each state of the undo stack
+    std::vector<bool> formatsOnly;                // a state inside a step that changed no text
     StepKind stepKind = StepKind::Edit;
 };
 

@@ -2,6 +2,7 @@
 
 #include "viewer/TextFileEditor.h"
 
+#include <QAbstractUndoItem>
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QKeySequence>
@@ -73,6 +74,11 @@ inline void tripleClick(QPlainTextEdit& editor)
     QTest::mouseClick(editor.viewport(), Qt::LeftButton, Qt::NoModifier, at);
 }
 
+struct NoChange : QAbstractUndoItem {
+    void undo() override {}
+    void redo() override {}
+};
+
 // Replace All as the viewer does it, on the reference's raw text.
 inline void replaceAll(QPlainTextEdit& editor, const QString& text, const QString& replacement)
 {
@@ -95,6 +101,9 @@ inline void replaceAll(QPlainTextEdit& editor, const QString& text, const QStrin
         editing.setPosition(*at + int(text.size()), QTextCursor::KeepAnchor);
         editing.insertText(replacement);
     }
+    // Replace All is a step of its own: the text typed after it does not join it, as it would
+    // join a step that ends with text inserted before the caret.
+    editor.document()->appendUndoItem(new NoChange);
     editing.endEditBlock();
     QTextCursor after(editor.document());
     after.setPosition(found.back() + int(found.size() - 1) * int(replacement.size() - text.size()) + int(replacement.size()));

@@ -308,25 +308,16 @@ struct KnownFault {
 
 std::vector<KnownFault> knownFaults()
 {
-    const auto pastesLineSeparator = [](const std::vector<Step>& steps) {
-        return std::any_of(steps.begin(), steps.end(), [](const Step& step) {
-            return step.kind == Step::Kind::Paste && step.text.contains(LineSeparator);
-        });
-    };
-    const auto endsWith = [](const std::vector<Step>& steps, QKeyCombination key) {
-        return !steps.empty() && steps.back().kind == Step::Kind::Key && steps.back().key == key;
-    };
     return {
-        {"Home and End go to the ends of a line that holds U+2028, not of the row it ends",
-            [=](const QString& kind, const std::vector<Step>& steps, const QString&) {
-                const bool holdsLineSeparator = kind == QStringLiteral("u2028 as a character")
-                    || (kind == QStringLiteral("mixed") && pastesLineSeparator(steps));
-                return holdsLineSeparator && !steps.empty() && steps.back().kind == Step::Kind::Key
-                    && (steps.back().key.key() == Qt::Key_Home || steps.back().key.key() == Qt::Key_End);
-            }},
-        {"one undo takes back more than the last edit",
-            [=](const QString&, const std::vector<Step>& steps, const QString& difference) {
-                return endsWith(steps, QKeyCombination(Qt::ControlModifier, Qt::Key_Z)) && difference.contains(QStringLiteral(": text "));
+        // Which is right is open: the rule that a line the user made ends as the line it was split
+        // from gives the viewer's; the reference, told a change that leaves the text as it was,
+        // keeps the ends as they were.
+        {"a line end typed or pasted over a selected line end of a mixed file takes the next line's end",
+            [](const QString& kind, const std::vector<Step>& steps, const QString& difference) {
+                const bool breaks = !steps.empty()
+                    && (steps.back().kind == Step::Kind::Paste || steps.back().kind == Step::Kind::PasteCopied
+                        || (steps.back().kind == Step::Kind::Key && steps.back().key.key() == Qt::Key_Return));
+                return kind == QStringLiteral("mixed") && breaks && difference.startsWith(QStringLiteral("saved bytes"));
             }},
         // Where it shows depends on the fonts: how much of the last line a page shows.
         {"a page key lands a line apart from a bare editor's",

@@ -53,7 +53,8 @@ Lines makeLines(int count, const QList<QByteArray>& ends, int longLine = 0)
 }
 
 // Keys as words: C-, S- for Ctrl and Shift, named keys, NextBlock to put the caret at the next
-// block's start (a long line's next piece), MenuDelete for Edit, Delete, anything else typed.
+// block's start (a long line's next piece), MenuDelete for Edit, Delete, ReplaceAll for Replace
+// All of "beta" by "B" from the top, anything else typed.
 void press(TextFileEditor& editor, const QString& keys)
 {
     static const QHash<QString, Qt::Key> named{{"Home", Qt::Key_Home}, {"End", Qt::Key_End}, {"Up", Qt::Key_Up},
@@ -63,6 +64,10 @@ void press(TextFileEditor& editor, const QString& keys)
     for (QString word : keys.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
         if (word == QLatin1String("MenuDelete")) {
             editor.deleteSelection();
+            continue;
+        }
+        if (word == QLatin1String("ReplaceAll")) {
+            editor.replace(QStringLiteral("beta"), QStringLiteral("B"), SearchChoices{true, false, true, false}, true);
             continue;
         }
         if (word == QLatin1String("NextBlock")) {
@@ -94,6 +99,8 @@ private slots:
     void tripleClickSelectsOneLine_data();
     void tripleClickSelectsOneLine();
     void hitLineCountsOnlyLineEnds();
+    void homeAndEndKeepToTheRowOfALineSeparator_data();
+    void homeAndEndKeepToTheRowOfALineSeparator();
 
 private:
     QTemporaryDir dir;
@@ -134,6 +141,23 @@ void EditorLinesTest::savedLinesEndAsTheyDid_data()
         {"Delete at a line end, undone and done again", "C-Home Down End Del C-z C-S-z",
             [join](Lines& l) { join(l, 1); }},
         {"Backspace at a line start, undone", "C-Home Down Down Home Bksp C-z", [](Lines&) {}},
+        {"two Backspaces from a line start, one undone", "C-Home Down Down Home Bksp Bksp C-z",
+            [join](Lines& l) { join(l, 1); }},
+        {"two Deletes from a line end, one undone", "C-Home Down End Del Del C-z", [join](Lines& l) { join(l, 1); }},
+        {"Delete at a line end, typed, undone twice", "C-Home Down End Del x C-z C-z", [](Lines&) {}},
+        {"Delete at a line end, typed, undone twice and redone twice", "C-Home Down End Del x C-z C-z C-S-z C-S-z",
+            [join](Lines& l) {
+                const qsizetype end = l[1].text.size();
+                join(l, 1);
+                l[1].text.insert(end, "x");
+            }},
+        // As in a plain editor, what is typed next joins the step that typed over the selection.
+        {"typed over lines, typed on, one undone", "C-Home Down End S-Down S-Down x y C-z", [](Lines&) {}},
+        {"Replace All, typed, one undone", "ReplaceAll x C-z",
+            [](Lines& l) {
+                for (Line& line : l)
+                    line.text.replace("beta", "B");
+            }},
         {"two whole lines deleted", "C-Home Down S-Down S-Down Del",
             [](Lines& l) { l.erase(l.begin() + 1, l.begin() + 3); }},
         {"lines deleted from a line's end", "C-Home Down End S-Down S-Down Del",
@@ -246,6 +270,33 @@ void EditorLinesTest::hitLineCountsOnlyLineEnds()
     editor.open();
     editor.selectPlace(ShownPlace{2, 0, 6});
     QCOMPARE(editor.textCursor().selectedText(), QStringLiteral("needle"));
+}
+
+void EditorLinesTest::homeAndEndKeepToTheRowOfALineSeparator_data()
+{
+    QTest::addColumn<QString>("keys");
+    QTest::addColumn<QString>("saved");
+    QTest::newRow("End on the first row") << "End Q" << QStringLiteral("aQ\u2028bc\nnext\n");
+    QTest::newRow("Home on the second row") << "Down End Home Q" << QStringLiteral("a\u2028Qbc\nnext\n");
+    QTest::newRow("Shift+Home from the first row's end") << "End S-Home Del" << QStringLiteral("\u2028bc\nnext\n");
+    QTest::newRow("Shift+End from the second row's start") << "Down Home S-End Del" << QStringLiteral("a\u2028\nnext\n");
+}
+
+// A file that holds U+2028 as a character of a line, which Qt lays out as two rows.
+void EditorLinesTest::homeAndEndKeepToTheRowOfALineSeparator()
+{
+    QFETCH(QString, keys);
+    QFETCH(QString, saved);
+    write("rows.txt", QStringLiteral("a\u2028bc\nnext\n").toUtf8());
+    TextFileEditor editor;
+    editor.resize(500, 400);
+    editor.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&editor));
+    editor.setFileName(bytesPath("rows.txt"));
+    editor.open();
+    press(editor, keys);
+    editor.saveTo(bytesPath("rows.txt"));
+    QCOMPARE(QString::fromUtf8(read("rows.txt")), saved);
 }
 
 QTEST_MAIN(EditorLinesTest)
