@@ -10,6 +10,7 @@
 #include <QTextBlock>
 
 #include <optional>
+#include <vector>
 
 namespace {
 
@@ -154,6 +155,24 @@ LineKeys::Outcome LineKeys::editInLine(const QKeyEvent* event)
     return Outcome::NotMine;
 }
 
+bool LineKeys::holdsAlready(const QTextCursor& caret, const QString& lines) const
+{
+    if (!caret.hasSelection() || !lines.contains(QLatin1Char('\n')))
+        return false;
+    const QTextDocument& document = *editor.document();
+    // A piece's break shows as a line's but is none.
+    for (QTextBlock block = document.findBlock(caret.selectionStart()).next();
+         block.isValid() && block.position() <= caret.selectionEnd(); block = block.next()) {
+        if (LinePieces::continuesLine(block))
+            return false;
+    }
+    QString selected = caret.selectedText();
+    selected.replace(QChar(QChar::ParagraphSeparator), QLatin1Char('\n'));
+    if (grouped)
+        selected.replace(QChar(LineSeparator), QLatin1Char('\n'));
+    return selected == lines;
+}
+
 void LineKeys::insertLines(const QString& text)
 {
     QString lines = text;
@@ -162,6 +181,15 @@ void LineKeys::insertLines(const QString& text)
     if (grouped)
         lines.replace(QChar(LineSeparator), QLatin1Char('\n'));
     QTextCursor caret = editor.textCursor();
+    // Lines put over the same lines change nothing, not even where a line's end was; the undo
+    // step is made all the same, as a plain editor makes it.
+    std::vector<QTextBlockFormat> kept;
+    if (holdsAlready(caret, lines)) {
+        for (QTextBlock block = editor.document()->findBlock(caret.selectionStart());
+             block.isValid() && block.position() <= caret.selectionEnd(); block = block.next())
+            kept.push_back(block.blockFormat());
+    }
+    const int firstKept = editor.document()->findBlock(caret.selectionStart()).blockNumber();
     caret.beginEditBlock();
     if (caret.hasSelection()) {
         LineJoin join(*editor.document(), caret.selectionStart(), caret.selectionEnd());
@@ -190,6 +218,11 @@ void LineKeys::insertLines(const QString& text)
             marking.setPosition(block.position());
             marking.setBlockFormat(format);
         }
+    }
+    QTextCursor restoring(editor.document()->findBlockByNumber(firstKept));
+    for (const QTextBlockFormat& format : kept) {
+        restoring.setBlockFormat(format);
+        restoring.movePosition(QTextCursor::NextBlock);
     }
     caret.endEditBlock();
     editor.setTextCursor(caret);

@@ -40,6 +40,7 @@ public:
 
 private:
     void joinWith(const std::function<void(QTextCursor&)>& edit, const QString& typed = {});
+    bool holdsAlready(const QTextCursor& caret, const QString& lines) const;
 
     QPlainTextEdit& editor;
     bool grouped;

@@ -309,16 +309,6 @@ struct KnownFault {
 std::vector<KnownFault> knownFaults()
 {
     return {
-        // Which is right is open: the rule that a line the user made ends as the line it was split
-        // from gives the viewer's; the reference, told a change that leaves the text as it was,
-        // keeps the ends as they were.
-        {"a line end typed or pasted over a selected line end of a mixed file takes the next line's end",
-            [](const QString& kind, const std::vector<Step>& steps, const QString& difference) {
-                const bool breaks = !steps.empty()
-                    && (steps.back().kind == Step::Kind::Paste || steps.back().kind == Step::Kind::PasteCopied
-                        || (steps.back().kind == Step::Kind::Key && steps.back().key.key() == Qt::Key_Return));
-                return kind == QStringLiteral("mixed") && breaks && difference.startsWith(QStringLiteral("saved bytes"));
-            }},
         // Where it shows depends on the fonts: how much of the last line a page shows.
         {"a page key lands a line apart from a bare editor's",
             [](const QString&, const std::vector<Step>& steps, const QString& difference) {
