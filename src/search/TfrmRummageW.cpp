@@ -116,7 +116,7 @@ void TfrmRummageW::FormCreate(const BufferAllocator& allocator)
     ui->ListBox1->setEnabled(false);
     UpdateListControls(true);
 
-    const MainWindowSettings stored = MainWindowSettings::read(IniFile(IniFileName));
+    const MainWindowSettings stored = MainWindowSettings::read(IniFile(IniFileName).read());
     fillFileTypes(stored.FileMaskIndex);
     ui->cmbText->setEditText(QString::fromStdString(stored.SearchText));
     HistorySize = stored.HistorySize;
@@ -345,7 +345,7 @@ void TfrmRummageW::btnDeleteFileClick()
     if (!isIdle())
         return;
     // The file list shows the chosen directory as it is, without the files just deleted.
-    const std::optional<Trash> trash = DeleteToTrashSetting::read(IniFile(IniFileName))
+    const std::optional<Trash> trash = DeleteToTrashSetting::read(IniFile(IniFileName).read())
         ? std::optional<Trash>(Trash::ofUser())
         : std::nullopt;
     if (listCommands->btnDeleteFileClick(search->startDirectory(), trash ? &*trash : nullptr))
