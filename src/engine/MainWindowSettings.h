@@ -28,6 +28,8 @@ struct MainWindowSettings {
     // Only read: a user who wants another number of threads writes it into the file.
     int SearchThreads = OptionsSection::SearchThreads.defaultValue;
 
+    bool operator==(const MainWindowSettings&) const = default;
+
     // The start-up keys.
     static MainWindowSettings read(const IniContents& stored);
     // The exit keys, in their order, as one replacement of the file; the options dialog's keys

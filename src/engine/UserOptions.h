@@ -15,6 +15,8 @@ struct UserOptions {
     bool SaveWindowPos = OptionsSection::SaveWindowPos.defaultValue;
     std::string FontName = std::string(OptionsSection::FontName.defaultValue);
 
+    bool operator==(const UserOptions&) const = default;
+
     static UserOptions read(const IniContents& stored);
     // The four keys in this order, for one replacement of the file.
     void addTo(IniBatch& batch) const;
