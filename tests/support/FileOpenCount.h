@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cerrno>
+#include <cstdint>
 #include <string>
 #include <system_error>
 
@@ -14,7 +15,10 @@ public:
     explicit FileOpenCount(const std::string& path)
         : descriptor(::inotify_init1(IN_NONBLOCK | IN_CLOEXEC))
     {
-        if (descriptor < 0 || ::inotify_add_watch(descriptor, path.c_str(), IN_OPEN) < 0)
+        // The kernel folds an event into the same one unread before it: the closes between the
+        // opens keep each open an event of its own.
+        constexpr std::uint32_t Watched = IN_OPEN | IN_CLOSE_NOWRITE | IN_CLOSE_WRITE;
+        if (descriptor < 0 || ::inotify_add_watch(descriptor, path.c_str(), Watched) < 0)
             throw std::system_error(errno, std::generic_category(), "watch " + path);
     }
     ~FileOpenCount() { ::close(descriptor); }
