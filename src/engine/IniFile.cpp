@@ -174,29 +174,6 @@ IniContents IniFile::read() const
     return IniContents(readRegularFile(fileName_).value_or(std::string()));
 }
 
-std::string IniFile::readString(std::string_view section, std::string_view key,
-                                std::string_view defaultValue) const
-{
-    return read().readString(section, key, defaultValue);
-}
-
-std::string IniFile::readPath(std::string_view section, std::string_view key,
-                              std::string_view defaultValue) const
-{
-    return read().readPath(section, key, defaultValue);
-}
-
-std::int32_t IniFile::readInteger(std::string_view section, std::string_view key,
-                                  std::int32_t defaultValue) const
-{
-    return read().readInteger(section, key, defaultValue);
-}
-
-bool IniFile::readBool(std::string_view section, std::string_view key, bool defaultValue) const
-{
-    return read().readBool(section, key, defaultValue);
-}
-
 void IniFile::writeString(std::string_view section, std::string_view key, std::string_view value)
 {
     write(IniBatch().writeString(section, key, value));

@@ -25,17 +25,6 @@ public:
     // The whole file in one read, for every key a window or dialog reads at one moment.
     IniContents read() const;
 
-    // One key, reading the whole file for it. Cut to 255 characters, the limit of every text
-    // field that holds a value.
-    std::string readString(std::string_view section, std::string_view key,
-                           std::string_view defaultValue) const;
-    // Never cut: a path keeps all its characters.
-    std::string readPath(std::string_view section, std::string_view key,
-                         std::string_view defaultValue) const;
-    std::int32_t readInteger(std::string_view section, std::string_view key,
-                             std::int32_t defaultValue) const;
-    bool readBool(std::string_view section, std::string_view key, bool defaultValue) const;
-
     void writeString(std::string_view section, std::string_view key, std::string_view value);
     void writeInteger(std::string_view section, std::string_view key, std::int32_t value);
     void writeBool(std::string_view section, std::string_view key, bool value);
