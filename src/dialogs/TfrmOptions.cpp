@@ -4,7 +4,7 @@
 #include "engine/IniBatch.h"
 #include "engine/IniFile.h"
 #include "engine/IniWriteError.h"
-#include "engine/MainWindowSettings.h"
+#include "engine/UserOptions.h"
 #include "ui_TfrmOptions.h"
 #include "widgets/DesignedLook.h"
 #include "widgets/HintSwitch.h"
@@ -22,9 +22,8 @@ constexpr int ClientWidth = 363;
 constexpr int ClientHeight = 194;
 constexpr int FormPixelSize = 13;
 constexpr int HistoryTextLength = 2;
-const char* const Section = "Options";
 // The "factory" options are the main window's first-start values.
-const MainWindowSettings Factory;
+const UserOptions Factory;
 const QString FormFontName = QStringLiteral("Arial");
 
 } // namespace
@@ -63,22 +62,20 @@ TfrmOptions::~TfrmOptions() = default;
 
 void TfrmOptions::FormCreate()
 {
-    const IniFile ini(iniFileName);
-    ui->spnHistoryListSize->setValue(ini.readInteger(Section, "HistoryListSize", Factory.HistorySize));
-    ui->chkConfirmRemove->setChecked(ini.readBool(Section, "RemoveConfirm", Factory.RemoveConfirm));
-    choosePlacement(ini.readBool(Section, "SaveWindowPos", Factory.SaveWindowPos));
-    setFontName(QString::fromStdString(ini.readString(Section, "FontName", Factory.FontName)));
+    showOptions(UserOptions::read(IniFile(iniFileName).read()));
     okPressed = false;
 }
 
 void TfrmOptions::btnOKClick()
 {
-    // The four keys in their order, as one replacement of the file: all of them or none.
+    // The four keys as one replacement of the file: all of them or none.
+    UserOptions chosen;
+    chosen.HistoryListSize = HistoryListSize();
+    chosen.RemoveConfirm = ui->chkConfirmRemove->isChecked();
+    chosen.SaveWindowPos = ui->rbSaveWindow->isChecked();
+    chosen.FontName = FontName().toStdString();
     IniBatch batch;
-    batch.writeInteger(Section, "HistoryListSize", HistoryListSize())
-        .writeBool(Section, "RemoveConfirm", ui->chkConfirmRemove->isChecked())
-        .writeBool(Section, "SaveWindowPos", ui->rbSaveWindow->isChecked())
-        .writeString(Section, "FontName", FontName().toStdString());
+    chosen.addTo(batch);
     try {
         IniFile(iniFileName).write(batch);
     } catch (const IniWriteError& error) {
@@ -97,10 +94,15 @@ void TfrmOptions::btnCancelClick()
 
 void TfrmOptions::btnDefaultsClick()
 {
-    ui->spnHistoryListSize->setValue(Factory.HistorySize);
-    ui->chkConfirmRemove->setChecked(Factory.RemoveConfirm);
-    choosePlacement(Factory.SaveWindowPos);
-    setFontName(QString::fromStdString(Factory.FontName));
+    showOptions(Factory);
+}
+
+void TfrmOptions::showOptions(const UserOptions& options)
+{
+    ui->spnHistoryListSize->setValue(options.HistoryListSize);
+    ui->chkConfirmRemove->setChecked(options.RemoveConfirm);
+    choosePlacement(options.SaveWindowPos);
+    setFontName(QString::fromStdString(options.FontName));
 }
 
 void TfrmOptions::btnChangeClick()

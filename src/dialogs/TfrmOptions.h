@@ -10,6 +10,7 @@
 class HintSwitch;
 class MessageBoxes;
 class QFontDialog;
+struct UserOptions;
 namespace Ui {
 class TfrmOptions;
 }
@@ -39,6 +40,7 @@ private:
     void btnCancelClick();
     void btnDefaultsClick();
     void btnChangeClick();
+    void showOptions(const UserOptions& options);
     void choosePlacement(bool saveWindowPos);
     void setFontName(const QString& name);
 

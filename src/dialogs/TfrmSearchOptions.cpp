@@ -87,8 +87,8 @@ TfrmSearchOptions::TfrmSearchOptions(std::string iniFileName, bool showHints, Me
     build();
     hints = new HintSwitch(this);
     hints->setOn(showHints);
-    const IniFile ini(this->iniFileName);
-    showOptions(SearchOptions::read(ini), DeleteToTrashSetting::read(ini));
+    const IniContents stored = IniFile(this->iniFileName).read();
+    showOptions(SearchOptions::read(stored), DeleteToTrashSetting::read(stored));
     centreOnScreen(*this);
 }
 

@@ -1,18 +1,19 @@
 #include "engine/DeleteToTrashSetting.h"
 
 #include "engine/IniBatch.h"
-#include "engine/IniFile.h"
+#include "engine/IniContents.h"
+#include "engine/SettingsSchema.h"
 
 namespace DeleteToTrashSetting {
 
-bool read(const IniFile& ini)
+bool read(const IniContents& stored)
 {
-    return ini.readBool(Section, Key, false);
+    return stored.read(SearchOptionsSection::DeleteToTrash);
 }
 
 void write(IniBatch& batch, bool on)
 {
-    batch.writeBool(Section, Key, on);
+    batch.writeBool(SearchOptionsSection::DeleteToTrash, on);
 }
 
 } // namespace DeleteToTrashSetting

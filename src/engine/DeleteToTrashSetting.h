@@ -1,16 +1,13 @@
 #pragma once
 
 class IniBatch;
-class IniFile;
+class IniContents;
 
 // Whether Delete moves files to the desktop's trash instead of deleting them for good: the key
 // DeleteToTrash of the section SearchOptions, off unless set.
 namespace DeleteToTrashSetting {
 
-inline constexpr const char* Section = "SearchOptions";
-inline constexpr const char* Key = "DeleteToTrash";
-
-bool read(const IniFile& ini);
+bool read(const IniContents& stored);
 void write(IniBatch& batch, bool on);
 
 } // namespace DeleteToTrashSetting

@@ -17,3 +17,18 @@ IniBatch& IniBatch::writeBool(std::string_view section, std::string_view key, bo
 {
     return writeString(section, key, value ? "1" : "0");
 }
+
+IniBatch& IniBatch::writeString(const SettingKey& key, std::string_view value)
+{
+    return writeString(key.section, key.name, value);
+}
+
+IniBatch& IniBatch::writeInteger(const SettingKey& key, std::int32_t value)
+{
+    return writeInteger(key.section, key.name, value);
+}
+
+IniBatch& IniBatch::writeBool(const SettingKey& key, bool value)
+{
+    return writeBool(key.section, key.name, value);
+}

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/SettingsSchema.h"
+
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -21,6 +23,9 @@ public:
     IniBatch& writeString(std::string_view section, std::string_view key, std::string_view value);
     IniBatch& writeInteger(std::string_view section, std::string_view key, std::int32_t value);
     IniBatch& writeBool(std::string_view section, std::string_view key, bool value);
+    IniBatch& writeString(const SettingKey& key, std::string_view value);
+    IniBatch& writeInteger(const SettingKey& key, std::int32_t value);
+    IniBatch& writeBool(const SettingKey& key, bool value);
 
     const std::vector<IniEntry>& entries() const { return written; }
 

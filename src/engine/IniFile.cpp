@@ -3,13 +3,12 @@
 #include "engine/Ascii.h"
 #include "engine/FileReplacement.h"
 #include "engine/IniBatch.h"
+#include "engine/IniSyntax.h"
 #include "engine/IniWriteError.h"
 #include "engine/PathUtils.h"
 #include "engine/RegularFile.h"
-#include "engine/TextLimit.h"
 
 #include <cerrno>
-#include <charconv>
 #include <cstdlib>
 #include <optional>
 #include <system_error>
@@ -21,46 +20,9 @@
 namespace {
 
 constexpr auto npos = std::string_view::npos;
-
-bool isBlank(char character)
-{
-    return character == ' ' || character == '\t';
-}
-
-std::string_view trimBlanks(std::string_view text)
-{
-    while (!text.empty() && isBlank(text.front()))
-        text.remove_prefix(1);
-    while (!text.empty() && isBlank(text.back()))
-        text.remove_suffix(1);
-    return text;
-}
-
-// One line of the text: [begin, contentEnd) holds it without its line end, end is past the end.
-struct Line {
-    std::size_t begin = 0;
-    std::size_t contentEnd = 0;
-    std::size_t end = 0;
-};
-
-Line lineAt(std::string_view text, std::size_t begin)
-{
-    const auto newline = text.find('\n', begin);
-    Line line{begin, newline == npos ? text.size() : newline,
-              newline == npos ? text.size() : newline + 1};
-    if (line.contentEnd > begin && text[line.contentEnd - 1] == '\r')
-        --line.contentEnd;
-    return line;
-}
-
-// The name of a "[name]" line; any other line is no section line.
-std::optional<std::string_view> sectionName(std::string_view content)
-{
-    const auto trimmed = trimBlanks(content);
-    if (trimmed.size() < 2 || trimmed.front() != '[' || trimmed.back() != ']')
-        return std::nullopt;
-    return trimBlanks(trimmed.substr(1, trimmed.size() - 2));
-}
+using IniSyntax::isBlank;
+using IniSyntax::isQuoted;
+using IniSyntax::trimBlanks;
 
 // Where one key stands in the text, as far as a read or a write needs to know. Only the first
 // section of the name counts, and in it only the first line of the key.
@@ -76,10 +38,10 @@ KeyPlace locateKey(std::string_view text, std::string_view section, std::string_
 {
     KeyPlace place;
     for (std::size_t begin = 0; begin < text.size();) {
-        const auto line = lineAt(text, begin);
+        const auto line = IniSyntax::lineAt(text, begin);
         begin = line.end;
         const auto content = text.substr(line.begin, line.contentEnd - line.begin);
-        if (const auto name = sectionName(content)) {
+        if (const auto name = IniSyntax::sectionName(content)) {
             if (place.hasSection)
                 break;
             if (equalsIgnoringCase(*name, section)) {
@@ -101,49 +63,6 @@ KeyPlace locateKey(std::string_view text, std::string_view section, std::string_
         place.valueEnd = line.contentEnd;
     }
     return place;
-}
-
-bool isQuoted(std::string_view value)
-{
-    return value.size() >= 2 && value.front() == '"' && value.back() == '"';
-}
-
-std::optional<std::string_view> findValue(std::string_view text, std::string_view section,
-                                          std::string_view key)
-{
-    const auto place = locateKey(text, section, key);
-    if (!place.valueBegin)
-        return std::nullopt;
-    auto value = text.substr(*place.valueBegin, place.valueEnd - *place.valueBegin);
-    if (isQuoted(value))
-        value = value.substr(1, value.size() - 2);
-    return value;
-}
-
-std::optional<std::int32_t> parseInteger(std::string_view text)
-{
-    text = trimBlanks(text);
-    std::uint32_t pattern = 0;
-    if (text.size() > 2 && text[0] == '0' && (text[1] == 'x' || text[1] == 'X')) {
-        const auto digits = text.substr(2);
-        if (digits.size() > 8)
-            return std::nullopt;
-        const auto [end, error] = std::from_chars(digits.begin(), digits.end(), pattern, 16);
-        if (error != std::errc() || end != digits.end())
-            return std::nullopt;
-        return static_cast<std::int32_t>(pattern);
-    }
-    // from_chars takes a "-" but no "+"; a "+" must still be followed by a digit.
-    if (!text.empty() && text.front() == '+') {
-        text.remove_prefix(1);
-        if (text.empty() || text.front() == '-')
-            return std::nullopt;
-    }
-    std::int32_t value = 0;
-    const auto [end, error] = std::from_chars(text.begin(), text.end(), value, 10);
-    if (text.empty() || error != std::errc() || end != text.end())
-        return std::nullopt;
-    return value;
 }
 
 // New lines follow the file's own line end, judged by its first line.
@@ -250,32 +169,9 @@ const std::string& IniFile::fileName() const
     return fileName_;
 }
 
-std::string IniFile::readString(std::string_view section, std::string_view key,
-                                std::string_view defaultValue) const
+IniContents IniFile::read() const
 {
-    return cutText(readPath(section, key, defaultValue));
-}
-
-std::string IniFile::readPath(std::string_view section, std::string_view key,
-                              std::string_view defaultValue) const
-{
-    const auto text = readRegularFile(fileName_).value_or(std::string());
-    return std::string(findValue(text, section, key).value_or(defaultValue));
-}
-
-std::int32_t IniFile::readInteger(std::string_view section, std::string_view key,
-                                  std::int32_t defaultValue) const
-{
-    const auto text = readRegularFile(fileName_).value_or(std::string());
-    const auto value = findValue(text, section, key);
-    if (!value)
-        return defaultValue;
-    return parseInteger(*value).value_or(defaultValue);
-}
-
-bool IniFile::readBool(std::string_view section, std::string_view key, bool defaultValue) const
-{
-    return readInteger(section, key, defaultValue ? 1 : 0) != 0;
+    return IniContents(readRegularFile(fileName_).value_or(std::string()));
 }
 
 void IniFile::writeString(std::string_view section, std::string_view key, std::string_view value)

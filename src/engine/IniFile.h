@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/IniContents.h"
+
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -7,12 +9,12 @@
 class IniBatch;
 
 // The settings file, an INI text file of [sections] and key=value lines. Only the file name is
-// kept: every read and every write goes to the file itself, so no user of the file ever holds a
-// stale copy. Reads never fail (an unreadable file or a bad value gives the default); a write
-// replaces the file atomically, keeps every byte it need not change, and throws IniWriteError.
-// A value that begins or ends with a blank, or that is itself between double quotes, is written
-// between double quotes; a read takes the blanks before a value and then one surrounding pair
-// of double quotes off, so every value comes back as it was written.
+// kept: every read and every write goes to the file itself, so no user of the file holds a copy
+// longer than it chooses to. Reads never fail (an unreadable file or a bad value gives the
+// default); a write replaces the file atomically, keeps every byte it need not change, and
+// throws IniWriteError. A value that begins or ends with a blank, or that is itself between
+// double quotes, is written between double quotes; a read takes the blanks before a value and
+// then one surrounding pair of double quotes off, so every value comes back as it was written.
 // A write through a symbolic link replaces the link's target, also one that does not exist yet.
 class IniFile {
 public:
@@ -20,15 +22,8 @@ public:
 
     const std::string& fileName() const;
 
-    // Cut to 255 characters, the limit of every text field that holds a value.
-    std::string readString(std::string_view section, std::string_view key,
-                           std::string_view defaultValue) const;
-    // Never cut: a path keeps all its characters.
-    std::string readPath(std::string_view section, std::string_view key,
-                         std::string_view defaultValue) const;
-    std::int32_t readInteger(std::string_view section, std::string_view key,
-                             std::int32_t defaultValue) const;
-    bool readBool(std::string_view section, std::string_view key, bool defaultValue) const;
+    // The whole file in one read, for every key a window or dialog reads at one moment.
+    IniContents read() const;
 
     void writeString(std::string_view section, std::string_view key, std::string_view value);
     void writeInteger(std::string_view section, std::string_view key, std::int32_t value);

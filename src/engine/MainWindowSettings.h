@@ -1,33 +1,37 @@
 #pragma once
 
+#include "engine/SettingsSchema.h"
+
 #include <string>
 #include <vector>
 
+class IniContents;
 class IniFile;
 
 // What the main window keeps in the settings file between runs, with the defaults of a first
 // start.
 struct MainWindowSettings {
-    int FileMaskIndex = 0;
-    std::string SearchText;
-    int HistorySize = 10;
+    int FileMaskIndex = FileMaskSection::Index.defaultValue;
+    std::string SearchText = std::string(SearchSection::Text.defaultValue);
+    int HistorySize = OptionsSection::HistoryListSize.defaultValue;
     std::vector<std::string> History;
-    bool IgnoreCase = true;
-    bool SearchSubdirs = true;
-    bool ShowHints = true;
-    std::string StartDirectory;
-    int SearchType = 0;
-    bool SaveWindowPos = true;
-    int Top = 10;
-    int Left = 10;
-    bool RemoveConfirm = true;
-    std::string FontName = "Arial";
-    // Threads a search walks and scans on; 0 (and anything below) means one per available core.
-    // Only read: a user who wants another number writes it into the file.
-    int SearchThreads = 0;
+    bool IgnoreCase = SearchSection::IgnoreCase.defaultValue;
+    bool SearchSubdirs = SearchSection::SearchSubdirs.defaultValue;
+    bool ShowHints = OptionsSection::ShowHints.defaultValue;
+    std::string StartDirectory = std::string(StartLocationSection::Directory.defaultValue);
+    int SearchType = OptionsSection::SearchType.defaultValue;
+    bool SaveWindowPos = OptionsSection::SaveWindowPos.defaultValue;
+    int Top = MainWindowPositionSection::Top.defaultValue;
+    int Left = MainWindowPositionSection::Left.defaultValue;
+    bool RemoveConfirm = OptionsSection::RemoveConfirm.defaultValue;
+    std::string FontName = std::string(OptionsSection::FontName.defaultValue);
+    // Only read: a user who wants another number of threads writes it into the file.
+    int SearchThreads = OptionsSection::SearchThreads.defaultValue;
 
-    // The start-up keys, read in the order the window applies them.
-    static MainWindowSettings read(const IniFile& ini);
+    bool operator==(const MainWindowSettings&) const = default;
+
+    // The start-up keys.
+    static MainWindowSettings read(const IniContents& stored);
     // The exit keys, in their order, as one replacement of the file; the options dialog's keys
     // are not the window's to write.
     void write(IniFile& ini) const;

@@ -2,25 +2,20 @@
 
 #include "engine/FileSize.h"
 #include "engine/IniBatch.h"
+#include "engine/IniContents.h"
 #include "engine/IniFile.h"
 
-namespace {
-
-constexpr const char* Section = "SearchOptions";
-
-} // namespace
-
-SearchOptions SearchOptions::read(const IniFile& ini)
+SearchOptions SearchOptions::read(const IniContents& stored)
 {
-    SearchOptions stored;
-    stored.ExcludeFolders = ini.readString(Section, "ExcludeFolders", "");
-    stored.ExcludeFiles = ini.readString(Section, "ExcludeFiles", "");
-    stored.LargestFile = ini.readString(Section, "LargestFile", "");
-    if (!parseFileSize(stored.LargestFile))
-        stored.LargestFile.clear();
-    stored.SkipBinary = ini.readBool(Section, "SkipBinary", false);
-    stored.FollowGitignore = ini.readBool(Section, "FollowGitignore", false);
-    return stored;
+    SearchOptions options;
+    options.ExcludeFolders = stored.read(SearchOptionsSection::ExcludeFolders);
+    options.ExcludeFiles = stored.read(SearchOptionsSection::ExcludeFiles);
+    options.LargestFile = stored.read(SearchOptionsSection::LargestFile);
+    if (!parseFileSize(options.LargestFile))
+        options.LargestFile.clear();
+    options.SkipBinary = stored.read(SearchOptionsSection::SkipBinary);
+    options.FollowGitignore = stored.read(SearchOptionsSection::FollowGitignore);
+    return options;
 }
 
 void SearchOptions::write(IniFile& ini) const
@@ -32,9 +27,9 @@ void SearchOptions::write(IniFile& ini) const
 
 void SearchOptions::addTo(IniBatch& batch) const
 {
-    batch.writeString(Section, "ExcludeFolders", ExcludeFolders)
-        .writeString(Section, "ExcludeFiles", ExcludeFiles)
-        .writeString(Section, "LargestFile", LargestFile)
-        .writeBool(Section, "SkipBinary", SkipBinary)
-        .writeBool(Section, "FollowGitignore", FollowGitignore);
+    batch.writeString(SearchOptionsSection::ExcludeFolders, ExcludeFolders)
+        .writeString(SearchOptionsSection::ExcludeFiles, ExcludeFiles)
+        .writeString(SearchOptionsSection::LargestFile, LargestFile)
+        .writeBool(SearchOptionsSection::SkipBinary, SkipBinary)
+        .writeBool(SearchOptionsSection::FollowGitignore, FollowGitignore);
 }

@@ -3,6 +3,7 @@
 #include <string>
 
 class IniBatch;
+class IniContents;
 class IniFile;
 
 // What the "Search Options" dialog keeps in section "SearchOptions" of the settings file: the
@@ -18,7 +19,7 @@ struct SearchOptions {
     bool operator==(const SearchOptions&) const = default;
 
     // A largest file that is no size reads as no limit.
-    static SearchOptions read(const IniFile& ini);
+    static SearchOptions read(const IniContents& stored);
     // The five keys as one replacement of the file; other keys of the section stay.
     void write(IniFile& ini) const;
     // The five keys added to a batch that other keys of the moment join.

@@ -1,13 +1,13 @@
 #include "engine/TextHistory.h"
 
 #include "engine/IniBatch.h"
-#include "engine/IniFile.h"
+#include "engine/IniContents.h"
+#include "engine/SettingsSchema.h"
 
 #include <algorithm>
 
 namespace {
 
-constexpr auto HistorySection = "History";
 constexpr std::int32_t SmallestHistorySize = 2;
 constexpr std::int32_t LargestHistorySize = 99;
 
@@ -21,11 +21,11 @@ std::string historyKey(int index)
     return "Text" + digits;
 }
 
-std::vector<std::string> loadHistory(const IniFile& ini, int historySize)
+std::vector<std::string> loadHistory(const IniContents& stored, int historySize)
 {
     std::vector<std::string> history;
     for (int index = 0; index <= historySize; ++index) {
-        auto text = ini.readString(HistorySection, historyKey(index), "");
+        auto text = stored.readString(HistorySection::Name, historyKey(index), "");
         if (text.empty())
             break;
         history.push_back(std::move(text));
@@ -37,7 +37,7 @@ void saveHistory(IniBatch& batch, const std::vector<std::string>& history, int h
 {
     for (int index = 0; index <= historySize; ++index) {
         const auto position = static_cast<std::size_t>(index);
-        batch.writeString(HistorySection, historyKey(index),
+        batch.writeString(HistorySection::Name, historyKey(index),
                           position < history.size() ? history[position] : std::string());
     }
 }

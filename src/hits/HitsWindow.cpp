@@ -21,12 +21,6 @@
 #include <algorithm>
 #include <unordered_set>
 
-namespace {
-
-constexpr const char* Section = "HitsWindow";
-
-} // namespace
-
 HitsWindow::HitsWindow(std::string iniFileName, QWidget* parent)
     : QWidget(parent, Qt::Window)
     , iniFile(std::move(iniFileName))
@@ -52,10 +46,10 @@ HitsWindow::HitsWindow(std::string iniFileName, QWidget* parent)
     list->setModel(rows);
     list->setItemDelegate(new HitsDelegate(list));
 
-    const IniFile ini(iniFile);
-    context->setValue(std::clamp(ini.readInteger(Section, "Context", 0), 0, 99));
-    resize(std::max(ini.readInteger(Section, "Width", 720), 200), std::max(ini.readInteger(Section, "Height", 480), 120));
-    moveWithinReach(*this, QPoint(ini.readInteger(Section, "Left", 60), ini.readInteger(Section, "Top", 60)));
+    const IniContents stored = IniFile(iniFile).read();
+    context->setValue(std::clamp(stored.read(HitsWindowSection::Context), 0, 99));
+    resize(std::max(stored.read(HitsWindowSection::Width), 200), std::max(stored.read(HitsWindowSection::Height), 120));
+    moveWithinReach(*this, QPoint(stored.read(HitsWindowSection::Left), stored.read(HitsWindowSection::Top)));
 
     connect(search, &HitsSearch::partsReady, this, &HitsWindow::addParts);
     connect(search, &HitsSearch::failed, this, [this](const QString& message) { failure = message; });
@@ -191,11 +185,11 @@ void HitsWindow::closeEvent(QCloseEvent* event)
 void HitsWindow::writeSettings() const
 {
     IniBatch batch;
-    batch.writeInteger(Section, "Context", context->value());
-    batch.writeInteger(Section, "Left", frameGeometry().left());
-    batch.writeInteger(Section, "Top", frameGeometry().top());
-    batch.writeInteger(Section, "Width", width());
-    batch.writeInteger(Section, "Height", height());
+    batch.writeInteger(HitsWindowSection::Context, context->value());
+    batch.writeInteger(HitsWindowSection::Left, frameGeometry().left());
+    batch.writeInteger(HitsWindowSection::Top, frameGeometry().top());
+    batch.writeInteger(HitsWindowSection::Width, width());
+    batch.writeInteger(HitsWindowSection::Height, height());
     try {
         IniFile ini(iniFile);
         ini.write(batch);

@@ -104,7 +104,7 @@ void TfrmPrintDialog::FormCreate()
     CancelRequested = false;
     SelectedFiles.clear();
     FooterGap = ui->chkFooters->x() - (ui->chkHeadings->x() + ui->chkHeadings->width());
-    margins = PrintSettings::read(IniFile(source.IniFileName));
+    margins = PrintSettings::read(IniFile(source.IniFileName).read());
     HeadingHeight = 50;
     FooterHeight = 50;
     ui->chkHeadings->setChecked(margins.Headings);

@@ -1,6 +1,7 @@
 #include "report/PrintSettings.h"
 
 #include "engine/IniBatch.h"
+#include "engine/IniContents.h"
 #include "engine/IniFile.h"
 
 #include <algorithm>
@@ -9,40 +10,38 @@
 
 namespace {
 
-constexpr const char* Section = "Print";
-
-int readMargin(const IniFile& ini, const char* key, int defaultValue)
+int readMargin(const IniContents& stored, const IntegerSetting& margin)
 {
-    const std::int32_t value = ini.readInteger(Section, key, defaultValue);
+    const std::int32_t value = stored.read(margin);
     if (value < std::numeric_limits<std::int16_t>::min() || value > std::numeric_limits<std::int16_t>::max())
-        return defaultValue;
+        return margin.defaultValue;
     return value;
 }
 
 } // namespace
 
-PrintSettings PrintSettings::read(const IniFile& ini)
+PrintSettings PrintSettings::read(const IniContents& stored)
 {
-    PrintSettings stored;
-    stored.LeftMargin = readMargin(ini, "LeftMargin", stored.LeftMargin);
-    stored.TopMargin = readMargin(ini, "TopMargin", stored.TopMargin);
-    stored.RightMargin = readMargin(ini, "RightMargin", stored.RightMargin);
-    stored.BottomMargin = readMargin(ini, "BottomMargin", stored.BottomMargin);
-    stored.Headings = ini.readBool(Section, "Headings", stored.Headings);
-    stored.Footers = ini.readBool(Section, "Footers", stored.Footers);
-    stored.PrintInfo = std::clamp(ini.readInteger(Section, "PrintInfo", stored.PrintInfo), -1, 2);
-    return stored;
+    PrintSettings settings;
+    settings.LeftMargin = readMargin(stored, PrintSection::LeftMargin);
+    settings.TopMargin = readMargin(stored, PrintSection::TopMargin);
+    settings.RightMargin = readMargin(stored, PrintSection::RightMargin);
+    settings.BottomMargin = readMargin(stored, PrintSection::BottomMargin);
+    settings.Headings = stored.read(PrintSection::Headings);
+    settings.Footers = stored.read(PrintSection::Footers);
+    settings.PrintInfo = std::clamp(stored.read(PrintSection::PrintInfo), -1, 2);
+    return settings;
 }
 
 void PrintSettings::write(IniFile& ini) const
 {
     IniBatch batch;
-    batch.writeInteger(Section, "LeftMargin", LeftMargin)
-        .writeInteger(Section, "TopMargin", TopMargin)
-        .writeInteger(Section, "RightMargin", RightMargin)
-        .writeInteger(Section, "BottomMargin", BottomMargin)
-        .writeInteger(Section, "PrintInfo", PrintInfo)
-        .writeBool(Section, "Headings", Headings)
-        .writeBool(Section, "Footers", Footers);
+    batch.writeInteger(PrintSection::LeftMargin, LeftMargin)
+        .writeInteger(PrintSection::TopMargin, TopMargin)
+        .writeInteger(PrintSection::RightMargin, RightMargin)
+        .writeInteger(PrintSection::BottomMargin, BottomMargin)
+        .writeInteger(PrintSection::PrintInfo, PrintInfo)
+        .writeBool(PrintSection::Headings, Headings)
+        .writeBool(PrintSection::Footers, Footers);
     ini.write(batch);
 }

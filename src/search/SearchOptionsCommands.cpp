@@ -25,7 +25,7 @@ SearchOptionsCommands::SearchOptionsCommands(QWidget& window, Controls controls,
 
 SearchOptions SearchOptionsCommands::forSearch() const
 {
-    return SearchOptions::read(IniFile(iniFileName));
+    return SearchOptions::read(IniFile(iniFileName).read());
 }
 
 QString SearchOptionsCommands::accountText(const Exclusions& excluded)

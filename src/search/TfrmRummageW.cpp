@@ -6,24 +6,19 @@
 #include "engine/DeleteToTrashSetting.h"
 #include "engine/FileTypes.h"
 #include "engine/IniFile.h"
-#include "engine/IniWriteError.h"
-#include "engine/ListIndex.h"
 #include "engine/MainWindowSettings.h"
 #include "engine/TextLimit.h"
 #include "engine/Trash.h"
 #include "print/PrintDialogSource.h"
 #include "print/PrintTarget.h"
-#include "run/ThreadCount.h"
 #include "search/MainWindowHits.h"
 #include "search/MainWindowLook.h"
 #include "search/ResultListCommands.h"
 #include "search/ResultListModel.h"
 #include "search/SearchLocation.h"
 #include "search/SearchOptionsCommands.h"
-#include "search/TextHistoryCombo.h"
 #include "search/ViewerWindow.h"
 #include "search/WindowKeys.h"
-#include "search/WindowSearch.h"
 #include "ui_TfrmRummageW.h"
 #include "widgets/HintSwitch.h"
 #include "widgets/MessageBoxes.h"
@@ -32,7 +27,6 @@
 #include <QCloseEvent>
 #include <QLineEdit>
 
-#include <algorithm>
 #include <optional>
 
 TfrmRummageW::TfrmRummageW(std::string iniFileName, MessageBoxes& messageBoxes, QWidget* parent,
@@ -40,12 +34,10 @@ TfrmRummageW::TfrmRummageW(std::string iniFileName, MessageBoxes& messageBoxes, 
     : QMainWindow(parent)
     , ui(std::make_unique<Ui::TfrmRummageW>())
     , boxes(messageBoxes)
-    , IniFileName(std::move(iniFileName))
     , absentViewer(std::make_unique<AbsentViewer>())
     , viewer(absentViewer.get())
 {
     ui->setupUi(this);
-    history = TextHistoryCombo(ui->cmbText);
     look = std::make_unique<MainWindowLook>(*this, lookControls());
     look->applyDesignedLook();
     ui->cmbText->lineEdit()->setMaxLength(static_cast<int>(TextLimit));
@@ -57,15 +49,26 @@ TfrmRummageW::TfrmRummageW(std::string iniFileName, MessageBoxes& messageBoxes, 
     resultListMenu = new ResultListMenu(*this, resultListMenuControls(), *results, boxes, [this] { return isIdle(); });
     resultListMenu->setShowHits([this] { showHits(); });
     hints = new HintSwitch(this);
-    searchOptions = new SearchOptionsCommands(*this, {ui->Options1, ui->lblTotFilesHdg, ui->lblTotFiles}, IniFileName,
-        boxes, [this] { return isIdle(); }, [this] { return GetShowHints(); });
+    settings = std::make_unique<MainWindowSettingsBinding>(*this, settingsControls(), std::move(iniFileName), *hints, boxes);
+    searchOptions = new SearchOptionsCommands(*this, {ui->Options1, ui->lblTotFilesHdg, ui->lblTotFiles},
+        settings->iniFileName(), boxes, [this] { return isIdle(); }, [this] { return GetShowHints(); });
 
-    search = std::make_unique<WindowSearch>(*this, ui->lblTotDirs, ui->lblTotFiles, ui->lblFilesFound,
-        ui->ListBox1, *results, boxes, buffers);
+    connectCommands();
 
-    connect(ui->cmbText, &QComboBox::editTextChanged, this, &TfrmRummageW::cmbTextChange);
-    connect(ui->cmbSearchType, &QComboBox::currentIndexChanged, this,
-        &TfrmRummageW::cmbSearchTypeChange);
+    hits = new MainWindowHits(*this, *ui->F1, *ui->FileOpen, *ui->ListBox1, *results, settings->iniFileName(),
+        [this]() -> ViewerWindow& { return *viewer; });
+    search = std::make_unique<MainWindowSearch>(searchControls(), searchWindow());
+
+    new WindowKeys(*this, ui->btnStartSearch, ui->grpTextToFind, ui->cmbText, menuBar(), ui->F1);
+
+    FormCreate(allocator);
+}
+
+// The form's buttons, menu items and inputs to their handlers.
+void TfrmRummageW::connectCommands()
+{
+    connect(ui->cmbText, &QComboBox::editTextChanged, this, [this] { search->followText(); });
+    connect(ui->cmbSearchType, &QComboBox::currentIndexChanged, this, [this] { search->takeSearchType(); });
     connect(ui->FileMask1, &QComboBox::currentIndexChanged, this, &TfrmRummageW::FileMask1Change);
     connect(ui->btnStartSearch, &QPushButton::clicked, this, &TfrmRummageW::btnStartSearchClick);
     connect(ui->FileFind, &QAction::triggered, this, &TfrmRummageW::btnStartSearchClick);
@@ -79,19 +82,12 @@ TfrmRummageW::TfrmRummageW(std::string iniFileName, MessageBoxes& messageBoxes, 
     connect(ui->FileRemove, &QAction::triggered, this, &TfrmRummageW::btnRemoveClick);
     connect(ui->btnDeleteFile, &QPushButton::clicked, this, &TfrmRummageW::btnDeleteFileClick);
     connect(ui->FileDelete, &QAction::triggered, this, &TfrmRummageW::btnDeleteFileClick);
-    connect(ui->ListBox1, &QAbstractItemView::clicked, this, &TfrmRummageW::ListBox1Click);
+    connect(ui->ListBox1, &QAbstractItemView::clicked, this, &TfrmRummageW::UpdateEditCommand);
     connect(ui->ListBox1, &QAbstractItemView::doubleClicked, this, &TfrmRummageW::ListBox1DblClick);
     connect(ui->btnEdit, &QPushButton::clicked, this, &TfrmRummageW::ListBox1DblClick);
     connect(ui->FileOpen, &QAction::triggered, this, &TfrmRummageW::ListBox1DblClick);
     connect(ui->ListBox1->selectionModel(), &QItemSelectionModel::selectionChanged, this,
         &TfrmRummageW::UpdateEditCommand);
-
-    hits = new MainWindowHits(*this, *ui->F1, *ui->FileOpen, *ui->ListBox1, *results, IniFileName,
-        [this]() -> ViewerWindow& { return *viewer; });
-
-    new WindowKeys(*this, ui->btnStartSearch, ui->grpTextToFind, ui->cmbText, menuBar(), ui->F1);
-
-    FormCreate(allocator);
 }
 
 void TfrmRummageW::showHits()
@@ -101,13 +97,11 @@ void TfrmRummageW::showHits()
 
 TfrmRummageW::~TfrmRummageW()
 {
-    FormDestroy();
+    settings->write(location->directoryPath());
 }
 
 void TfrmRummageW::FormCreate(const BufferAllocator& allocator)
 {
-    state = SearchState::Idle;
-    SearchSubdirs = false;
     ui->lblAppTitleInfo->setText(GetAppTitle());
     ui->lblVersion->setText(GetVersionText());
     ui->lblCopyright->setText(GetAuthorLine());
@@ -115,29 +109,17 @@ void TfrmRummageW::FormCreate(const BufferAllocator& allocator)
     ui->ListBox1->setEnabled(false);
     UpdateListControls(true);
 
-    const MainWindowSettings stored = MainWindowSettings::read(IniFile(IniFileName));
-    fillFileTypes(stored.FileMaskIndex);
-    ui->cmbText->setEditText(QString::fromStdString(stored.SearchText));
-    HistorySize = stored.HistorySize;
-    history.load(stored.History);
-    ui->chkIgnoreCase->setChecked(stored.IgnoreCase);
-    ui->chkIncludeSubdirs->setChecked(stored.SearchSubdirs);
-    hints->setOn(stored.ShowHints);
-    ui->mnuHints->setChecked(hints->isOn());
+    const MainWindowSettings stored = settings->read();
+    fillFileTypes();
+    settings->restoreInputs(stored);
+    search->takeSearchType();
 
     location = new SearchLocation(ui->DriveComboBox1, ui->DirectoryListBox1, ui->lblDirInfo,
         ui->FileListBox1, [this] { DirectoryListBox1Change(); });
     restoreStartLocation(stored.StartDirectory);
 
-    ui->cmbSearchType->setCurrentIndex(restoreListIndex(stored.SearchType, ui->cmbSearchType->count()));
-    SetSearchTypeFlags();
     look->placeWindow(stored.SaveWindowPos, stored.Top, stored.Left);
-    RemoveConfirm = stored.RemoveConfirm;
-    searchThreads = threadsFor(static_cast<unsigned>(std::max(stored.SearchThreads, 0)));
-    QFont windowFont = font();
-    windowFont.setFamily(QString::fromStdString(stored.FontName));
-    setFont(windowFont);
-    ApplyMainFont();
+    setMainFontName(QString::fromStdString(stored.FontName));
 
     location->setFileMasks(selectedMaskText());
     look->scrollListSideways();
@@ -159,14 +141,13 @@ void TfrmRummageW::obtainBuffers(const BufferAllocator& allocator)
     }
 }
 
-void TfrmRummageW::fillFileTypes(int storedIndex)
+void TfrmRummageW::fillFileTypes()
 {
     const auto& table = builtInFileTypes();
     fileTypes.assign(table.begin(), table.end());
     const QSignalBlocker blocker(ui->FileMask1);
     for (std::size_t i = 0; i < fileTypes.size(); ++i)
         ui->FileMask1->addItem(QString::fromStdString(fileTypes[i].Description), static_cast<int>(i));
-    ui->FileMask1->setCurrentIndex(restoreListIndex(storedIndex, ui->FileMask1->count()));
 }
 
 void TfrmRummageW::restoreStartLocation(const std::string& storedDirectory)
@@ -189,31 +170,12 @@ void TfrmRummageW::ApplyMainFont()
     location->refreshDirectoryLabel();
 }
 
-void TfrmRummageW::FormDestroy()
+void TfrmRummageW::setMainFontName(const QString& name)
 {
-    try {
-        IniFile ini(IniFileName);
-        settingsNow().write(ini);
-    } catch (const IniWriteError& error) {
-        boxes.showError(this, QString::fromStdString(error.userMessage()));
-    }
-}
-
-MainWindowSettings TfrmRummageW::settingsNow() const
-{
-    MainWindowSettings now;
-    now.FileMaskIndex = ui->FileMask1->currentIndex();
-    now.SearchText = ui->cmbText->currentText().toStdString();
-    now.IgnoreCase = ui->chkIgnoreCase->isChecked();
-    now.SearchSubdirs = ui->chkIncludeSubdirs->isChecked();
-    now.HistorySize = HistorySize;
-    now.History = history.entries();
-    now.ShowHints = hints->isOn();
-    now.StartDirectory = location->directoryPath();
-    now.SearchType = ui->cmbSearchType->currentIndex();
-    now.Top = pos().y();
-    now.Left = pos().x();
-    return now;
+    QFont windowFont = font();
+    windowFont.setFamily(name);
+    setFont(windowFont);
+    ApplyMainFont();
 }
 
 bool TfrmRummageW::event(QEvent* event)
@@ -242,24 +204,20 @@ bool TfrmRummageW::FormCloseQuery()
 {
     const bool mayClose = viewer->QuerySaveChanges();
     if (mayClose) {
-        stopSearch();
+        search->stop();
         listCommands->stopDeleting();
     }
     return mayClose;
 }
 
+void TfrmRummageW::btnStartSearchClick()
+{
+    search->startOrCancel();
+}
+
 void TfrmRummageW::FileExitClick()
 {
     close();
-}
-
-void TfrmRummageW::cmbTextChange()
-{
-    // The history update of a starting run changes the text's list; Find stays off all the same.
-    if (!maySearch())
-        return;
-    ui->btnStartSearch->setEnabled(!ui->cmbText->currentText().isEmpty());
-    ui->FileFind->setEnabled(ui->btnStartSearch->isEnabled());
 }
 
 void TfrmRummageW::mnuHintsClick()
@@ -287,11 +245,11 @@ void TfrmRummageW::FilePrint1Click()
 PrintDialogSource TfrmRummageW::printSource() const
 {
     PrintDialogSource source;
-    source.IniFileName = IniFileName;
+    source.IniFileName = settings->iniFileName();
     source.ShowHints = GetShowHints();
     source.Search.IgnoreCase = GetIgnoreCase();
     source.Search.SearchType = GetSearchTypeName().toStdString();
-    source.Search.SearchText = SearchedText;
+    source.Search.SearchText = search->searchedText();
     source.Search.StartDirectory = search->startDirectory();
     source.Search.SearchSubdirs = GetSearchSubdirs();
     source.Search.TotalDirs = GetTotalDirs().toStdString();
@@ -304,25 +262,14 @@ void TfrmRummageW::User1Click()
 {
     if (!isIdle())
         return;
-    TfrmOptions frmOptions(IniFileName, GetShowHints(), boxes, this);
+    TfrmOptions frmOptions(settings->iniFileName(), GetShowHints(), boxes, this);
     frmOptions.exec();
     if (!frmOptions.OKPressed())
         return;
-    RemoveConfirm = frmOptions.RemoveConfirm();
     // Letter case counts: "arial" is another name than "Arial".
-    if (font().family() != frmOptions.FontName()) {
-        QFont windowFont = font();
-        windowFont.setFamily(frmOptions.FontName());
-        setFont(windowFont);
-        ApplyMainFont();
-    }
-    HistorySize = frmOptions.HistoryListSize();
-    history.cutTo(HistorySize);
-}
-
-void TfrmRummageW::ListBox1Click()
-{
-    UpdateEditCommand();
+    if (font().family() != frmOptions.FontName())
+        setMainFontName(frmOptions.FontName());
+    settings->takeOptions(frmOptions);
 }
 
 void TfrmRummageW::ListBox1DblClick()
@@ -330,13 +277,13 @@ void TfrmRummageW::ListBox1DblClick()
     // The list is about to be replaced or still filling: its commands come back when the run ends.
     if (!isIdle())
         return;
-    listCommands->Edit(*viewer, ui->cmbText->currentText(), ui->chkIgnoreCase->isChecked(), searchType);
+    listCommands->Edit(*viewer, ui->cmbText->currentText(), ui->chkIgnoreCase->isChecked(), search->type());
 }
 
 void TfrmRummageW::btnRemoveClick()
 {
     if (isIdle())
-        listCommands->btnRemoveClick(RemoveConfirm);
+        listCommands->btnRemoveClick(settings->removeConfirm());
 }
 
 void TfrmRummageW::btnDeleteFileClick()
@@ -344,7 +291,7 @@ void TfrmRummageW::btnDeleteFileClick()
     if (!isIdle())
         return;
     // The file list shows the chosen directory as it is, without the files just deleted.
-    const std::optional<Trash> trash = DeleteToTrashSetting::read(IniFile(IniFileName))
+    const std::optional<Trash> trash = DeleteToTrashSetting::read(IniFile(settings->iniFileName()).read())
         ? std::optional<Trash>(Trash::ofUser())
         : std::nullopt;
     if (listCommands->btnDeleteFileClick(search->startDirectory(), trash ? &*trash : nullptr))
@@ -356,9 +303,9 @@ void TfrmRummageW::showDeletingAll(bool deleting)
 {
     if (deleting)
         ui->btnStartSearch->setEnabled(false);
-    setSearchInputsEnabled(!deleting);
+    search->setInputsEnabled(!deleting);
     if (!deleting)
-        cmbTextChange();
+        search->followText();
 }
 
 void TfrmRummageW::UpdateListControls(bool AddNone)

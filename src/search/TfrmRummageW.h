@@ -1,16 +1,13 @@
 #pragma once
 
 #include "engine/SearchBuffers.h"
-#include "engine/SearchType.h"
 #include "engine/TFileMaskTextObject.h"
-#include "run/SearchRequest.h"
 #include "search/MainWindowLook.h"
+#include "search/MainWindowSearch.h"
+#include "search/MainWindowSettingsBinding.h"
 #include "search/ResultListCommands.h"
 #include "search/ResultListMenu.h"
-#include "search/TextHistoryCombo.h"
-#include "walk/TSearchRec.h"
 
-#include <QCursor>
 #include <QMainWindow>
 
 #include <memory>
@@ -19,7 +16,6 @@
 
 class HintSwitch;
 class MainWindowHits;
-struct MainWindowSettings;
 class MessageBoxes;
 struct PrintDialogSource;
 class PrintTarget;
@@ -28,14 +24,14 @@ class ResultListModel;
 class SearchLocation;
 class SearchOptionsCommands;
 class ViewerWindow;
-class WindowSearch;
 namespace Ui {
 class TfrmRummageW;
 }
 
 // The main window: where to search, what to search for, the running search and its results.
-// Its handlers forward: the run to WindowSearch, the list's commands to ResultListCommands, the
-// look to MainWindowLook.
+// It holds the form, its menus and their wiring; its handlers forward: Find and Cancel to
+// MainWindowSearch, the settings file to MainWindowSettingsBinding, the list's commands to
+// ResultListCommands, the look to MainWindowLook.
 class TfrmRummageW : public QMainWindow {
     Q_OBJECT
 
@@ -44,12 +40,12 @@ public:
         const BufferAllocator& allocator = SearchBuffers::allocateWithoutThrowing);
     ~TfrmRummageW() override;
 
-    std::string GetIniFileName() const { return IniFileName; }
+    std::string GetIniFileName() const { return settings->iniFileName(); }
     QString GetSearchText() const;
-    bool GetSearchSubdirs() const { return SearchSubdirs; }
+    bool GetSearchSubdirs() const { return search->searchedSubdirs(); }
     QString GetStartDirectory() const;
-    bool GetIgnoreCase() const { return !CaseSensitive; }
-    QString GetSearchTypeName() const { return SearchTypeName; }
+    bool GetIgnoreCase() const { return search->ignoredCase(); }
+    QString GetSearchTypeName() const { return search->typeName(); }
     QString GetTotalDirs() const;
     QString GetTotalFiles() const;
     QString GetTotalFound() const;
@@ -68,7 +64,7 @@ public:
     // The viewer that searches and closing ask first; the window starts with one that never objects.
     void setViewer(ViewerWindow* viewer);
     // A run is under way and past its start: Find reads "Cancel", or a stop has been asked.
-    bool isSearching() const { return state == SearchState::Searching || state == SearchState::Stopping; }
+    bool isSearching() const { return search->isSearching(); }
     // Where Print sends its jobs; the window makes the application's printer at the first Print
     // unless one is given (tests print to PDF files in a directory of their own).
     void setPrintTarget(PrintTarget* target) { printTarget = target; }
@@ -93,65 +89,38 @@ protected:
     bool event(QEvent* event) override;
 
 private:
-    // Find turns an idle window into a starting one (the inputs go off, events run once), then
-    // a searching one; Cancel or a close makes it stopping, and it is idle again once the run
-    // has restored it.
-    enum class SearchState { Idle, Starting, Searching, Stopping };
-
     MainWindowLook::Controls lookControls() const;
     ResultListCommands::Controls listCommandControls();
     ResultListMenu::Controls resultListMenuControls() const;
+    MainWindowSearch::Controls searchControls() const;
+    MainWindowSettingsBinding::Controls settingsControls() const;
+    MainWindowSearch::Window searchWindow();
+    void connectCommands();
     void FormCreate(const BufferAllocator& allocator);
-    void FormDestroy();
     void FormActivate();
     bool FormCloseQuery();
-    void cmbTextChange();
-    void cmbSearchTypeChange();
     void mnuHintsClick();
     void HelpAboutClick();
     void FilePrint1Click();
     PrintDialogSource printSource() const;
     void User1Click();
-    void ListBox1Click();
     void ListBox1DblClick();
     void btnRemoveClick();
     void btnDeleteFileClick();
     void showDeletingAll(bool deleting);
     void FileMask1Change();
     void DirectoryListBox1Change();
-    void FileIterator1ProcessDir(const std::string& DirName);
-    void FileIterator1FoundFile(const std::string& FileName, const TSearchRec& SR);
 
-    void fillFileTypes(int storedIndex);
+    void fillFileTypes();
     void restoreStartLocation(const std::string& storedDirectory);
+    void setMainFontName(const QString& name);
     void obtainBuffers(const BufferAllocator& allocator);
-    MainWindowSettings settingsNow() const;
-    void UpdateHistory();
-    std::vector<std::string> BuildMaskList() const;
-    void SetSearchTypeFlags();
-    void setSearchInputsEnabled(bool enabled);
-    bool isPatternValid();
-    bool isIdle() const;
-    bool maySearch() const;
-    void stopSearch();
-    SearchRequest requestNow();
-    void showSearching();
-    void showIdle();
+    // The parts made before the search control ask too: the window is idle then.
+    bool isIdle() const { return !search || search->isIdle(); }
     std::string selectedMaskText() const;
 
     std::unique_ptr<Ui::TfrmRummageW> ui;
-    TextHistoryCombo history{nullptr};
     MessageBoxes& boxes;
-    std::string IniFileName;
-    SearchState state = SearchState::Idle;
-    bool CaseSensitive = false;
-    bool SearchSubdirs = false;
-    std::string SearchedText; // the text of the last search, which the list report names
-    QString SearchTypeName;
-    SearchType searchType = SearchType::AnyOccurrence;
-    bool RemoveConfirm = true;
-    int HistorySize = 10;
-    unsigned searchThreads = 1; // from Options/SearchThreads at start-up
     SearchBuffers buffers;
     std::vector<TFileMaskTextObject> fileTypes;
     ResultListModel* results = nullptr;
@@ -161,13 +130,11 @@ private:
     std::unique_ptr<MainWindowLook> look;
     std::unique_ptr<ResultListCommands> listCommands;
     ResultListMenu* resultListMenu = nullptr;
-    std::unique_ptr<WindowSearch> search;
     MainWindowHits* hits = nullptr;
+    std::unique_ptr<MainWindowSettingsBinding> settings;
+    std::unique_ptr<MainWindowSearch> search;
     std::unique_ptr<ViewerWindow> absentViewer;
     ViewerWindow* viewer = nullptr;
     std::unique_ptr<PrintTarget> applicationPrinter;
     PrintTarget* printTarget = nullptr;
-    bool hadOwnCursor = false;
-    QCursor previousCursor;
-    QString findCaption;
 };

@@ -2,6 +2,9 @@
 // reader of each sees what it may change.
 #include "search/TfrmRummageW.h"
 
+#include "engine/MaskList.h"
+#include "search/SearchLocation.h"
+#include "search/ViewerWindow.h"
 #include "ui_TfrmRummageW.h"
 
 MainWindowLook::Controls TfrmRummageW::lookControls() const
@@ -69,5 +72,54 @@ ResultListMenu::Controls TfrmRummageW::resultListMenuControls() const
         .designedCommands = {ui->FileOpen, ui->FileRemove, ui->FileDelete, ui->FilePrint1},
         .fileMenu = ui->F1,
         .saveListBefore = ui->F1->findChild<QAction*>(QStringLiteral("N2"), Qt::FindDirectChildrenOnly),
+    };
+}
+
+MainWindowSearch::Controls TfrmRummageW::searchControls() const
+{
+    return {
+        .btnStartSearch = ui->btnStartSearch,
+        .FileFind = ui->FileFind,
+        .cmbText = ui->cmbText,
+        .cmbSearchType = ui->cmbSearchType,
+        .chkIgnoreCase = ui->chkIgnoreCase,
+        .chkIncludeSubdirs = ui->chkIncludeSubdirs,
+        .ListBox1 = ui->ListBox1,
+        .lblTotDirs = ui->lblTotDirs,
+        .lblTotFiles = ui->lblTotFiles,
+        .lblFilesFound = ui->lblFilesFound,
+        .inputs = {ui->DriveComboBox1, ui->DirectoryListBox1, ui->FileListBox1, ui->cmbText, ui->cmbSearchType,
+            ui->chkIgnoreCase, ui->chkIncludeSubdirs, ui->FileMask1},
+        .menuActions = {ui->H1->menuAction(), ui->Options1->menuAction()},
+    };
+}
+
+MainWindowSearch::Window TfrmRummageW::searchWindow()
+{
+    return {
+        .widget = *this,
+        .results = *results,
+        .listCommands = *listCommands,
+        .searchOptions = *searchOptions,
+        .hits = *hits,
+        .boxes = boxes,
+        .buffers = buffers,
+        .viewer = [this]() -> ViewerWindow& { return *viewer; },
+        .startDirectory = [this] { return location->directoryPath(); },
+        .masks = [this] { return splitMaskText(selectedMaskText()); },
+        .threads = [this] { return settings->searchThreads(); },
+        .remember = [this](const QString& text) { settings->remember(text); },
+    };
+}
+
+MainWindowSettingsBinding::Controls TfrmRummageW::settingsControls() const
+{
+    return {
+        .FileMask1 = ui->FileMask1,
+        .cmbText = ui->cmbText,
+        .chkIgnoreCase = ui->chkIgnoreCase,
+        .chkIncludeSubdirs = ui->chkIncludeSubdirs,
+        .cmbSearchType = ui->cmbSearchType,
+        .mnuHints = ui->mnuHints,
     };
 }

@@ -27,8 +27,8 @@
 
 namespace {
 
-constexpr const char* PreferencesSection = "EditorPreferences";
-constexpr const char* PositionSection = "EditorWindowPosition";
+namespace Preferences = EditorPreferencesSection;
+namespace Position = EditorWindowPositionSection;
 constexpr int LargestFontSize = 1000;
 constexpr int DesignedLeft = 213;
 constexpr int DesignedTop = 204;
@@ -139,19 +139,20 @@ void TfrmFileViewer::ReopenWithEncoding(TextEncoding encoding)
 void TfrmFileViewer::FormCreate()
 {
     TextFileEditor& text = editor();
+    const IniContents stored = ini.read();
     FixedFont font = text.fixedFont();
-    font.colour = StoredColour::fromNumber(ini.readInteger(PreferencesSection, "FontColor", font.colour.number()));
+    font.colour = StoredColour::fromNumber(stored.readInteger(Preferences::FontColor, font.colour.number()));
     text.setFixedFont(font);
     font = text.fixedFont();
-    font.name = QString::fromStdString(ini.readString(PreferencesSection, "FontName", font.name.toStdString()));
+    font.name = QString::fromStdString(stored.readString(Preferences::FontName, font.name.toStdString()));
     text.setFixedFont(font);
     font = text.fixedFont();
-    const int size = ini.readInteger(PreferencesSection, "FontSize", font.size);
+    const int size = stored.readInteger(Preferences::FontSize, font.size);
     if (size >= 1 && size <= LargestFontSize)
         font.size = size;
     text.setFixedFont(font);
-    const int top = ini.readInteger(PositionSection, "Top", pos().y());
-    const int left = ini.readInteger(PositionSection, "Left", pos().x());
+    const int top = stored.readInteger(Position::Top, pos().y());
+    const int left = stored.readInteger(Position::Left, pos().x());
     moveWithinReach(*this, QPoint(left, top));
     UpdateEditMenu();
 }
@@ -160,11 +161,11 @@ void TfrmFileViewer::FormDestroy()
 {
     const FixedFont& font = editor().fixedFont();
     IniBatch batch;
-    batch.writeInteger(PreferencesSection, "FontColor", font.colour.number());
-    batch.writeString(PreferencesSection, "FontName", font.name.toStdString());
-    batch.writeInteger(PreferencesSection, "FontSize", font.size);
-    batch.writeInteger(PositionSection, "Top", pos().y());
-    batch.writeInteger(PositionSection, "Left", pos().x());
+    batch.writeInteger(Preferences::FontColor, font.colour.number());
+    batch.writeString(Preferences::FontName, font.name.toStdString());
+    batch.writeInteger(Preferences::FontSize, font.size);
+    batch.writeInteger(Position::Top, pos().y());
+    batch.writeInteger(Position::Left, pos().x());
     try {
         ini.write(batch);
     } catch (const IniWriteError& error) {

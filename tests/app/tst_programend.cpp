@@ -206,7 +206,7 @@ void ProgramEndTest::signalDuringABoxEnds()
     QCOMPARE(boxes.texts(), QStringList{said.arg(directory.path())});
     QVERIFY(boxEndedBySignal);
     if (when != Moment::AfterTheLoop)
-        QVERIFY(IniFile(iniFile.toStdString()).readString("MainWindowPosition", "Top", "absent") != "absent");
+        QVERIFY(IniFile(iniFile.toStdString()).read().readString("MainWindowPosition", "Top", "absent") != "absent");
 }
 
 // Whatever was clicked, nobody read the box: it is answered as closed without a choice.

@@ -43,9 +43,9 @@ void SessionEndTest::endingSignalSavesLikeFileExit()
     QCOMPARE(running->exitCode(), 0);
     // Only the exit writes the window's keys.
     const IniFile ini(program.settingsFile.toStdString());
-    QCOMPARE(ini.readString("Search", "Text", ""), std::string("kept text"));
-    QVERIFY(ini.readString("MainWindowPosition", "Top", "absent") != "absent");
-    QVERIFY(ini.readString("Options", "ShowHints", "absent") != "absent");
+    QCOMPARE(ini.read().readString("Search", "Text", ""), std::string("kept text"));
+    QVERIFY(ini.read().readString("MainWindowPosition", "Top", "absent") != "absent");
+    QVERIFY(ini.read().readString("Options", "ShowHints", "absent") != "absent");
 }
 
 using SettingsSpoiler = std::function<bool(const QString& settingsFile)>;

@@ -40,7 +40,7 @@ QString storedDirectoryAtEnd(QProcess& program, const ProgramCopy& copy)
     ::kill(static_cast<pid_t>(program.processId()), SIGTERM);
     if (!program.waitForFinished(EndTimeoutMs))
         return QStringLiteral("(still running)");
-    return QString::fromStdString(IniFile(copy.settingsFile.toStdString()).readPath("StartLocation", "Directory", ""));
+    return QString::fromStdString(IniFile(copy.settingsFile.toStdString()).read().readPath("StartLocation", "Directory", ""));
 }
 
 } // namespace
@@ -191,7 +191,7 @@ private slots:
         }
         QCOMPARE(session.boxes.texts(), error.isEmpty() ? QStringList() : QStringList{error.arg(root)});
         session.stop();
-        QCOMPARE(QString::fromStdString(session.ini().readPath("StartLocation", "Directory", "")), root + '/' + shown);
+        QCOMPARE(QString::fromStdString(session.ini().read().readPath("StartLocation", "Directory", "")), root + '/' + shown);
     }
 };
 

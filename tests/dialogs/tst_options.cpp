@@ -204,8 +204,8 @@ void OptionsTest::defaultsResetTheControlsOnly()
     QCOMPARE(session.stored(), NonDefaults);
     QVERIFY(session.dialog->isVisible());
     session.click("btnOK");
-    QCOMPARE(IniFile(session.iniPath().toStdString()).readString("Options", "FontName", ""), std::string("Arial"));
-    QCOMPARE(IniFile(session.iniPath().toStdString()).readInteger("Options", "HistoryListSize", 0), 10);
+    QCOMPARE(IniFile(session.iniPath().toStdString()).read().readString("Options", "FontName", ""), std::string("Arial"));
+    QCOMPARE(IniFile(session.iniPath().toStdString()).read().readInteger("Options", "HistoryListSize", 0), 10);
 }
 
 void OptionsTest::spinTextCountsByTheRule_data()
@@ -237,7 +237,7 @@ void OptionsTest::spinTextCountsByTheRule()
     QTest::keyClick(session.spin(), Qt::Key_Return);
     QVERIFY(session.dialog->OKPressed());
     QCOMPARE(session.dialog->HistoryListSize(), stored);
-    QCOMPARE(IniFile(session.iniPath().toStdString()).readString("Options", "HistoryListSize", ""), std::to_string(stored));
+    QCOMPARE(IniFile(session.iniPath().toStdString()).read().readString("Options", "HistoryListSize", ""), std::to_string(stored));
     QCOMPARE(session.spin()->text(), shownAfter);
 }
 
@@ -278,7 +278,7 @@ void OptionsTest::changeTakesOnlyTheFaceName()
     QVERIFY(session.fontLabel()->width() >= session.fontLabel()->sizeHint().width());
     QCOMPARE(session.stored(), file);
     session.click("btnOK");
-    QCOMPARE(IniFile(session.iniPath().toStdString()).readString("Options", "FontName", ""), chosenFace.toStdString());
+    QCOMPARE(IniFile(session.iniPath().toStdString()).read().readString("Options", "FontName", ""), chosenFace.toStdString());
 }
 
 void OptionsTest::fontDialogAcceptsOnlyTenPoints()
@@ -362,7 +362,7 @@ void OptionsTest::okWithoutAChoiceKeepsAMissingFace()
     const QString expected = pickAnother ? another : stored;
     QCOMPARE(session.fontLabel()->text(), expected);
     session.click("btnOK");
-    QCOMPARE(IniFile(session.iniPath().toStdString()).readString("Options", "FontName", ""), expected.toStdString());
+    QCOMPARE(IniFile(session.iniPath().toStdString()).read().readString("Options", "FontName", ""), expected.toStdString());
 }
 
 void OptionsTest::hintsFollowTheMainWindow()

@@ -35,7 +35,7 @@ class IniFileInteger : public IniFileRead, public ::testing::WithParamInterface<
 TEST_P(IniFileInteger, ReadsNumbersAndGivesTheDefaultForAnythingElse)
 {
     store(std::string("[FileMask]\nIndex=") + GetParam().stored + "\n");
-    EXPECT_EQ(IniFile(fileName).readInteger("FileMask", "Index", 77), GetParam().expected);
+    EXPECT_EQ(IniFile(fileName).read().readInteger("FileMask", "Index", 77), GetParam().expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(Values, IniFileInteger, ::testing::Values(
@@ -76,7 +76,7 @@ TEST_P(IniFileBool, ReadsNonZeroAsTrue)
     const IniFile ini(fileName);
     for (const bool defaultValue : {true, false}) {
         const bool expected = GetParam().expected < 0 ? defaultValue : GetParam().expected == 1;
-        EXPECT_EQ(ini.readBool("Search", "IgnoreCase", defaultValue), expected)
+        EXPECT_EQ(ini.read().readBool("Search", "IgnoreCase", defaultValue), expected)
             << "default " << defaultValue;
     }
 }
@@ -103,7 +103,7 @@ class IniFileLayout : public IniFileRead, public ::testing::WithParamInterface<L
 TEST_P(IniFileLayout, FindsSearchText)
 {
     store(GetParam().text);
-    EXPECT_EQ(IniFile(fileName).readString("Search", "Text", "default"), GetParam().expected);
+    EXPECT_EQ(IniFile(fileName).read().readString("Search", "Text", "default"), GetParam().expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(Files, IniFileLayout, ::testing::Values(
@@ -140,16 +140,16 @@ TEST_F(IniFileRead, ReadStringCutsTo255CharactersButReadPathDoesNot)
         longText += "\xC3\xA9";
     store("[StartLocation]\nDirectory=" + longText + "\n");
     const IniFile ini(fileName);
-    EXPECT_EQ(ini.readString("StartLocation", "Directory", ""), longText.substr(0, 510));
-    EXPECT_EQ(ini.readPath("StartLocation", "Directory", ""), longText);
+    EXPECT_EQ(ini.read().readString("StartLocation", "Directory", ""), longText.substr(0, 510));
+    EXPECT_EQ(ini.read().readPath("StartLocation", "Directory", ""), longText);
 }
 
 TEST_F(IniFileRead, EveryReadSeesTheFileAsItIsNow)
 {
     const IniFile ini(fileName);
-    EXPECT_EQ(ini.readInteger("Print", "LeftMargin", 100), 100);
+    EXPECT_EQ(ini.read().readInteger("Print", "LeftMargin", 100), 100);
     store("[Print]\nLeftMargin=250\n");
-    EXPECT_EQ(ini.readInteger("Print", "LeftMargin", 100), 250);
+    EXPECT_EQ(ini.read().readInteger("Print", "LeftMargin", 100), 250);
     EXPECT_EQ(ini.fileName(), fileName);
 }
 
@@ -160,8 +160,8 @@ TEST_F(IniFileRead, BinaryFileGivesDefaults)
         binary[i] = static_cast<char>(i * 31 % 256);
     store(binary);
     const IniFile ini(fileName);
-    EXPECT_EQ(ini.readString("Search", "Text", "default"), "default");
-    EXPECT_EQ(ini.readInteger("FileMask", "Index", 3), 3);
+    EXPECT_EQ(ini.read().readString("Search", "Text", "default"), "default");
+    EXPECT_EQ(ini.read().readInteger("FileMask", "Index", 3), 3);
 }
 
 TEST_F(IniFileRead, LargeFileIsReadToItsEnd)
@@ -172,20 +172,20 @@ TEST_F(IniFileRead, LargeFileIsReadToItsEnd)
         text += filler;
     text += std::string(1024 * 1024, 'y') + "\nText=last\n";
     store(text);
-    EXPECT_EQ(IniFile(fileName).readString("Search", "Text", "default"), "last");
+    EXPECT_EQ(IniFile(fileName).read().readString("Search", "Text", "default"), "last");
 }
 
 TEST_F(IniFileRead, FileThatCannotBeReadGivesDefaults)
 {
     const IniFile missing((directory / "missing.INI").string());
-    EXPECT_EQ(missing.readInteger("Options", "HistoryListSize", 10), 10);
+    EXPECT_EQ(missing.read().readInteger("Options", "HistoryListSize", 10), 10);
 
     const IniFile aDirectory(directory.string());
-    EXPECT_EQ(aDirectory.readString("Options", "FontName", "Arial"), "Arial");
+    EXPECT_EQ(aDirectory.read().readString("Options", "FontName", "Arial"), "Arial");
 
     // Opening a FIFO for reading would wait for a writer.
     ASSERT_EQ(::mkfifo(fileName.c_str(), 0600), 0);
-    EXPECT_TRUE(IniFile(fileName).readBool("Options", "ShowHints", true));
+    EXPECT_TRUE(IniFile(fileName).read().readBool("Options", "ShowHints", true));
 }
 
 } // namespace

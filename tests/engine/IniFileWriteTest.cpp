@@ -137,11 +137,11 @@ TEST_F(IniFileWrite, WrittenValuesReadBack)
     ini.writeString("Search", "Text", "=a=b");
     EXPECT_EQ(stored(), "[Print]\nLeftMargin=-5\nHeadings=1\nFooters=0\n\n"
                         "[EditorPreferences]\nFontColor=-2147483648\n\n[Search]\nText==a=b\n");
-    EXPECT_EQ(ini.readInteger("Print", "LeftMargin", 100), -5);
-    EXPECT_TRUE(ini.readBool("Print", "Headings", false));
-    EXPECT_FALSE(ini.readBool("Print", "Footers", true));
-    EXPECT_EQ(ini.readInteger("EditorPreferences", "FontColor", -9), INT32_MIN);
-    EXPECT_EQ(ini.readString("Search", "Text", ""), "=a=b");
+    EXPECT_EQ(ini.read().readInteger("Print", "LeftMargin", 100), -5);
+    EXPECT_TRUE(ini.read().readBool("Print", "Headings", false));
+    EXPECT_FALSE(ini.read().readBool("Print", "Footers", true));
+    EXPECT_EQ(ini.read().readInteger("EditorPreferences", "FontColor", -9), INT32_MIN);
+    EXPECT_EQ(ini.read().readString("Search", "Text", ""), "=a=b");
 }
 
 TEST_F(IniFileWrite, BatchAppliesEveryWriteInOrder)
@@ -188,8 +188,8 @@ TEST_P(IniFileRoundTrip, ValueComesBackAsWritten)
     IniFile ini(fileName);
     ini.writeString("Search", "Text", GetParam().value);
     EXPECT_EQ(stored(), std::string("[Search]\n") + GetParam().line + "\n");
-    EXPECT_EQ(ini.readString("Search", "Text", "default"), GetParam().value);
-    EXPECT_EQ(ini.readPath("Search", "Text", "default"), GetParam().value);
+    EXPECT_EQ(ini.read().readString("Search", "Text", "default"), GetParam().value);
+    EXPECT_EQ(ini.read().readPath("Search", "Text", "default"), GetParam().value);
 }
 
 INSTANTIATE_TEST_SUITE_P(Values, IniFileRoundTrip, ::testing::Values(

@@ -45,7 +45,7 @@ TEST_F(MainWindowSettingsWrite, ExitKeysInTheirOrder)
         "[History]\nText00=\" padded\"\nText01=older\nText02=\n\n[Options]\nShowHints=1\n"
         "SearchType=1\n\n[StartLocation]\nDirectory=/home/user\n\n[MainWindowPosition]\nTop=10\n"
         "Left=10\n");
-    EXPECT_EQ(MainWindowSettings::read(ini).History, settings.History);
+    EXPECT_EQ(MainWindowSettings::read(ini.read()).History, settings.History);
 }
 
 // The exit is one replacement of the file: when it cannot be written whole (here the history

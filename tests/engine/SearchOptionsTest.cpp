@@ -49,7 +49,7 @@ protected:
 
 TEST_F(SearchOptionsTest, MissingSectionReadsAsTheSearchWithoutOptions)
 {
-    EXPECT_EQ(SearchOptions::read(ini), SearchOptions());
+    EXPECT_EQ(SearchOptions::read(ini.read()), SearchOptions());
 }
 
 TEST_F(SearchOptionsTest, WriteKeepsTheSectionsOtherKeysAndReadsBack)
@@ -62,7 +62,7 @@ TEST_F(SearchOptionsTest, WriteKeepsTheSectionsOtherKeysAndReadsBack)
     options.SkipBinary = true;
     options.FollowGitignore = true;
     options.write(ini);
-    EXPECT_EQ(SearchOptions::read(ini), options);
+    EXPECT_EQ(SearchOptions::read(ini.read()), options);
     EXPECT_EQ(contents(),
         "[SearchOptions]\nDeleteToTrash=1\nExcludeFolders=node_modules;build*\nExcludeFiles=\" *.min.js\"\n"
         "LargestFile=10M\nSkipBinary=1\nFollowGitignore=1\n[Options]\nThreads=2\n");
@@ -71,7 +71,7 @@ TEST_F(SearchOptionsTest, WriteKeepsTheSectionsOtherKeysAndReadsBack)
 TEST_F(SearchOptionsTest, LargestFileThatIsNoSizeReadsAsNoLimit)
 {
     std::ofstream(fileName) << "[SearchOptions]\nLargestFile=lots\nSkipBinary=1\n";
-    const SearchOptions read = SearchOptions::read(ini);
+    const SearchOptions read = SearchOptions::read(ini.read());
     EXPECT_EQ(read.LargestFile, "");
     EXPECT_TRUE(read.SkipBinary);
 }

@@ -49,25 +49,25 @@ TEST_F(TextHistory, ThreeTextsWithSizeTenFillTheRestWithEmptyKeys)
     ini.write(batch);
     EXPECT_EQ(stored(), "[History]\nText00=newest\nText01=middle\nText02=oldest\nText03=\n"
                         "Text04=\nText05=\nText06=\nText07=\nText08=\nText09=\nText10=\n");
-    EXPECT_EQ(loadHistory(ini, 10), (std::vector<std::string>{"newest", "middle", "oldest"}));
+    EXPECT_EQ(loadHistory(ini.read(), 10), (std::vector<std::string>{"newest", "middle", "oldest"}));
 }
 
 TEST_F(TextHistory, EmptyKeyEndsTheHistory)
 {
     store("[History]\nText00=first\nText01=\nText02=third\n");
-    EXPECT_EQ(loadHistory(ini, 10), std::vector<std::string>{"first"});
+    EXPECT_EQ(loadHistory(ini.read(), 10), std::vector<std::string>{"first"});
 }
 
 TEST_F(TextHistory, LoadsKeysUpToTheSizeIncluded)
 {
     store("[History]\nText00=a\nText01=b\nText02=c\nText03=d\nText04=e\n");
-    EXPECT_EQ(loadHistory(ini, 2), (std::vector<std::string>{"a", "b", "c"}));
+    EXPECT_EQ(loadHistory(ini.read(), 2), (std::vector<std::string>{"a", "b", "c"}));
 }
 
 TEST_F(TextHistory, EntriesAreCutTo255Characters)
 {
     store("[History]\nText00=" + std::string(300, 'x') + "\n");
-    EXPECT_EQ(loadHistory(ini, 10), std::vector<std::string>{std::string(255, 'x')});
+    EXPECT_EQ(loadHistory(ini.read(), 10), std::vector<std::string>{std::string(255, 'x')});
 }
 
 TEST_F(TextHistory, SmallerSizeLeavesTheKeysAboveIt)
@@ -82,7 +82,7 @@ TEST_F(TextHistory, SmallerSizeLeavesTheKeysAboveIt)
     ini.write(batch);
     EXPECT_EQ(stored(), "[History]\nText00=x\nText01=y\nText02=\nText03=\nText04=\nText05=\n"
                         "Text06=old6\nText07=old7\nText08=old8\nText09=old9\nText10=old10\n");
-    EXPECT_EQ(loadHistory(ini, 10), (std::vector<std::string>{"x", "y"}));
+    EXPECT_EQ(loadHistory(ini.read(), 10), (std::vector<std::string>{"x", "y"}));
 }
 
 TEST(HistorySize, HeldToTheRangeOfTheOptionsDialog)

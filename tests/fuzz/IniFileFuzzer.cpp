@@ -105,9 +105,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::vector<std::string> before;
     for (const auto& s : sections) {
         for (const auto& k : keys) {
-            before.push_back(ini.readPath(s, k, "\x01"));
-            ini.readString(s, k, "");
-            ini.readBool(s, k, false);
+            before.push_back(ini.read().readPath(s, k, "\x01"));
+            ini.read().readString(s, k, "");
+            ini.read().readBool(s, k, false);
         }
     }
 
@@ -129,13 +129,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (const auto& s : sections) {
         for (const auto& k : keys) {
             const bool written = equalIgnoringCase(s, section) && equalIgnoringCase(k, key);
-            if (!written && ini.readPath(s, k, "\x01") != before[probe])
+            if (!written && ini.read().readPath(s, k, "\x01") != before[probe])
                 __builtin_trap();
             ++probe;
         }
     }
     const bool plain = value.find_first_of("\r\n") == std::string::npos && trimmed(value) == value;
-    if (plain && ini.readPath(section, key, "") != value)
+    if (plain && ini.read().readPath(section, key, "") != value)
         __builtin_trap();
     return 0;
 }

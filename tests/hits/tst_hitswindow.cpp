@@ -160,8 +160,8 @@ void HitsWindowTest::contextLinesAndSettings()
     session.hits().resize(640, 300);
     session.hits().close();
     const IniFile ini = session.ini();
-    QCOMPARE(ini.readInteger("HitsWindow", "Context", -1), 1);
-    QCOMPARE(ini.readInteger("HitsWindow", "Width", -1), 640);
+    QCOMPARE(ini.read().readInteger("HitsWindow", "Context", -1), 1);
+    QCOMPARE(ini.read().readInteger("HitsWindow", "Width", -1), 640);
     HitsWindow again(session.iniPath());
     QCOMPARE(again.findChild<QSpinBox*>()->value(), 1);
     QCOMPARE(again.width(), 640);

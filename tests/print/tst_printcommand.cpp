@@ -101,7 +101,7 @@ void PrintCommandTest::printButtonPrintsTheSelectedFilesContents()
         return std::count_if(tops.begin(), tops.end(), [](QWidget* top) { return qobject_cast<TfrmPrintDialog*>(top) != nullptr; });
     };
     QTRY_COMPARE(openDialogs(), 0);
-    QCOMPARE(session.ini().readInteger("Print", "PrintInfo", -9), 2);
+    QCOMPARE(session.ini().read().readInteger("Print", "PrintInfo", -9), 2);
 }
 
 void PrintCommandTest::menuItemPrintsTheListWithTheLastSearch()

@@ -70,7 +70,7 @@ void PrintDialogTest::storedPrintInfoIsHeldToTheItems()
     session.open();
     QCOMPARE(checkedItem(session), marked);
     session.finish();
-    QCOMPARE(session.ini().readInteger("Print", "PrintInfo", 99), marked);
+    QCOMPARE(session.ini().read().readInteger("Print", "PrintInfo", 99), marked);
 }
 
 void PrintDialogTest::sevenKeysAreWrittenInOrderAndMarginsUnchanged()

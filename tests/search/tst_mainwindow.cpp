@@ -75,15 +75,15 @@ void MainWindowTest::firstStartShowsDefaultsAndWritesEveryKey()
         {"StartLocation", "Directory"}, {"Options", "SearchType"}, {"MainWindowPosition", "Top"},
         {"MainWindowPosition", "Left"}};
     for (const auto& [section, key] : keys)
-        QVERIFY2(ini.readString(section, key, Absent) != Absent, key);
-    QCOMPARE(ini.readInteger("FileMask", "Index", -1), 0);
-    QCOMPARE(ini.readString("Search", "IgnoreCase", ""), std::string("1"));
-    QCOMPARE(ini.readInteger("MainWindowPosition", "Left", -1), 10);
+        QVERIFY2(ini.read().readString(section, key, Absent) != Absent, key);
+    QCOMPARE(ini.read().readInteger("FileMask", "Index", -1), 0);
+    QCOMPARE(ini.read().readString("Search", "IgnoreCase", ""), std::string("1"));
+    QCOMPARE(ini.read().readInteger("MainWindowPosition", "Left", -1), 10);
     for (int i = 0; i <= 10; ++i) {
         const std::string key = "Text" + std::string(i < 10 ? "0" : "") + std::to_string(i);
-        QCOMPARE(ini.readString("History", key, Absent), std::string());
+        QCOMPARE(ini.read().readString("History", key, Absent), std::string());
     }
-    QCOMPARE(ini.readString("History", "Text11", Absent), std::string(Absent));
+    QCOMPARE(ini.read().readString("History", "Text11", Absent), std::string(Absent));
 }
 
 void MainWindowTest::preparedFileRestoresTheLastSession()
@@ -128,8 +128,8 @@ void MainWindowTest::windowIsCentredWhenPositionsAreNotKept()
     QVERIFY2(qAbs(centre.y() - available.center().y()) <= 1, "centred down");
     const QPoint shownAt = session.window->pos();
     session.stop();
-    QCOMPARE(session.ini().readInteger("MainWindowPosition", "Top", -1), shownAt.y());
-    QCOMPARE(session.ini().readInteger("MainWindowPosition", "Left", -1), shownAt.x());
+    QCOMPARE(session.ini().read().readInteger("MainWindowPosition", "Top", -1), shownAt.y());
+    QCOMPARE(session.ini().read().readInteger("MainWindowPosition", "Left", -1), shownAt.x());
 }
 
 void MainWindowTest::historyOfThreeRoundTrips()
@@ -141,10 +141,10 @@ void MainWindowTest::historyOfThreeRoundTrips()
     ini.writeString("History", "Text07", "stale, beyond the gap");
     session.start();
     session.stop();
-    QCOMPARE(session.ini().readString("History", "Text00", ""), std::string("entry Text00"));
-    QCOMPARE(session.ini().readString("History", "Text02", ""), std::string("entry Text02"));
+    QCOMPARE(session.ini().read().readString("History", "Text00", ""), std::string("entry Text00"));
+    QCOMPARE(session.ini().read().readString("History", "Text02", ""), std::string("entry Text02"));
     for (const char* key : {"Text03", "Text07", "Text10"})
-        QCOMPARE(session.ini().readString("History", key, Absent), std::string());
+        QCOMPARE(session.ini().read().readString("History", key, Absent), std::string());
 
     session.start();
     auto* text = session.control<QComboBox>("cmbText");
@@ -296,7 +296,7 @@ void MainWindowTest::showHintsSwitchesToolTips()
     QVERIFY(session.action("mnuHints")->isChecked());
     QVERIFY(tipShownFor());
     session.stop();
-    QCOMPARE(session.ini().readString("Options", "ShowHints", ""), std::string("1"));
+    QCOMPARE(session.ini().read().readString("Options", "ShowHints", ""), std::string("1"));
 }
 
 void MainWindowTest::windowHasDesignedSizeAndIsNotResizable()

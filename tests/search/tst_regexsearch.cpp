@@ -52,7 +52,7 @@ void RegexSearchTest::fifthSearchTypeIsKeptInTheSettings()
     QCOMPARE(type->itemText(RegularExpressionIndex), QStringLiteral("Regular expression"));
     type->setCurrentIndex(RegularExpressionIndex);
     session.stop();
-    QCOMPARE(session.ini().readInteger("Options", "SearchType", -1), RegularExpressionIndex);
+    QCOMPARE(session.ini().read().readInteger("Options", "SearchType", -1), RegularExpressionIndex);
     session.start();
     QCOMPARE(session.control<QComboBox>("cmbSearchType")->currentText(), QStringLiteral("Regular expression"));
 }

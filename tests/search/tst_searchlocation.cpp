@@ -126,8 +126,8 @@ void SearchLocationTest::storedIndexAndDirectoryAreRestoredAndWritten()
     QVERIFY(showsDirectory(label->text(), second));
     QCOMPARE(session.control<QGroupBox>("grpSearchFrom")->title(), QStringLiteral("Search from: ") + label->text());
     session.stop();
-    QCOMPARE(session.ini().readInteger("FileMask", "Index", -1), 8);
-    QCOMPARE(session.ini().readPath("StartLocation", "Directory", ""), second.toStdString());
+    QCOMPARE(session.ini().read().readInteger("FileMask", "Index", -1), 8);
+    QCOMPARE(session.ini().read().readPath("StartLocation", "Directory", ""), second.toStdString());
 }
 
 void SearchLocationTest::storedIndexOutsideTheListSelectsAllFiles()
@@ -291,7 +291,7 @@ void SearchLocationTest::startDirectoryThatIsNotUtf8IsRestoredSearchedAndKept()
     QCOMPARE(session.window->GetTotalFound(), QStringLiteral("1"));
     QCOMPARE(textToPath(session.window->GetStartDirectory()), textToPath(pathToText(odd)));
     session.stop();
-    QCOMPARE(session.ini().readPath("StartLocation", "Directory", ""), odd);
+    QCOMPARE(session.ini().read().readPath("StartLocation", "Directory", ""), odd);
 }
 
 QTEST_MAIN(SearchLocationTest)

@@ -89,7 +89,7 @@ void SearchOptionsRunTest::menuItemFollowsUserAndOpensTheDialog()
     poll.start();
     items.at(1)->trigger();
     QCOMPARE(title, QStringLiteral("Search Options"));
-    QCOMPARE(session.ini().readString("SearchOptions", "ExcludeFolders", ""), "SRC");
+    QCOMPARE(session.ini().read().readString("SearchOptions", "ExcludeFolders", ""), "SRC");
 }
 
 void SearchOptionsRunTest::searchReadsTheOptionsAndTheToolTipTellsWhatWasLeftOut_data()

@@ -210,7 +210,7 @@ void SearchRunTest::emptyTextListsEveryFileAndStaysOutOfTheHistory()
     QCOMPARE(session.window->GetTotalFound(), session.window->GetTotalFiles());
     QVERIFY(session.history().isEmpty());
     session.stop();
-    QCOMPARE(session.ini().readString("History", "Text00", "absent"), std::string());
+    QCOMPARE(session.ini().read().readString("History", "Text00", "absent"), std::string());
 }
 
 // On one thread the run is the walk's sequence: the big file is the current file, and the one

@@ -126,12 +126,12 @@ void UserOptionsTest::lowerHistoryCutsTheDropDownFromItsEnd()
     QCOMPARE(session.history(), (QStringList{"text0", "text1", "text2", "text3", "text4"}));
     session.stop();
     const IniFile ini = session.ini();
-    QCOMPARE(ini.readInteger("Options", "HistoryListSize", 0), 5);
-    QCOMPARE(ini.readString("History", "Text04", "?"), std::string("text4"));
-    QCOMPARE(ini.readString("History", "Text05", "?"), std::string());
+    QCOMPARE(ini.read().readInteger("Options", "HistoryListSize", 0), 5);
+    QCOMPARE(ini.read().readString("History", "Text04", "?"), std::string("text4"));
+    QCOMPARE(ini.read().readString("History", "Text05", "?"), std::string());
     // Keys above the size are neither written nor removed.
     for (int i = 6; i <= 10; ++i) {
-        QCOMPARE(ini.readString("History", historyKey(i), "?"), "text" + std::to_string(i));
+        QCOMPARE(ini.read().readString("History", historyKey(i), "?"), "text" + std::to_string(i));
     }
 
     // Raising the size again brings nothing back.
@@ -151,7 +151,7 @@ void UserOptionsTest::typingOneAppliesTwo()
         QTest::keyClick(in<QSpinBox>(dialog, "spnHistoryListSize"), Qt::Key_Return);
     });
     QCOMPARE(session.history(), (QStringList{"text0", "text1"}));
-    QCOMPARE(session.ini().readInteger("Options", "HistoryListSize", 0), 2);
+    QCOMPARE(session.ini().read().readInteger("Options", "HistoryListSize", 0), 2);
 }
 
 void UserOptionsTest::confirmRemoveTakesEffectAtOnce()
@@ -207,7 +207,7 @@ void UserOptionsTest::newFontNameIsApplied()
     const auto* version = session.control<QLabel>("lblVersion");
     QCOMPARE(version->x() - (title->x() + title->width()), 5);
     session.stop();
-    QCOMPARE(session.ini().readString("Options", "FontName", ""), face.toStdString());
+    QCOMPARE(session.ini().read().readString("Options", "FontName", ""), face.toStdString());
 }
 
 void UserOptionsTest::sameFontChangesNothing()
@@ -244,7 +244,7 @@ void UserOptionsTest::alwaysCenterWaitsForTheNextStart()
     });
     QCOMPARE(session.window->pos(), QPoint(3, 4));
     session.stop();
-    QVERIFY(!session.ini().readBool("Options", "SaveWindowPos", true));
+    QVERIFY(!session.ini().read().readBool("Options", "SaveWindowPos", true));
     session.start();
     const QRect frame = session.window->frameGeometry();
     QCOMPARE(frame.center(), QGuiApplication::primaryScreen()->availableGeometry().center());

@@ -799,7 +799,7 @@ void FileViewerTest::fontDialogChoosesTheColour()
     QCOMPARE(window->editor().palette().color(QPalette::Text),
         StoredColour::fromNumber(kept).colourIn(QApplication::palette()));
     window.reset();
-    QCOMPARE(IniFile(ini).readInteger("EditorPreferences", "FontColor", 0), kept);
+    QCOMPARE(IniFile(ini).read().readInteger("EditorPreferences", "FontColor", 0), kept);
 }
 
 // The viewer selects the occurrence the search listed the file for, by the search's own rule:
