@@ -30,21 +30,21 @@
 //   before the threads start, and nothing of the set-up changes while they run.
 // - The walk thread runs the walk, which starts the further walk threads of ParallelWalk. Each
 //   walk thread owns a WalkHandOff for as long as it walks: the batch in the making and, while
-//   it holds one, a walk helper (a ScanWorker of walkHelpers). The helpers pass from walk thread
-//   to walk thread through the free list of WalkHandOff::Shared, under its mutex, so one walk
-//   thread at a time uses a helper.
+//   it holds one, a walk helper (a ScanWorker of walkHelpers, one for each walk thread that
+//   scans, see planThreads). The helpers pass from walk thread to walk thread through the free
+//   list of WalkHandOff::Shared, under its mutex, so one walk thread at a time uses a helper.
 // - Each worker thread owns its ScanWorker of workers: buffers, scanner, the batch being scanned
 //   and the names found since the last hand-over to the outbox.
 // Of a ScanWorker only its two counters are read by another thread, the calling one for
 // progress; they are written by the one thread that uses it at the time.
 //
-// How the work goes. A walk thread hands on its files in batches of up to WalkHandOff::BatchFiles files of
-// one directory; it hands on a part-filled batch when a worker waits. Each worker opens and
-// closes its files in a descriptor table of its own (OwnDescriptorTable), where the walk's
-// descriptors mean nothing: it opens the batch's directory again beneath the start, no link
-// followed (DirectoryReopener), and each file relative to it as the walk would. Where the kernel
-// cannot open a path so, each batch carries a descriptor of its own of the directory instead,
-// and the workers share the process's table.
+// How the work goes. A walk thread hands on its files in batches of up to BatchFiles
+// (WalkHandOff) files of one directory; it hands on a part-filled batch when a worker waits.
+// Each worker opens and closes its files in a descriptor table of its own (OwnDescriptorTable),
+// where the walk's descriptors mean nothing: it opens the batch's directory again beneath the
+// start, no link followed (DirectoryReopener), and each file relative to it as the walk would.
+// Where the kernel cannot open a path so, each batch carries a descriptor of its own of the
+// directory instead, and the workers share the process's table.
 // The batches go through the bounded queue (FileBatchQueue). Work moves to where a core would
 // idle: a walk thread with a helper that finds the queue full scans a queued batch itself
 // instead of waiting for room (below five threads the walk thread comes on top of those that

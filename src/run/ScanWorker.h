@@ -82,12 +82,12 @@ private:
     const Shared& shared;
     SearchBuffers buffers;
     FileScanner scanner;
-    std::vector<std::string> found; // since the last hand-over to the outbox
-    bool stopped = false;           // the scan of the current file was cancelled
-    std::string name;               // of the file being scanned whole
+    std::vector<std::string> found;      // since the last hand-over to the outbox
+    bool stopped = false;                // the scan of the current file was cancelled
+    std::string name;                    // of the file being scanned whole
     std::shared_ptr<SharedFile> sharing; // the file being scanned a range of, once shared
-    FileBatch batch;                // being scanned
-    FileBatch rest;                 // of it, handed over
+    FileBatch batch;                     // being scanned
+    FileBatch rest;                      // of it, handed over
     // Written by the thread that uses the worker, read for progress by the calling thread.
     alignas(64) std::atomic<std::uint64_t> filesDone{0};
     std::atomic<std::uint64_t> hitsFound{0};
