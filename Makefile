@@ -4,7 +4,7 @@ PRESET ?= default
 BUILD := $(if $(filter default,$(PRESET)),build,build-$(PRESET))
 JOBS ?= $(shell nproc)
 
-.PHONY: run test build setup configure bench deb sanitize fuzz race differential format format-check
+.PHONY: run test build setup configure bench deb sanitize fuzz race differential format format-check size-check
 
 setup:
 	@scripts/setup.sh
@@ -76,3 +76,8 @@ DIFFERENTIAL_SEQUENCES ?= 2000
 differential: build
 	@EDITOR_DIFFERENTIAL_SEQUENCES=$(DIFFERENTIAL_SEQUENCES) QT_QPA_PLATFORM=offscreen QTEST_FUNCTION_TIMEOUT=7200000 \
 	    $(BUILD)/tests/tst_editordifferential sequencesAgree
+
+# No file of src/ over 450 lines of code, no function over 60 (scripts/size-check.sh says how it
+# counts).
+size-check:
+	@scripts/size-check.sh src

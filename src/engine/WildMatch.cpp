@@ -120,17 +120,40 @@ WildMatch::WildMatch(std::string_view pattern)
     parse(pattern);
 }
 
+void WildMatch::addToken(Kind kind, unsigned char byte, std::size_t set)
+{
+    tokens.push_back(Token{kind, byte, static_cast<std::uint32_t>(set)});
+    ++parts.back().tokenCount;
+}
+
+void WildMatch::startPart()
+{
+    parts.emplace_back();
+    parts.back().firstToken = static_cast<std::uint32_t>(tokens.size());
+}
+
+bool WildMatch::parseSet(Iterator& p, Iterator end)
+{
+    ++p;
+    Iterator setEnd = p;
+    std::bitset<256> members;
+    bool closed = false;
+    bool malformed = false;
+    for (unsigned c = 0; c <= std::numeric_limits<unsigned char>::max(); ++c) {
+        setEnd = p;
+        members[c] = matchSet(setEnd, end, static_cast<unsigned char>(c), closed, malformed) && c != '/';
+    }
+    if (!closed || malformed)
+        return false;
+    sets.push_back(members);
+    addToken(Kind::Set, 0, sets.size() - 1);
+    p = setEnd;
+    return true;
+}
+
 void WildMatch::parse(std::string_view pattern)
 {
     parts.emplace_back();
-    const auto add = [this](Kind kind, unsigned char byte = 0, std::size_t set = 0) {
-        tokens.push_back(Token{kind, byte, static_cast<std::uint32_t>(set)});
-        ++parts.back().tokenCount;
-    };
-    const auto nextPart = [this] {
-        parts.emplace_back();
-        parts.back().firstToken = static_cast<std::uint32_t>(tokens.size());
-    };
     const Iterator begin = pattern.begin();
     const Iterator end = pattern.end();
     for (Iterator p = begin; p != end;) {
@@ -141,38 +164,25 @@ void WildMatch::parse(std::string_view pattern)
                 return;
             }
             if (*p == '/')
-                nextPart();
+                startPart();
             else
-                add(Kind::Byte, static_cast<unsigned char>(*p));
+                addToken(Kind::Byte, static_cast<unsigned char>(*p));
             ++p;
             break;
         case '/':
-            nextPart();
+            startPart();
             ++p;
             break;
         case '?':
-            add(Kind::AnyByte);
+            addToken(Kind::AnyByte);
             ++p;
             break;
-        case '[': {
-            ++p;
-            Iterator setEnd = p;
-            std::bitset<256> members;
-            bool closed = false;
-            bool malformed = false;
-            for (unsigned c = 0; c <= std::numeric_limits<unsigned char>::max(); ++c) {
-                setEnd = p;
-                members[c] = matchSet(setEnd, end, static_cast<unsigned char>(c), closed, malformed) && c != '/';
-            }
-            if (!closed || malformed) {
+        case '[':
+            if (!parseSet(p, end)) {
                 matchesNothing = true;
                 return;
             }
-            sets.push_back(members);
-            add(Kind::Set, 0, sets.size() - 1);
-            p = setEnd;
             break;
-        }
         case '*': {
             const Iterator stars = p;
             while (p != end && *p == '*')
@@ -181,11 +191,11 @@ void WildMatch::parse(std::string_view pattern)
             if (p - stars >= 2 && (stars == begin || stars[-1] == '/') && (p == end || *p == '/'))
                 parts.back().anyDirectories = true;
             else
-                add(Kind::Star);
+                addToken(Kind::Star);
             break;
         }
         default:
-            add(Kind::Byte, static_cast<unsigned char>(*p));
+            addToken(Kind::Byte, static_cast<unsigned char>(*p));
             ++p;
             break;
         }

@@ -39,6 +39,11 @@ private:
     };
 
     void parse(std::string_view pattern);
+    void addToken(Kind kind, unsigned char byte = 0, std::size_t set = 0);
+    void startPart();
+    // The set that opens just after p, which is left past its "]"; false when it is malformed
+    // or never closed.
+    bool parseSet(std::string_view::const_iterator& p, std::string_view::const_iterator end);
     bool matchesPart(const Part& part, std::string_view name) const;
     bool tokenMatches(const Token& token, unsigned char byte) const;
     // Whether the parts [first, last) match one name each from the name at position on, which

@@ -18,7 +18,7 @@ class HandingOn : public ParallelWalk::Visitor {
 public:
     HandingOn(ParallelRun& threads, const SearchRun& run) : threads(threads), run(run) {}
 
-    void threadStarts() override { hand.emplace(threads); }
+    void threadStarts() override { hand.emplace(threads.walkShared()); }
     void threadEnds() override { hand.reset(); }
     void processDir(const DirStr&) override { hand->processDir(); }
     void foundFile(const std::string& path, const TSearchRec& record) override { hand->handOn(path, record); }
@@ -31,7 +31,7 @@ public:
 private:
     ParallelRun& threads;
     const SearchRun& run;
-    std::optional<ParallelRun::WalkThread> hand;
+    std::optional<WalkHandOff> hand;
 };
 
 } // namespace

@@ -178,16 +178,10 @@ bool ResultListCommands::btnDeleteFileClick(const std::string& startDirectory, c
             reselect = false;
             continue;
         }
-        const std::string& path = removal.path(row);
-        const ListedFileDeletion deletion = trash ? trashListedFile(listed, path, *trash) : deleteListedFile(listed, path);
-        if (deletion.deleted()) {
+        if (deleteFile(listed, removal.path(row), trash))
             removal.remove(row);
-            continue;
-        }
-        boxes.showError(&window, QStringLiteral("Could not delete file: ") + pathToText(path)
-                + QStringLiteral("!\nMake sure it is not marked read-only.\n")
-                + QString::fromLocal8Bit(deletion.error.message()));
-        reselect = false;
+        else
+            reselect = false;
     }
     if (deleting != Deleting::No)
         showDeletingAll(false);
@@ -197,6 +191,17 @@ bool ResultListCommands::btnDeleteFileClick(const std::string& startDirectory, c
     if (removal.removedAny())
         UpdateListControls(true);
     return removal.removedAny();
+}
+
+bool ResultListCommands::deleteFile(ListedPath& listed, const std::string& path, const Trash* trash)
+{
+    const ListedFileDeletion deletion = trash ? trashListedFile(listed, path, *trash) : deleteListedFile(listed, path);
+    if (deletion.deleted())
+        return true;
+    boxes.showError(&window, QStringLiteral("Could not delete file: ") + pathToText(path)
+            + QStringLiteral("!\nMake sure it is not marked read-only.\n")
+            + QString::fromLocal8Bit(deletion.error.message()));
+    return false;
 }
 
 void ResultListCommands::stopDeleting()

@@ -11,6 +11,7 @@
 
 struct PrintDialogSource;
 class EscapeKeyWatch;
+class ListedPath;
 class PrintTarget;
 class QAction;
 class QListView;
@@ -76,6 +77,8 @@ public:
 private:
     bool hasOneSelected() const;
     MessageButton askToDelete(const std::string& path, bool lastQuestion, bool toTrash);
+    // Into the trash when there is one; false, having said why, when the file is still there.
+    bool deleteFile(ListedPath& listed, const std::string& path, const Trash* trash);
     void showDeletingAll(bool on);
 
     enum class Deleting { No, All, Stopped };
