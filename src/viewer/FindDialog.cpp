@@ -58,18 +58,8 @@ FindDialog::FindDialog(Kind dialogKind, QWidget* parent)
     checks->addWidget(chkMatchCase);
     checks->addStretch();
     grid->addLayout(checks, row, 0, 1, 2);
-    if (!replacing) {
-        auto* direction = new QGroupBox(QStringLiteral("Direction"));
-        direction->setObjectName(QStringLiteral("grpDirection"));
-        rbUp = new QRadioButton(QStringLiteral("&Up"));
-        rbUp->setObjectName(QStringLiteral("rbUp"));
-        rbDown = new QRadioButton(QStringLiteral("&Down"));
-        rbDown->setObjectName(QStringLiteral("rbDown"));
-        auto* directionRow = new QHBoxLayout(direction);
-        directionRow->addWidget(rbUp);
-        directionRow->addWidget(rbDown);
-        grid->addWidget(direction, row, 2, Qt::AlignTop);
-    }
+    if (!replacing)
+        grid->addWidget(makeDirection(), row, 2, Qt::AlignTop);
     auto* buttons = new QVBoxLayout;
     btnFindNext = addButton(buttons, QStringLiteral("&Find Next"), "btnFindNext");
     btnFindNext->setDefault(true);
@@ -84,13 +74,33 @@ FindDialog::FindDialog(Kind dialogKind, QWidget* parent)
     layout->addLayout(buttons);
     layout->setSizeConstraint(QLayout::SetFixedSize);
     edtFindText->setMinimumWidth(220);
+    connectButtons(cancel);
+    setOptions(options);
+    updateButtons();
+}
 
+QGroupBox* FindDialog::makeDirection()
+{
+    auto* direction = new QGroupBox(QStringLiteral("Direction"));
+    direction->setObjectName(QStringLiteral("grpDirection"));
+    rbUp = new QRadioButton(QStringLiteral("&Up"));
+    rbUp->setObjectName(QStringLiteral("rbUp"));
+    rbDown = new QRadioButton(QStringLiteral("&Down"));
+    rbDown->setObjectName(QStringLiteral("rbDown"));
+    auto* directionRow = new QHBoxLayout(direction);
+    directionRow->addWidget(rbUp);
+    directionRow->addWidget(rbDown);
+    return direction;
+}
+
+void FindDialog::connectButtons(QPushButton* cancel)
+{
     connect(edtFindText, &QLineEdit::textChanged, this, &FindDialog::updateButtons);
     connect(btnFindNext, &QPushButton::clicked, this, [this] {
         readControls(frFindNext);
         emit OnFind();
     });
-    if (replacing) {
+    if (btnReplace) {
         connect(btnReplace, &QPushButton::clicked, this, [this] {
             readControls(frReplace);
             emit OnReplace();
@@ -101,8 +111,6 @@ FindDialog::FindDialog(Kind dialogKind, QWidget* parent)
         });
     }
     connect(cancel, &QPushButton::clicked, this, &QDialog::close);
-    setOptions(options);
-    updateButtons();
 }
 
 QString FindDialog::FindText() const { return edtFindText->text(); }

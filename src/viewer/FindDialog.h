@@ -6,6 +6,7 @@
 
 class QCheckBox;
 class QLineEdit;
+class QGroupBox;
 class QPushButton;
 class QRadioButton;
 
@@ -34,6 +35,8 @@ signals:
     void OnReplace();
 
 private:
+    QGroupBox* makeDirection();
+    void connectButtons(QPushButton* cancel);
     void readControls(FindOptions pressed);
     void updateButtons();
 

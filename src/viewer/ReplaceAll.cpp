@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <span>
 #include <vector>
 
 namespace {
@@ -61,6 +62,21 @@ private:
     QElapsedTimer sinceTurn;
 };
 
+// The text that takes the place of the occurrences in one block, from the first to the last.
+QString replacedInBlock(const QTextBlock& block, int blockStart, std::span<const TextRange> inBlock, bool upward,
+    const QString& replacement)
+{
+    const QString lines = block.text();
+    QString replaced;
+    int at = (upward ? inBlock.back() : inBlock.front()).start;
+    for (std::size_t k = 0; k < inBlock.size(); ++k) {
+        const TextRange& range = inBlock[upward ? inBlock.size() - 1 - k : k];
+        replaced.append(QStringView(lines).mid(at - blockStart, range.start - at)).append(replacement);
+        at = range.end;
+    }
+    return replaced;
+}
+
 } // namespace
 
 ReplaceAll::Outcome ReplaceAll::run(QPlainTextEdit& editor, EditorSearch& finder, const QString& text,
@@ -98,18 +114,10 @@ ReplaceAll::Outcome ReplaceAll::run(QPlainTextEdit& editor, EditorSearch& finder
             ++next;
         const TextRange& first = choices.upward ? found[next - 1] : found[done];
         const TextRange& last = choices.upward ? found[done] : found[next - 1];
-        QString replaced;
-        if (next == done + 1) {
-            replaced = replacement;
-        } else {
-            const QString lines = block.text();
-            int at = first.start;
-            for (std::size_t k = 0; k < next - done; ++k) {
-                const TextRange& range = found[choices.upward ? next - 1 - k : done + k];
-                replaced.append(QStringView(lines).mid(at - blockStart, range.start - at)).append(replacement);
-                at = range.end;
-            }
-        }
+        const QString replaced = next == done + 1
+            ? replacement
+            : replacedInBlock(block, blockStart, {found.begin() + std::ptrdiff_t(done), found.begin() + std::ptrdiff_t(next)},
+                choices.upward, replacement);
         editing.setPosition(first.start + moved);
         editing.setPosition(last.end + moved, QTextCursor::KeepAnchor);
         editing.insertText(replaced);
