@@ -71,6 +71,7 @@ SessionEnd::~SessionEnd()
     for (const int signal : EndingSignals)
         std::signal(signal, SIG_DFL);
     signalPipe = -1;
+    // By number, not owned: the signal handler writes to the pipe until signalPipe is cleared.
     for (const int end : pipe) {
         if (end >= 0)
             ::close(end);

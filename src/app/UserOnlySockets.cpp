@@ -1,5 +1,7 @@
 #include "app/UserOnlySockets.h"
 
+#include "engine/FileDescriptor.h"
+
 #include <fcntl.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
@@ -41,14 +43,10 @@ std::string fallbackFolder(const std::string& temporaryFolder, uid_t user)
 bool isPrivateFolder(const std::string& path, uid_t user)
 {
     // Opened, not looked up by name twice: what is checked is what the name holds now.
-    const int folder = ::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-    if (folder < 0)
-        return false;
+    const FileDescriptor folder(::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
     struct stat status {};
-    const bool isPrivate = ::fstat(folder, &status) == 0 && S_ISDIR(status.st_mode) && status.st_uid == user
+    return folder && ::fstat(folder.get(), &status) == 0 && S_ISDIR(status.st_mode) && status.st_uid == user
         && (status.st_mode & 0777) == 0700;
-    ::close(folder);
-    return isPrivate;
 }
 
 } // namespace UserOnlySockets

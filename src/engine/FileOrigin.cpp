@@ -50,59 +50,29 @@ FileOrigin::FileOrigin(const std::string& directoryPath, std::string name)
 
 void FileOrigin::openDirectory(const std::string& path)
 {
-    directory_ = ::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (directory_ < 0)
+    directory_.reset(::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (!directory_)
         fail(errno);
-}
-
-FileOrigin::~FileOrigin()
-{
-    if (directory_ >= 0)
-        ::close(directory_);
-}
-
-FileOrigin::FileOrigin(FileOrigin&& other) noexcept
-    : directory_(std::exchange(other.directory_, -1))
-    , name_(std::move(other.name_))
-    , state_(other.state_)
-{
-}
-
-FileOrigin& FileOrigin::operator=(FileOrigin&& other) noexcept
-{
-    if (this != &other) {
-        if (directory_ >= 0)
-            ::close(directory_);
-        directory_ = std::exchange(other.directory_, -1);
-        name_ = std::move(other.name_);
-        state_ = other.state_;
-    }
-    return *this;
 }
 
 int FileOrigin::openForReading()
 {
-    const int descriptor = ::openat(directory_, name_.c_str(), O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC);
-    if (descriptor < 0)
+    FileDescriptor descriptor(::openat(directory_.get(), name_.c_str(), O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC));
+    if (!descriptor || ::fstat(descriptor.get(), &state_) != 0)
         fail(errno);
-    if (::fstat(descriptor, &state_) != 0) {
-        const int error = errno;
-        ::close(descriptor);
-        fail(error);
-    }
-    return descriptor;
+    return descriptor.release();
 }
 
 bool FileOrigin::isUnchanged() const
 {
     struct stat now {};
-    return ::fstatat(directory_, name_.c_str(), &now, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(now.st_mode)
+    return ::fstatat(directory_.get(), name_.c_str(), &now, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(now.st_mode)
         && isSameState(now, state_);
 }
 
 void FileOrigin::takeCurrentState()
 {
     struct stat now {};
-    if (::fstatat(directory_, name_.c_str(), &now, AT_SYMLINK_NOFOLLOW) == 0)
+    if (::fstatat(directory_.get(), name_.c_str(), &now, AT_SYMLINK_NOFOLLOW) == 0)
         state_ = now;
 }

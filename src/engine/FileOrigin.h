@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/FileDescriptor.h"
+
 #include <string>
 
 #include <sys/stat.h>
@@ -14,12 +16,9 @@ public:
     explicit FileOrigin(const std::string& path);
     // A file that may not exist yet: `name` in the directory that directoryPath leads to now.
     FileOrigin(const std::string& directoryPath, std::string name);
-    ~FileOrigin();
-    FileOrigin(FileOrigin&& other) noexcept;
-    FileOrigin& operator=(FileOrigin&& other) noexcept;
 
-    bool isKnown() const { return directory_ >= 0; }
-    int directory() const { return directory_; }
+    bool isKnown() const { return bool(directory_); }
+    int directory() const { return directory_.get(); }
     const std::string& name() const { return name_; }
 
     // The file, opened for reading without following a link and without blocking on a FIFO;
@@ -36,7 +35,7 @@ public:
 private:
     void openDirectory(const std::string& path);
 
-    int directory_ = -1;
+    FileDescriptor directory_;
     std::string name_;
     struct stat state_ {};
 };

@@ -85,14 +85,13 @@ bool hasEnded(pid_t process)
 // Temporaries of name left by a process that was killed between writing and renaming.
 void removeStaleTemporaries(int directory, std::string_view name)
 {
-    const int listing = ::openat(directory, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (listing < 0)
+    FileDescriptor listing(::openat(directory, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (!listing)
         return;
-    DIR* entries = ::fdopendir(listing);
-    if (!entries) {
-        ::close(listing);
+    DIR* entries = ::fdopendir(listing.get());
+    if (!entries)
         return;
-    }
+    listing.release(); // closedir closes it
     while (const dirent* entry = ::readdir(entries)) {
         const pid_t maker = makerOf(entry->d_name, name);
         struct stat status {};
@@ -125,30 +124,24 @@ FileReplacement::FileReplacement(Adopted directory, std::string name, mode_t mod
     : directory_(directory.descriptor)
     , name_(std::move(name))
 {
-    try {
-        removeStaleTemporaries(directory_, name_);
-        if (canNameDescriptors())
-            openUnnamed(mode);
-        if (descriptor_ < 0)
-            openNamed(mode);
-    } catch (...) {
-        ::close(directory_);
-        throw;
-    }
+    removeStaleTemporaries(directory_.get(), name_);
+    if (canNameDescriptors())
+        openUnnamed(mode);
+    if (!descriptor_)
+        openNamed(mode);
 }
 
 FileReplacement::~FileReplacement()
 {
-    close();
+    descriptor_.reset();
     if (!namedTemporary_.empty())
-        ::unlinkat(directory_, namedTemporary_.c_str(), 0);
-    ::close(directory_);
+        ::unlinkat(directory_.get(), namedTemporary_.c_str(), 0);
 }
 
 void FileReplacement::openUnnamed(mode_t mode)
 {
-    descriptor_ = ::openat(directory_, ".", O_TMPFILE | O_RDWR | O_CLOEXEC, mode);
-    if (descriptor_ >= 0)
+    descriptor_.reset(::openat(directory_.get(), ".", O_TMPFILE | O_RDWR | O_CLOEXEC, mode));
+    if (descriptor_)
         return;
     // These say that the file system has no unnamed files; anything else is a real refusal.
     if (errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL && errno != ENOENT)
@@ -159,9 +152,9 @@ void FileReplacement::openNamed(mode_t mode)
 {
     for (int attempt = 0; attempt < 100; ++attempt) {
         auto candidate = temporaryName(randomSuffix());
-        descriptor_ = ::openat(directory_, candidate.c_str(),
-                               O_CREAT | O_EXCL | O_RDWR | O_NOFOLLOW | O_CLOEXEC, mode);
-        if (descriptor_ >= 0) {
+        descriptor_.reset(::openat(directory_.get(), candidate.c_str(),
+                                   O_CREAT | O_EXCL | O_RDWR | O_NOFOLLOW | O_CLOEXEC, mode));
+        if (descriptor_) {
             namedTemporary_ = std::move(candidate);
             return;
         }
@@ -176,17 +169,10 @@ std::string FileReplacement::temporaryName(std::string_view suffix) const
     return name_ + std::string(TemporaryMark) + std::to_string(::getpid()) + "-" + std::string(suffix);
 }
 
-void FileReplacement::close()
-{
-    if (descriptor_ >= 0)
-        ::close(descriptor_);
-    descriptor_ = -1;
-}
-
 void FileReplacement::write(std::string_view bytes)
 {
     while (!bytes.empty()) {
-        const auto count = ::write(descriptor_, bytes.data(), bytes.size());
+        const auto count = ::write(descriptor_.get(), bytes.data(), bytes.size());
         if (count < 0 && errno == EINTR)
             continue;
         if (count < 0)
@@ -199,11 +185,11 @@ void FileReplacement::write(std::string_view bytes)
 
 void FileReplacement::syncContent()
 {
-    if (descriptor_ < 0)
+    if (!descriptor_)
         fail(EBADF, "write file");
-    if (::fsync(descriptor_) != 0) {
+    if (::fsync(descriptor_.get()) != 0) {
         const int error = errno;
-        close();
+        descriptor_.reset();
         fail(error, "write file");
     }
 }
@@ -213,29 +199,29 @@ void FileReplacement::commit()
     syncContent();
     if (namedTemporary_.empty()) {
         // The unnamed file gets a name of its own only for the moment between link and rename.
-        const std::string self = "/proc/self/fd/" + std::to_string(descriptor_);
+        const std::string self = "/proc/self/fd/" + std::to_string(descriptor_.get());
         for (int attempt = 0; attempt < 100 && namedTemporary_.empty(); ++attempt) {
             auto candidate = temporaryName(randomSuffix());
-            if (::linkat(AT_FDCWD, self.c_str(), directory_, candidate.c_str(), AT_SYMLINK_FOLLOW) == 0)
+            if (::linkat(AT_FDCWD, self.c_str(), directory_.get(), candidate.c_str(), AT_SYMLINK_FOLLOW) == 0)
                 namedTemporary_ = std::move(candidate);
             else if (errno != EEXIST) {
                 const int error = errno;
-                close();
+                descriptor_.reset();
                 fail(error, "write file");
             }
         }
     }
-    const bool closed = ::close(descriptor_) == 0;
-    descriptor_ = -1;
-    if (!closed || ::renameat(directory_, namedTemporary_.c_str(), directory_, name_.c_str()) != 0) {
+    // Closed by hand: a failed close may be the first news of a failed write.
+    const bool closed = ::close(descriptor_.release()) == 0;
+    if (!closed || ::renameat(directory_.get(), namedTemporary_.c_str(), directory_.get(), name_.c_str()) != 0) {
         const int error = errno;
-        ::unlinkat(directory_, namedTemporary_.c_str(), 0);
+        ::unlinkat(directory_.get(), namedTemporary_.c_str(), 0);
         namedTemporary_.clear();
         fail(error, "write file");
     }
     namedTemporary_.clear();
     // The new content is in place already; a failed sync of the rename is no failed write.
-    ::fsync(directory_);
+    ::fsync(directory_.get());
 }
 
 bool FileReplacement::commitAsNew(const std::string& newName)
@@ -243,20 +229,20 @@ bool FileReplacement::commitAsNew(const std::string& newName)
     syncContent();
     // A link, unlike a rename, never replaces a file that has the name already.
     const int linked = namedTemporary_.empty()
-        ? ::linkat(AT_FDCWD, ("/proc/self/fd/" + std::to_string(descriptor_)).c_str(), directory_, newName.c_str(),
+        ? ::linkat(AT_FDCWD, ("/proc/self/fd/" + std::to_string(descriptor_.get())).c_str(), directory_.get(), newName.c_str(),
               AT_SYMLINK_FOLLOW)
-        : ::linkat(directory_, namedTemporary_.c_str(), directory_, newName.c_str(), 0);
+        : ::linkat(directory_.get(), namedTemporary_.c_str(), directory_.get(), newName.c_str(), 0);
     if (linked != 0) {
         const int error = errno;
         if (error == EEXIST)
             return false;
-        close();
+        descriptor_.reset();
         fail(error, "write file");
     }
-    close();
+    descriptor_.reset();
     if (!namedTemporary_.empty())
-        ::unlinkat(directory_, namedTemporary_.c_str(), 0);
+        ::unlinkat(directory_.get(), namedTemporary_.c_str(), 0);
     namedTemporary_.clear();
-    ::fsync(directory_);
+    ::fsync(directory_.get());
     return true;
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/FileDescriptor.h"
+
 #include <string>
 #include <string_view>
 
@@ -22,7 +24,7 @@ public:
     FileReplacement& operator=(const FileReplacement&) = delete;
 
     // The new file, for fchmod, fchown or a writer of the caller's own.
-    int descriptor() const { return descriptor_; }
+    int descriptor() const { return descriptor_.get(); }
 
     void write(std::string_view bytes);
 
@@ -46,13 +48,12 @@ private:
 
     void openUnnamed(mode_t mode);
     void openNamed(mode_t mode);
-    void close();
     // Before any name is given to the content, so that a name never shows a part of it.
     void syncContent();
     std::string temporaryName(std::string_view suffix) const;
 
-    int directory_ = -1;
+    FileDescriptor directory_;
     std::string name_;
     std::string namedTemporary_; // empty while the content is unnamed
-    int descriptor_ = -1;
+    FileDescriptor descriptor_;
 };

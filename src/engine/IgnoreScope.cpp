@@ -1,5 +1,7 @@
 #include "engine/IgnoreScope.h"
 
+#include "engine/FileDescriptor.h"
+
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -33,11 +35,10 @@ IgnoreScope::Pointer IgnoreScope::above(const std::string& start, const IgnoreFi
     for (std::size_t end = 1; end < start.size(); end = start.find('/', end) + 1) {
         const std::string directory = start.substr(0, end);
         // Without the right to list it, a directory's files can still be read.
-        const int descriptor = ::open(directory.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
-        if (descriptor < 0)
+        const FileDescriptor descriptor(::open(directory.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC));
+        if (!descriptor)
             continue;
-        scope = below(std::move(scope), descriptor, directory, files);
-        ::close(descriptor);
+        scope = below(std::move(scope), descriptor.get(), directory, files);
     }
     return scope;
 }

@@ -1,6 +1,7 @@
 #include "engine/IniFile.h"
 
 #include "engine/Ascii.h"
+#include "engine/FileDescriptor.h"
 #include "engine/FileReplacement.h"
 #include "engine/IniBatch.h"
 #include "engine/IniSyntax.h"
@@ -197,15 +198,14 @@ void IniFile::write(const IniBatch& batch)
     const std::string& path = *replaced;
     std::string oldText;
     std::optional<mode_t> kept;
-    const int descriptor = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    const bool exists = descriptor >= 0;
+    const FileDescriptor descriptor(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
+    const bool exists = bool(descriptor);
     if (!exists && errno != ENOENT)
         throw IniWriteError(fileName_, errno);
     if (exists) {
         struct stat status {};
-        auto text = readOpenRegularFile(descriptor);
-        const bool known = ::fstat(descriptor, &status) == 0;
-        ::close(descriptor);
+        auto text = readOpenRegularFile(descriptor.get());
+        const bool known = ::fstat(descriptor.get(), &status) == 0;
         if (!text || !known)
             throw IniWriteError(fileName_, errno);
         oldText = std::move(*text);

@@ -4,7 +4,6 @@
 #include <string_view>
 
 #include <fcntl.h>
-#include <unistd.h>
 
 namespace {
 
@@ -29,16 +28,9 @@ ListedPath::ListedPath(std::string startDirectory)
 {
 }
 
-ListedPath::~ListedPath()
-{
-    closeFolder();
-}
-
 void ListedPath::closeFolder()
 {
-    if (folder >= 0)
-        ::close(folder);
-    folder = -1;
+    folder.reset();
     openFolderPath.clear();
 }
 
@@ -58,7 +50,7 @@ bool ListedPath::open(const std::string& path)
     const std::string_view folderPath = std::string_view(path).substr(0, slash);
     fileName = path.substr(slash + 1);
     failure.clear();
-    if (folder >= 0 && folderPath == openFolderPath)
+    if (folder && folderPath == openFolderPath)
         return true;
     closeFolder();
     if (!openBelowStart(rest.substr(0, rest.size() - fileName.size())))
@@ -70,8 +62,8 @@ bool ListedPath::open(const std::string& path)
 // Each name of the relative folder path (ending in "/" or empty) in turn, none through a link.
 bool ListedPath::openBelowStart(std::string_view rest)
 {
-    folder = ::open(start.c_str(), FolderFlags);
-    if (folder < 0)
+    folder.reset(::open(start.c_str(), FolderFlags));
+    if (!folder)
         return fail(errno);
     for (auto slash = rest.find('/'); slash != std::string_view::npos; slash = rest.find('/')) {
         const std::string segment(rest.substr(0, slash));
@@ -79,11 +71,10 @@ bool ListedPath::openBelowStart(std::string_view rest)
         // The walk spells every path plainly: "", "." or ".." would climb out or stand still.
         if (segment.empty() || segment == "." || segment == "..")
             return fail(EINVAL);
-        const int next = ::openat(folder, segment.c_str(), FolderFlags | O_NOFOLLOW);
+        const int next = ::openat(folder.get(), segment.c_str(), FolderFlags | O_NOFOLLOW);
         const int code = errno;
-        ::close(folder);
-        folder = next;
-        if (folder < 0)
+        folder.reset(next);
+        if (!folder)
             return fail(code);
     }
     return true;
@@ -91,9 +82,9 @@ bool ListedPath::openBelowStart(std::string_view rest)
 
 int ListedPath::openForReading() const
 {
-    if (folder < 0) {
+    if (!folder) {
         errno = failure.value();
         return -1;
     }
-    return ::openat(folder, fileName.c_str(), O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC);
+    return ::openat(folder.get(), fileName.c_str(), O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC);
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/FileDescriptor.h"
+
 #include <string>
 #include <string_view>
 #include <system_error>
@@ -13,7 +15,6 @@
 class ListedPath {
 public:
     explicit ListedPath(std::string startDirectory);
-    ~ListedPath();
     ListedPath(const ListedPath&) = delete;
     ListedPath& operator=(const ListedPath&) = delete;
 
@@ -21,7 +22,7 @@ public:
     bool open(const std::string& path);
     std::error_code error() const { return failure; }
     // The open folder's descriptor, -1 when none is open.
-    int directory() const { return folder; }
+    int directory() const { return folder.get(); }
     // The file's own name in that folder.
     const std::string& name() const { return fileName; }
 
@@ -36,7 +37,7 @@ private:
 
     std::string start;
     std::string openFolderPath; // the path folder was opened for
-    int folder = -1;
+    FileDescriptor folder;
     std::string fileName;
     std::error_code failure;
 };

@@ -1,5 +1,7 @@
 #include "engine/RegularFile.h"
 
+#include "engine/FileDescriptor.h"
+
 #include <cerrno>
 
 #include <fcntl.h>
@@ -32,10 +34,8 @@ std::optional<std::string> readOpenRegularFile(int descriptor)
 
 std::optional<std::string> readRegularFile(const std::string& fileName)
 {
-    const int descriptor = ::open(fileName.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (descriptor < 0)
+    const FileDescriptor descriptor(::open(fileName.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
+    if (!descriptor)
         return std::nullopt;
-    auto text = readOpenRegularFile(descriptor);
-    ::close(descriptor);
-    return text;
+    return readOpenRegularFile(descriptor.get());
 }

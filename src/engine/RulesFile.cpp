@@ -1,5 +1,7 @@
 #include "engine/RulesFile.h"
 
+#include "engine/FileDescriptor.h"
+
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -12,17 +14,17 @@ RulesFile::Outcome RulesFile::read(int directory, const std::string& name, Links
 {
     text.clear();
     const int flags = O_RDONLY | O_CLOEXEC | O_NONBLOCK | (links == Links::NotFollowed ? O_NOFOLLOW : 0);
-    const int file = ::openat(directory, name.c_str(), flags);
-    if (file < 0)
+    const FileDescriptor file(::openat(directory, name.c_str(), flags));
+    if (!file)
         return Outcome::Unread;
     struct stat status {};
     Outcome outcome = Outcome::Unread;
-    if (::fstat(file, &status) == 0 && S_ISREG(status.st_mode)) {
+    if (::fstat(file.get(), &status) == 0 && S_ISREG(status.st_mode)) {
         outcome = static_cast<std::size_t>(status.st_size) > largest ? Outcome::TooLarge : Outcome::Read;
         // A file that grows while it is read stops at the cap all the same.
         char block[16 * 1024];
         while (outcome == Outcome::Read) {
-            const ssize_t got = ::read(file, block, sizeof block);
+            const ssize_t got = ::read(file.get(), block, sizeof block);
             if (got < 0 && errno == EINTR)
                 continue;
             if (got < 0)
@@ -34,7 +36,6 @@ RulesFile::Outcome RulesFile::read(int directory, const std::string& name, Links
                 outcome = Outcome::TooLarge;
         }
     }
-    ::close(file);
     if (outcome != Outcome::Read)
         text.clear();
     return outcome;

@@ -1,43 +1,9 @@
 #include "engine/Utf8.h"
 
-#include "engine/Ascii.h"
 
 bool isValidUtf8(std::string_view text)
 {
-    for (std::size_t at = 0; at < text.size();) {
-        const auto lead = static_cast<unsigned char>(text[at]);
-        std::size_t length = 1;
-        unsigned char low = 0x80;
-        unsigned char high = 0xBF;
-        if (lead < 0x80) {
-            ++at;
-            continue;
-        }
-        if (lead >= 0xC2 && lead <= 0xDF) {
-            length = 2;
-        } else if (lead >= 0xE0 && lead <= 0xEF) {
-            length = 3;
-            low = lead == 0xE0 ? 0xA0 : 0x80;
-            high = lead == 0xED ? 0x9F : 0xBF;
-        } else if (lead >= 0xF0 && lead <= 0xF4) {
-            length = 4;
-            low = lead == 0xF0 ? 0x90 : 0x80;
-            high = lead == 0xF4 ? 0x8F : 0xBF;
-        } else {
-            return false;
-        }
-        if (text.size() - at < length)
-            return false;
-        const auto second = static_cast<unsigned char>(text[at + 1]);
-        if (second < low || second > high)
-            return false;
-        for (std::size_t next = at + 2; next < at + length; ++next) {
-            if (!isContinuationByte(text[next]))
-                return false;
-        }
-        at += length;
-    }
-    return true;
+    return isValidUtf8(text, [](char32_t) { return true; });
 }
 
 void appendLatin1AsUtf8(std::string& out, std::string_view bytes)

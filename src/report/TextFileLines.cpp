@@ -1,6 +1,7 @@
 #include "report/TextFileLines.h"
 
 #include "engine/Ascii.h"
+#include "engine/FileDescriptor.h"
 #include "engine/ListedPath.h"
 #include "engine/RegularFile.h"
 #include "engine/Utf16.h"
@@ -28,11 +29,10 @@ void TextFileLines::Open()
 {
     Close();
     ListedPath listed(startDirectory);
-    const int descriptor = listed.open(fileName) ? listed.openForReading() : -1;
-    if (descriptor < 0)
+    const FileDescriptor descriptor(listed.open(fileName) ? listed.openForReading() : -1);
+    if (!descriptor)
         return;
-    auto read = readOpenRegularFile(descriptor);
-    ::close(descriptor);
+    auto read = readOpenRegularFile(descriptor.get());
     if (!read)
         return;
     text = std::move(*read);

@@ -48,34 +48,22 @@ DirectoryReopener::DirectoryReopener(std::string start)
 {
 }
 
-DirectoryReopener::~DirectoryReopener()
-{
-    if (lastDescriptor >= 0)
-        ::close(lastDescriptor);
-    if (startDescriptor >= 0)
-        ::close(startDescriptor);
-}
-
 bool DirectoryReopener::isAvailable()
 {
     static const bool available = [] {
-        const int descriptor = openat2NoLinks(AT_FDCWD, ".");
-        if (descriptor < 0)
-            return false;
-        ::close(descriptor);
-        return true;
+        return bool(FileDescriptor(openat2NoLinks(AT_FDCWD, ".")));
     }();
     return available;
 }
 
 int DirectoryReopener::open(std::string_view directory)
 {
-    if (lastDescriptor >= 0 && directory == lastPath)
-        return lastDescriptor;
+    if (lastDescriptor && directory == lastPath)
+        return lastDescriptor.get();
     int base = -1;
     std::string_view relative;
-    if (lastDescriptor >= 0 && directory.starts_with(lastPath)) {
-        base = lastDescriptor;
+    if (lastDescriptor && directory.starts_with(lastPath)) {
+        base = lastDescriptor.get();
         relative = directory.substr(lastPath.size());
     } else {
         const std::string_view root = start == "/" ? std::string_view() : std::string_view(start);
@@ -83,9 +71,9 @@ int DirectoryReopener::open(std::string_view directory)
             return -1;
         if (!startTried) {
             startTried = true;
-            startDescriptor = ::open(start.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+            startDescriptor.reset(::open(start.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC));
         }
-        base = startDescriptor;
+        base = startDescriptor.get();
         relative = directory.substr(root.size() + 1);
     }
     if (base < 0)
@@ -95,11 +83,9 @@ int DirectoryReopener::open(std::string_view directory)
     const int opened = openBeneath(base, relative);
     if (opened < 0)
         return -1;
-    if (lastDescriptor >= 0)
-        ::close(lastDescriptor);
-    lastDescriptor = opened;
+    lastDescriptor.reset(opened);
     lastPath.assign(directory);
-    return lastDescriptor;
+    return lastDescriptor.get();
 }
 
 // A path longer than the kernel takes at once is opened a piece at a time.
@@ -107,20 +93,17 @@ int DirectoryReopener::openBeneath(int base, std::string_view relative) const
 {
     if (relative.empty())
         return openat2NoLinks(base, ".");
-    int current = base;
+    FileDescriptor current;
     std::string piece;
     while (!relative.empty()) {
         const std::size_t length = pieceLength(relative);
         piece.assign(relative.substr(0, length));
-        const int next = openat2NoLinks(current, piece.c_str());
-        if (current != base)
-            ::close(current);
-        if (next < 0)
+        current.reset(openat2NoLinks(current ? current.get() : base, piece.c_str()));
+        if (!current)
             return -1;
-        current = next;
         relative.remove_prefix(length);
         while (relative.starts_with('/'))
             relative.remove_prefix(1);
     }
-    return current;
+    return current.release();
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/FileDescriptor.h"
+
 #include <string>
 #include <string_view>
 
@@ -13,7 +15,6 @@ class DirectoryReopener {
 public:
     // start is the walk's start directory, absolute and without a final "/" (but "/" itself).
     explicit DirectoryReopener(std::string start);
-    ~DirectoryReopener();
     DirectoryReopener(const DirectoryReopener&) = delete;
     DirectoryReopener& operator=(const DirectoryReopener&) = delete;
 
@@ -28,8 +29,8 @@ private:
     int openBeneath(int base, std::string_view relative) const;
 
     const std::string start;
-    int startDescriptor = -1;
+    FileDescriptor startDescriptor;
     bool startTried = false;
     std::string lastPath; // ends in "/"
-    int lastDescriptor = -1;
+    FileDescriptor lastDescriptor;
 };

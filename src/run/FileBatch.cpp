@@ -33,7 +33,7 @@ FileBatch::FileBatch(FileBatch&& other) noexcept
     : bytes(std::move(other.bytes))
     , ends(std::move(other.ends))
     , directoryLength(std::exchange(other.directoryLength, 0))
-    , descriptor(std::exchange(other.descriptor, -1))
+    , descriptor(std::move(other.descriptor))
     , shared(std::move(other.shared))
     , sharedRange(std::exchange(other.sharedRange, {-1, 0, 0, 0}))
 {
@@ -47,7 +47,7 @@ FileBatch& FileBatch::operator=(FileBatch&& other) noexcept
         ends = std::move(other.ends);
         other.ends.clear();
         directoryLength = std::exchange(other.directoryLength, 0);
-        descriptor = std::exchange(other.descriptor, -1);
+        descriptor = std::move(other.descriptor);
         shared = std::move(other.shared);
         sharedRange = std::exchange(other.sharedRange, {-1, 0, 0, 0});
     }
@@ -59,7 +59,7 @@ void FileBatch::add(const std::string& path, std::string_view name, int director
     if (ends.empty()) {
         directoryLength = path.size() - name.size();
         // Without a descriptor of its own every file goes by its whole path.
-        descriptor = directory >= 0 ? duplicate(directory) : -1;
+        descriptor.reset(directory >= 0 ? duplicate(directory) : -1);
     }
     bytes.append(path).push_back('\0');
     ends.push_back(bytes.size() - 1);
@@ -72,7 +72,7 @@ std::string_view FileBatch::path(std::size_t index) const
 
 const char* FileBatch::nameInDirectory(std::size_t index) const
 {
-    return bytes.data() + start(index) + (descriptor >= 0 ? directoryLength : 0);
+    return bytes.data() + start(index) + (descriptor ? directoryLength : 0);
 }
 
 void FileBatch::moveFilesFrom(std::size_t index, FileBatch& other)
@@ -82,7 +82,7 @@ void FileBatch::moveFilesFrom(std::size_t index, FileBatch& other)
     for (std::size_t i = index; i < ends.size(); ++i)
         other.ends.push_back(ends[i] - from);
     other.directoryLength = directoryLength;
-    other.descriptor = descriptor >= 0 ? duplicate(descriptor) : -1;
+    other.descriptor.reset(descriptor ? duplicate(descriptor.get()) : -1);
     bytes.resize(from);
     ends.resize(index);
 }
@@ -115,9 +115,8 @@ void FileBatch::clear()
     bytes.clear();
     ends.clear();
     directoryLength = 0;
-    if (descriptor >= 0)
-        ::close(descriptor);
-    descriptor = -1;
+    descriptor.reset();
+    // The batch owns the range's descriptor (see holdRange), which the scanner's FileRange holds by number.
     if (sharedRange.fileHandle >= 0)
         ::close(sharedRange.fileHandle);
     sharedRange.fileHandle = -1;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/FileDescriptor.h"
 #include "engine/FileScanner.h"
 #include "run/SharedFile.h"
 
@@ -34,7 +35,7 @@ public:
     std::size_t size() const { return ends.size(); }
     bool empty() const { return ends.empty(); }
     // The batch's own descriptor of the directory, or -1.
-    int directory() const { return descriptor; }
+    int directory() const { return descriptor.get(); }
 
     // File index's full path, and its zero-ended name to open relative to directory() (or its
     // whole path when there is no descriptor).
@@ -63,7 +64,7 @@ private:
     std::string bytes;
     std::vector<std::size_t> ends; // where each path's zero byte is
     std::size_t directoryLength = 0; // of the directory's part of every path
-    int descriptor = -1;
+    FileDescriptor descriptor;
     std::shared_ptr<SharedFile> shared;
     FileScanner::FileRange sharedRange{-1, 0, 0, 0};
 };

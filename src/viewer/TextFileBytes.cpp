@@ -1,5 +1,6 @@
 #include "viewer/TextFileBytes.h"
 
+#include "engine/FileDescriptor.h"
 #include "engine/FileOverwrite.h"
 #include "engine/InPlaceWriteError.h"
 #include "viewer/ChangedOnDiskError.h"
@@ -62,17 +63,13 @@ void overwrite(const std::string& path, const FileOrigin& file, const QByteArray
 TextFileBytes::Read TextFileBytes::read(const std::string& path)
 {
     Read result;
-    int descriptor = -1;
+    FileDescriptor descriptor;
     try {
         result.origin = FileOrigin(path);
-        descriptor = result.origin.openForReading();
+        descriptor.reset(result.origin.openForReading());
     } catch (const std::system_error& error) {
         failToRead(path, systemMessage(error.code().value()));
     }
-    struct Closer {
-        int descriptor;
-        ~Closer() { ::close(descriptor); }
-    } closer{descriptor};
     const struct stat& status = result.origin.state();
     if (!S_ISREG(status.st_mode))
         failToRead(path, "it is not a regular file");
@@ -88,7 +85,7 @@ TextFileBytes::Read TextFileBytes::read(const std::string& path)
                 failToRead(path, "the viewer opens files smaller than 2 GB only");
             bytes.resize(bytes.size() + 65536);
         }
-        const ssize_t got = ::read(descriptor, bytes.data() + done, std::size_t(bytes.size() - done));
+        const ssize_t got = ::read(descriptor.get(), bytes.data() + done, std::size_t(bytes.size() - done));
         if (got < 0) {
             if (errno == EINTR)
                 continue;

@@ -11,6 +11,7 @@
 #include <cerrno>
 #include <string_view>
 #include <system_error>
+#include <utility>
 
 namespace {
 
@@ -19,21 +20,20 @@ constexpr int DirectoryFlags = O_RDONLY | O_DIRECTORY | O_CLOEXEC;
 // A path too long for one lookup is opened a segment at a time, each relative to the last.
 int openLongPath(const std::string& path)
 {
-    int directory = ::open(path.front() == '/' ? "/" : ".", DirectoryFlags);
+    FileDescriptor directory(::open(path.front() == '/' ? "/" : ".", DirectoryFlags));
     std::string_view rest = path;
-    while (directory >= 0 && !rest.empty()) {
+    while (directory && !rest.empty()) {
         const auto slash = rest.find('/');
         const std::string segment(rest.substr(0, slash));
         rest = slash == std::string_view::npos ? std::string_view() : rest.substr(slash + 1);
         if (segment.empty())
             continue;
-        const int next = ::openat(directory, segment.c_str(), DirectoryFlags);
+        const int next = ::openat(directory.get(), segment.c_str(), DirectoryFlags);
         const int error = errno;
-        ::close(directory);
-        directory = next;
+        directory.reset(next);
         errno = error;
     }
-    return directory;
+    return directory.release();
 }
 
 bool isOnPseudoFileSystem(int descriptor)
@@ -61,10 +61,9 @@ void DirectoryChain::clear()
 void DirectoryChain::closeLevel(std::size_t index)
 {
     Level& level = levels[index];
-    if (level.descriptor < 0)
+    if (!level.descriptor)
         return;
-    ::close(level.descriptor);
-    level.descriptor = -1;
+    level.descriptor.reset();
     if (index > 0)
         budget.giveBack();
 }
@@ -73,20 +72,20 @@ void DirectoryChain::start(const std::string& path, Unopened unopened)
 {
     clear();
     // The start is the user's choice and may be reached through links.
-    int descriptor = ::open(path.c_str(), DirectoryFlags);
-    if (descriptor < 0 && errno == ENAMETOOLONG)
-        descriptor = openLongPath(path);
-    if (descriptor < 0 && unopened == Unopened::Throws)
+    FileDescriptor descriptor(::open(path.c_str(), DirectoryFlags));
+    if (!descriptor && errno == ENAMETOOLONG)
+        descriptor.reset(openLongPath(path));
+    if (!descriptor && unopened == Unopened::Throws)
         throw std::system_error(errno, std::generic_category(), path);
     Level level;
-    level.descriptor = descriptor;
-    level.error = descriptor < 0 ? errno : 0;
+    level.error = !descriptor ? errno : 0;
     struct stat status {};
-    if (descriptor >= 0 && ::fstat(descriptor, &status) == 0) {
+    if (descriptor && ::fstat(descriptor.get(), &status) == 0) {
         level.device = status.st_dev;
         level.inode = status.st_ino;
     }
-    levels.push_back(level);
+    level.descriptor = std::move(descriptor);
+    levels.push_back(std::move(level));
 }
 
 void DirectoryChain::startWalk(std::string_view Mask, const std::string& StartDir, DirStr& first,
@@ -101,24 +100,20 @@ void DirectoryChain::startWalk(std::string_view Mask, const std::string& StartDi
 DirectoryChain::Opened DirectoryChain::openSubdirectory(int parent, dev_t parentDevice, const char* name)
 {
     Opened opened;
-    opened.descriptor = parent < 0 ? -1 : ::openat(parent, name, DirectoryFlags | O_NOFOLLOW);
-    opened.error = parent < 0 ? EBADF : opened.descriptor < 0 ? errno : 0;
+    FileDescriptor descriptor(parent < 0 ? -1 : ::openat(parent, name, DirectoryFlags | O_NOFOLLOW));
+    opened.error = parent < 0 ? EBADF : !descriptor ? errno : 0;
     struct stat status {};
-    if (opened.descriptor >= 0 && ::fstat(opened.descriptor, &status) != 0) {
+    if (descriptor && ::fstat(descriptor.get(), &status) != 0) {
         opened.error = errno;
-        ::close(opened.descriptor);
-        opened.descriptor = -1;
+        descriptor.reset();
     }
     opened.device = status.st_dev;
     opened.inode = status.st_ino;
     // Only a mount point can change the file system, and statfs costs more than stat on some
     // (ext4 sums its free-block counters over every processor).
-    opened.pseudo = opened.descriptor >= 0 && opened.device != parentDevice
-        && isOnPseudoFileSystem(opened.descriptor);
-    if (opened.pseudo) {
-        ::close(opened.descriptor);
-        opened.descriptor = -1;
-    }
+    opened.pseudo = descriptor && opened.device != parentDevice && isOnPseudoFileSystem(descriptor.get());
+    if (!opened.pseudo)
+        opened.descriptor = descriptor.release();
     return opened;
 }
 
@@ -130,14 +125,14 @@ bool DirectoryChain::isGone(int error)
 bool DirectoryChain::enter(const char* name)
 {
     const Level& parent = levels.back();
-    const Opened opened = openSubdirectory(parent.descriptor, parent.device, name);
+    const Opened opened = openSubdirectory(parent.descriptor.get(), parent.device, name);
     Level level;
-    level.descriptor = opened.descriptor;
-    level.error = parent.descriptor < 0 ? parent.error : opened.error;
+    level.descriptor.reset(opened.descriptor);
+    level.error = !parent.descriptor ? parent.error : opened.error;
     level.device = opened.device;
     level.inode = opened.inode;
-    levels.push_back(level);
-    if (level.descriptor >= 0) {
+    levels.push_back(std::move(level));
+    if (opened.descriptor >= 0) {
         // The kept levels are the deepest ones, so the shallowest of them is budget.limit() up.
         const auto limit = static_cast<std::size_t>(budget.limit());
         if (!budget.hasRoom() && levels.size() > limit + 1)
@@ -160,7 +155,7 @@ void DirectoryChain::leave(std::size_t levelCount)
 
 void DirectoryChain::closeToSave(std::size_t index)
 {
-    if (levels[index].descriptor < 0)
+    if (!levels[index].descriptor)
         return;
     closeLevel(index);
     levels[index].closed = true;
@@ -173,16 +168,15 @@ void DirectoryChain::closeToSave(std::size_t index)
 void DirectoryChain::reopenFrom(Level& level, const Level& child)
 {
     level.closed = false;
-    level.descriptor = child.descriptor < 0 ? -1 : ::openat(child.descriptor, "..", DirectoryFlags);
-    level.error = child.descriptor < 0 ? child.error : level.descriptor < 0 ? errno : 0;
+    level.descriptor.reset(!child.descriptor ? -1 : ::openat(child.descriptor.get(), "..", DirectoryFlags));
+    level.error = !child.descriptor ? child.error : !level.descriptor ? errno : 0;
     struct stat status {};
-    if (level.descriptor >= 0
-        && (::fstat(level.descriptor, &status) != 0 || status.st_dev != level.device
+    if (level.descriptor
+        && (::fstat(level.descriptor.get(), &status) != 0 || status.st_dev != level.device
             || status.st_ino != level.inode)) {
-        ::close(level.descriptor);
-        level.descriptor = -1;
+        level.descriptor.reset();
         level.error = ENOENT;
     }
-    if (level.descriptor >= 0)
+    if (level.descriptor)
         budget.take();
 }

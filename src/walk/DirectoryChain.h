@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/DirStr.h"
+#include "engine/FileDescriptor.h"
 #include "walk/DescriptorBudget.h"
 
 #include <sys/types.h>
@@ -58,7 +59,7 @@ public:
     // Climbs levelCount levels.
     void leave(std::size_t levelCount);
     // The current directory's descriptor, or -1.
-    int current() const { return levels.empty() ? -1 : levels.back().descriptor; }
+    int current() const { return levels.empty() ? -1 : levels.back().descriptor.get(); }
     // Why the current directory has no descriptor: the error of its own opening or, entered
     // from a level that had none, that level's.
     int currentError() const { return levels.empty() ? 0 : levels.back().error; }
@@ -71,7 +72,7 @@ public:
 
 private:
     struct Level {
-        int descriptor = -1;
+        FileDescriptor descriptor;
         int error = 0;
         bool closed = false; // closed to save descriptors; device and inode tell it again
         dev_t device = 0;

@@ -51,8 +51,6 @@ ParallelWalk::OpenDir::OpenDir(int descriptor, dev_t device, DescriptorBudget& b
 ParallelWalk::OpenDir::~OpenDir()
 {
     budget.giveBack();
-    if (descriptor >= 0)
-        ::close(descriptor);
 }
 
 void ParallelWalk::Run(std::string_view Mask, const std::string& StartDir, bool subdirs,
@@ -162,7 +160,7 @@ void ParallelWalk::process(Visitor& visitor, Pending& item, ThreadState& state, 
     int error = rootError;
     if (item.parent) {
         const DirectoryChain::Opened opened =
-            openSubdirectory(item.parent->descriptor, item.parent->device, item.name.c_str());
+            openSubdirectory(item.parent->descriptor.get(), item.parent->device, item.name.c_str());
         if (opened.pseudo)
             return;
         directory = std::make_shared<OpenDir>(opened.descriptor, opened.device, budget);
@@ -176,14 +174,14 @@ void ParallelWalk::process(Visitor& visitor, Pending& item, ThreadState& state, 
     visitor.processDir(item.path);
     if (stop.stop_requested())
         return;
-    if (directory->descriptor < 0 && !DirectoryChain::isGone(error))
+    if (!directory->descriptor && !DirectoryChain::isGone(error))
         visitor.dirNotOpened(item.path, error);
     IgnoreScope::Pointer scope;
     if (filter)
-        scope = filter->scopeOf(item.scope, directory->descriptor, item.path);
+        scope = filter->scopeOf(item.scope, directory->descriptor.get(), item.path);
     // Listed a part at a time, so that the files of a huge directory reach the scanners while
     // the rest is still being read.
-    while (listing.readPart(directory->descriptor)) {
+    while (listing.readPart(directory->descriptor.get())) {
         if (filter)
             filter->sift(listing, scope, item.path, matcher, iterateSubDirs);
         for (const DirListing::Entry entry : listing) {
@@ -198,7 +196,7 @@ void ParallelWalk::process(Visitor& visitor, Pending& item, ThreadState& state, 
             }
             if (!matcher.matches(entry.name))
                 continue;
-            record.assign(item.path, entry.name, directory->descriptor);
+            record.assign(item.path, entry.name, directory->descriptor.get());
             visitor.foundFile(record.Path(), record);
             if (stop.stop_requested())
                 return;
@@ -220,9 +218,9 @@ std::shared_ptr<ParallelWalk::OpenDir> ParallelWalk::openBelowStart(const DirStr
         const std::size_t slash = path.find('/', at);
         const std::string name = path.substr(at, slash - at);
         at = slash + 1;
-        if (current->descriptor < 0)
+        if (!current->descriptor)
             return current;
-        const DirectoryChain::Opened opened = openSubdirectory(current->descriptor, current->device, name.c_str());
+        const DirectoryChain::Opened opened = openSubdirectory(current->descriptor.get(), current->device, name.c_str());
         if (opened.pseudo)
             return nullptr;
         error = opened.error;

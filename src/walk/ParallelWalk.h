@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/DirStr.h"
+#include "engine/FileDescriptor.h"
 #include "engine/MaskMatcher.h"
 #include "walk/DescriptorBudget.h"
 #include "walk/DirListing.h"
@@ -72,7 +73,7 @@ private:
         ~OpenDir();
         OpenDir(const OpenDir&) = delete;
         OpenDir& operator=(const OpenDir&) = delete;
-        int descriptor;
+        FileDescriptor descriptor;
         dev_t device;
         DescriptorBudget& budget;
     };

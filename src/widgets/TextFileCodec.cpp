@@ -1,10 +1,12 @@
 #include "widgets/TextFileCodec.h"
 
+#include "engine/Utf16.h"
+#include "engine/Utf8.h"
+
 #include <QStringDecoder>
 #include <QStringEncoder>
 
-#include <cstdint>
-#include <cstring>
+#include <string_view>
 
 namespace {
 
@@ -60,13 +62,9 @@ std::optional<DecodedText> examineUtf16(QByteArrayView bytes, TextEncoding encod
     const QByteArrayView units = bytes.sliced(result.hasByteOrderMark ? 2 : 0);
     const qsizetype count = units.size() / 2;
     result.unreadTail = units.sliced(count * 2).toByteArray();
-    const auto* data = reinterpret_cast<const unsigned char*>(units.data());
-    const bool bigEndian = encoding == TextEncoding::Utf16Be;
-    const auto unitAt = [data, bigEndian](qsizetype i) {
-        const unsigned first = data[2 * i];
-        const unsigned second = data[2 * i + 1];
-        return char16_t(bigEndian ? first << 8 | second : second << 8 | first);
-    };
+    const char* data = units.data();
+    const Utf16Order order = encoding == TextEncoding::Utf16Be ? Utf16Order::BigEndian : Utf16Order::LittleEndian;
+    const auto unitAt = [data, order](qsizetype i) { return Utf16::unitAt(data + 2 * i, order); };
     for (qsizetype i = 0; i < count; ++i) {
         const char16_t c = unitAt(i);
         if (TextFileCodec::stoodFor(c) != c)
@@ -106,56 +104,14 @@ std::optional<DecodedText> examineConverted(QByteArrayView bytes, TextEncoding e
 
 bool TextFileCodec::isKeptUtf8(QByteArrayView bytes, bool* holdsLineSeparators)
 {
-    const auto* at = reinterpret_cast<const unsigned char*>(bytes.data());
-    const auto* const end = at + bytes.size();
     bool separators = false;
-    while (at < end) {
-        // Eight ASCII bytes at a time: most text files are mostly ASCII.
-        std::uint64_t word = 0;
-        while (end - at >= 8 && (std::memcpy(&word, at, 8), (word & 0x8080808080808080u) == 0))
-            at += 8;
-        if (at == end)
-            break;
-        const unsigned lead = *at;
-        if (lead < 0x80) {
-            ++at;
-            continue;
-        }
-        int length = 0;
-        char32_t codePoint = 0;
-        char32_t smallest = 0;
-        if ((lead & 0xE0) == 0xC0) {
-            length = 2;
-            codePoint = lead & 0x1F;
-            smallest = 0x80;
-        } else if ((lead & 0xF0) == 0xE0) {
-            length = 3;
-            codePoint = lead & 0x0F;
-            smallest = 0x800;
-        } else if ((lead & 0xF8) == 0xF0) {
-            length = 4;
-            codePoint = lead & 0x07;
-            smallest = 0x10000;
-        } else {
-            return false;
-        }
-        if (end - at < length)
-            return false;
-        for (int k = 1; k < length; ++k) {
-            if ((at[k] & 0xC0) != 0x80)
-                return false;
-            codePoint = codePoint << 6 | (at[k] & 0x3F);
-        }
-        if (codePoint < smallest || codePoint > 0x10FFFF || (codePoint >= 0xD800 && codePoint <= 0xDFFF))
-            return false;
-        if (breaksBlocks(codePoint))
-            return false;
-        separators = separators || codePoint == 0x2028;
-        at += length;
-    }
-    if (holdsLineSeparators)
+    const bool kept = isValidUtf8(std::string_view(bytes.data(), std::size_t(bytes.size())), [&separators](char32_t c) {
+        separators = separators || c == 0x2028;
+        return !breaksBlocks(c);
+    });
+    if (kept && holdsLineSeparators)
         *holdsLineSeparators = separators;
-    return true;
+    return kept;
 }
 
 DecodedText TextFileCodec::examine(QByteArrayView bytes)

@@ -1,12 +1,15 @@
 #include "widgets/TextFileCodec.h"
 
+#include "engine/Utf8.h"
+
 #include <QStringDecoder>
 #include <QtTest>
 
+#include <optional>
 #include <random>
 
 // The check that decides between UTF-8 and Latin-1 reads the bytes without decoding them; it
-// must agree with the decoder that reads the text afterwards.
+// must agree with the decoder that reads the text afterwards, and with the search's check.
 class TextFileCodecTest : public QObject {
     Q_OBJECT
 
@@ -18,13 +21,23 @@ private slots:
     void lineEndsAreReadFromTheBytes();
 
 private:
-    // Valid for the viewer: valid UTF-8 that holds no character a text document takes as a break.
-    static bool decoderKeeps(const QByteArray& bytes)
+    static std::optional<QString> decoded(const QByteArray& bytes)
     {
         QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless | QStringDecoder::Flag::ConvertInitialBom);
         const QString text = decoder.decode(bytes);
-        return !decoder.hasError() && !text.contains(QChar(0x2029)) && !text.contains(QChar(0xFDD0))
-            && !text.contains(QChar(0xFDD1));
+        return decoder.hasError() ? std::nullopt : std::optional(text);
+    }
+    // Valid for the viewer: valid UTF-8 that holds no character a text document takes as a break.
+    static bool decoderKeeps(const QByteArray& bytes)
+    {
+        const std::optional<QString> text = decoded(bytes);
+        return text && !text->contains(QChar(0x2029)) && !text->contains(QChar(0xFDD0)) && !text->contains(QChar(0xFDD1));
+    }
+    static void verifyChecksAgree(const QByteArray& bytes)
+    {
+        QVERIFY2(TextFileCodec::isKeptUtf8(bytes) == decoderKeeps(bytes), bytes.toHex(' ').constData());
+        QVERIFY2(isValidUtf8(std::string_view(bytes.constData(), std::size_t(bytes.size()))) == decoded(bytes).has_value(),
+            bytes.toHex(' ').constData());
     }
 };
 
@@ -38,7 +51,13 @@ void TextFileCodecTest::utf8CheckAgreesWithTheDecoder_data()
     QTest::newRow("beyond U+10FFFF") << QByteArray("\xF4\x90\x80\x80");
     QTest::newRow("overlong slash") << QByteArray("\xC0\xAF");
     QTest::newRow("overlong three bytes") << QByteArray("\xE0\x80\xAF");
+    QTest::newRow("overlong four bytes") << QByteArray("\xF0\x80\x80\xAF");
+    QTest::newRow("overlong after eight ASCII bytes") << QByteArray("abcdefgh\xC1\xBF");
     QTest::newRow("surrogate") << QByteArray("\xED\xA0\x80");
+    QTest::newRow("low surrogate after a word") << QByteArray("abcdefgh\xED\xBF\xBF");
+    QTest::newRow("last before the surrogates") << QByteArray("\xED\x9F\xBF");
+    QTest::newRow("lead beyond U+10FFFF") << QByteArray("\xF5\x80\x80\x80");
+    QTest::newRow("four bytes cut off at the end") << QByteArray("abcdefghijklmnop\xF0\x9F\x98");
     QTest::newRow("lone continuation byte") << QByteArray("abcdefgh\x80");
     QTest::newRow("cut off after eight ASCII bytes") << QByteArray("abcdefgh\xE2\x82");
     QTest::newRow("five-byte lead") << QByteArray("\xF8\x88\x80\x80\x80");
@@ -53,7 +72,7 @@ void TextFileCodecTest::utf8CheckAgreesWithTheDecoder_data()
 void TextFileCodecTest::utf8CheckAgreesWithTheDecoder()
 {
     QFETCH(QByteArray, bytes);
-    QCOMPARE(TextFileCodec::isKeptUtf8(bytes), decoderKeeps(bytes));
+    verifyChecksAgree(bytes);
 }
 
 void TextFileCodecTest::randomBytesAgreeWithTheDecoder()
@@ -67,7 +86,9 @@ void TextFileCodecTest::randomBytesAgreeWithTheDecoder()
         const int length = int(random() % 24);
         for (int i = 0; i < length; ++i)
             bytes.append(random() % 3 == 0 ? char(special[random() % sizeof special]) : char('a' + random() % 26));
-        QVERIFY2(TextFileCodec::isKeptUtf8(bytes) == decoderKeeps(bytes), bytes.toHex(' ').constData());
+        verifyChecksAgree(bytes);
+        if (QTest::currentTestFailed())
+            return;
     }
 }
 
@@ -82,6 +103,10 @@ void TextFileCodecTest::lineEndsAreReadFromTheBytes_data()
     QTest::newRow("CR") << QByteArray("a\rb\r") << int(LineEnd::Cr) << false;
     QTest::newRow("CR LF at the end after CRs") << QByteArray("a\rb\r\n") << int(LineEnd::Cr) << true;
     QTest::newRow("LF first, CR later") << QByteArray("a\nb\rc") << int(LineEnd::Lf) << true;
+    QTest::newRow("UTF-16LE CRLF after a lone surrogate")
+        << QByteArray("\xFF\xFE\x00\xD8\r\0\n\0", 8) << int(LineEnd::CrLf) << false;
+    QTest::newRow("UTF-16BE CR, then a unit that holds a LF byte")
+        << QByteArray("\xFE\xFF\0\r\x0A\x00\0\r", 8) << int(LineEnd::Cr) << false;
 }
 
 void TextFileCodecTest::lineEndsAreReadFromTheBytes()
