@@ -104,24 +104,22 @@ void ScanWorker::scanRange(DirectoryReopener* directories)
     sharing = batch.sharedFile();
     stopped = !shared.outbox.waitWhilePaused(shared.whilePaused);
     FileScanner::FileRange range = batch.range();
-    int ownHandle = -1;
+    FileDescriptor ownHandle;
     if (!stopped && range.fileHandle < 0) {
         ownHandle = openSharedFile(*sharing, directories);
-        if (ownHandle < 0) {
+        if (!ownHandle) {
             // Gone or replaced since the range was handed on: what is left of it cannot be read.
             if (!sharing->notReopened.exchange(true))
                 shared.outbox.addProblem(ScanProblem::Open, sharing->path);
             endRange(false);
             return;
         }
-        range.fileHandle = ownHandle;
+        range.fileHandle = ownHandle.get();
     }
     endRange(!stopped && scanner.rangeContainsText(range));
-    if (ownHandle >= 0)
-        ::close(ownHandle);
 }
 
-int ScanWorker::openSharedFile(const SharedFile& file, DirectoryReopener* directories) const
+FileDescriptor ScanWorker::openSharedFile(const SharedFile& file, DirectoryReopener* directories) const
 {
     int directory = AT_FDCWD;
     const char* fileName = file.path.c_str();
@@ -133,14 +131,10 @@ int ScanWorker::openSharedFile(const SharedFile& file, DirectoryReopener* direct
             fileName += slash + 1;
         }
     }
-    const int fileHandle = ::openat(directory, fileName, O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOFOLLOW);
-    if (fileHandle < 0)
-        return -1;
+    FileDescriptor fileHandle(::openat(directory, fileName, O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOFOLLOW));
     struct stat status {};
-    if (::fstat(fileHandle, &status) != 0 || status.st_dev != file.device || status.st_ino != file.inode) {
-        ::close(fileHandle);
-        return -1;
-    }
+    if (!fileHandle || ::fstat(fileHandle.get(), &status) != 0 || status.st_dev != file.device || status.st_ino != file.inode)
+        return {};
     return fileHandle;
 }
 

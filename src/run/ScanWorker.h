@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/FileDescriptor.h"
 #include "engine/FileScanner.h"
 #include "engine/SearchBuffers.h"
 #include "run/DirectoryReopener.h"
@@ -74,7 +75,7 @@ private:
     void scanBatch(DirectoryReopener* directories);
     bool scan(std::size_t index, int directory);
     void scanRange(DirectoryReopener* directories);
-    int openSharedFile(const SharedFile& file, DirectoryReopener* directories) const;
+    FileDescriptor openSharedFile(const SharedFile& file, DirectoryReopener* directories) const;
     off_t shareRest(const FileScanner::FileRange& rest);
     void endRange(bool found);
     void count(const std::string& path, bool found);
