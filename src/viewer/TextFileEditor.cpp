@@ -7,6 +7,7 @@
 #include "viewer/LineKeys.h"
 #include "viewer/LinePieces.h"
 #include "viewer/LoadWait.h"
+#include "viewer/PageKeys.h"
 #include "viewer/TextFileBytes.h"
 #include "viewer/TextFileError.h"
 #include "widgets/TextLineEncoder.h"
@@ -52,6 +53,7 @@ TextFileEditor::TextFileEditor(QWidget* parent)
         const QTextCursor caret = textCursor();
         emit ShowStatus(caret.blockNumber() + 1, caret.positionInBlock() + 1);
     });
+    connect(this, &QPlainTextEdit::cursorPositionChanged, this, [this] { pageCaretY.reset(); });
     connect(this, &QPlainTextEdit::textChanged, this, [this] {
         const QTextCursor caret = textCursor();
         emit ShowStatus(caret.blockNumber() + 1, caret.positionInBlock() + 1);
@@ -226,6 +228,12 @@ void TextFileEditor::keyPressEvent(QKeyEvent* event)
     // Return does instead of putting a line separator character into it.
     if ((key == Qt::Key_Return || key == Qt::Key_Enter) && !isReadOnly()) {
         LineKeys(*this, groupsLines).insertLines(QStringLiteral("\n"));
+        return;
+    }
+    if (PageKeys::isPageKey(event)) {
+        ensureCursorVisible();
+        const QTextBlock top = firstVisibleBlock();
+        PageKeys(*this, top, verticalScrollBar()->value() - top.firstLineNumber()).move(event, pageCaretY);
         return;
     }
     if (isReadOnly()) {

@@ -328,12 +328,6 @@ std::vector<KnownFault> knownFaults()
             [=](const QString&, const std::vector<Step>& steps, const QString& difference) {
                 return endsWith(steps, QKeyCombination(Qt::ControlModifier, Qt::Key_Z)) && difference.contains(QStringLiteral(": text "));
             }},
-        // Where it shows depends on the fonts: how much of the last line a page shows.
-        {"a page key lands a line apart from a bare editor's",
-            [](const QString&, const std::vector<Step>& steps, const QString& difference) {
-                const int key = steps.empty() || steps.back().kind != Step::Kind::Key ? 0 : steps.back().key.key();
-                return (key == Qt::Key_PageUp || key == Qt::Key_PageDown) && difference.contains(QStringLiteral(": caret: "));
-            }},
         {"the caret keys stop inside the pieces of a long line",
             [](const QString& kind, const std::vector<Step>&, const QString& difference) {
                 return kind == QStringLiteral("line of 100,000") && difference.contains(QStringLiteral(": caret: "));
