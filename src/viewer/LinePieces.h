@@ -15,7 +15,7 @@ class QTextBlock;
 // mark is a block format, so that undo brings it back with the break.
 class LinePieces {
 public:
-    static constexpr qsizetype PieceLength = qsizetype(1) << 16;
+    static constexpr qsizetype PieceLength = qsizetype(1) << 17;
     static constexpr int ContinuesLine = QTextFormat::UserProperty + 1;
 
     static bool continuesLine(const QTextBlock& block);

@@ -7,6 +7,7 @@
 #include "viewer/LineKeys.h"
 #include "viewer/LinePieces.h"
 #include "viewer/LoadWait.h"
+#include "viewer/LongLineKeys.h"
 #include "viewer/PageKeys.h"
 #include "viewer/TextFileBytes.h"
 #include "viewer/TextFileError.h"
@@ -53,7 +54,10 @@ TextFileEditor::TextFileEditor(QWidget* parent)
         const QTextCursor caret = textCursor();
         emit ShowStatus(caret.blockNumber() + 1, caret.positionInBlock() + 1);
     });
-    connect(this, &QPlainTextEdit::cursorPositionChanged, this, [this] { pageCaretY.reset(); });
+    connect(this, &QPlainTextEdit::cursorPositionChanged, this, [this] {
+        pageCaretY.reset();
+        lineCaretX.reset();
+    });
     connect(this, &QPlainTextEdit::textChanged, this, [this] {
         const QTextCursor caret = textCursor();
         emit ShowStatus(caret.blockNumber() + 1, caret.positionInBlock() + 1);
@@ -236,6 +240,8 @@ void TextFileEditor::keyPressEvent(QKeyEvent* event)
         PageKeys(*this, top, verticalScrollBar()->value() - top.firstLineNumber()).move(event, pageCaretY);
         return;
     }
+    if (LongLineKeys(*this, groupsLines).move(event, lineCaretX))
+        return;
     if (isReadOnly()) {
         if (!LineKeys(*this, groupsLines).moveInLine(event))
             QPlainTextEdit::keyPressEvent(event);

@@ -72,6 +72,12 @@ std::vector<FileKind> fileKinds()
         wide.append("abcdefgh ");
     wide.truncate(100000);
     kinds.push_back({"line of 100,000", "first\n" + wide + "\nlast line\n", Encoding::Utf8, 6, 15});
+    // Longer than a piece (see LinePieces), with a line of its width on either side.
+    QByteArray wider;
+    while (wider.size() < 300000)
+        wider.append("abcdefgh ");
+    wider.truncate(300000);
+    kinds.push_back({"line of 300,000", "first\n" + wider + "\n" + wider.left(200) + "\nlast\n", Encoding::Utf8, 4, 12});
     kinds.push_back({"u2028 as a character", linesOf(20, {lf}, LineSeparator.toUtf8() + "after")});
     kinds.push_back({"latin-1", linesOf(20, {lf}, " caf\xE9"), Encoding::Latin1});
     const QString utf16Text = QString::fromLatin1(linesOf(20, {lf}, " caf\xE9"));

@@ -1,0 +1,35 @@
+#pragma once
+
+#include <QTextCursor>
+
+#include <optional>
+
+class QKeyEvent;
+class QPlainTextEdit;
+
+// The caret keys in and into a line held in pieces (see LinePieces), which move as in the one
+// line it is: Left and Right step over the break between two pieces, which is no character, Ctrl
+// with them goes by the words of the whole line, and Up and Down go to the line above or below,
+// not to another piece. Up and Down keep the caret's distance from the line's start; in a line
+// of pieces it is counted as so many characters of the font's width, since laying out every
+// piece to measure it would take a tenth of a second in a line of a million.
+class LongLineKeys {
+public:
+    LongLineKeys(QPlainTextEdit& editor, bool grouped);
+
+    // False for any other key, or where no line in pieces is involved. `caretX` is the distance
+    // that Up and Down keep while no other command moves the caret.
+    bool move(const QKeyEvent* event, std::optional<qreal>& caretX);
+
+private:
+    bool moveVertically(QTextCursor& caret, bool down, QTextCursor::MoveMode mode, std::optional<qreal>& caretX);
+    bool moveAcrossBreak(QTextCursor& caret, const QKeyEvent* event, QTextCursor::MoveMode mode);
+    bool inPieces(int position) const;
+    int columnOf(int position) const;
+    int positionAtColumn(int lineStart, int column) const;
+    qreal advance() const;
+    qreal xOf(const QTextCursor& caret) const;
+
+    QPlainTextEdit& editor;
+    bool grouped;
+};
