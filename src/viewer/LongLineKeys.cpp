@@ -45,7 +45,7 @@ bool LongLineKeys::move(const QKeyEvent* event, std::optional<qreal>& caretX)
     const auto mode = select ? QTextCursor::KeepAnchor : QTextCursor::MoveAnchor;
     if (up || down)
         return moveVertically(caret, down, mode, caretX);
-    return moveAcrossBreak(caret, event, mode);
+    return moveAcrossBreak(caret, event, mode) || moveByWord(caret, event, mode);
 }
 
 bool LongLineKeys::inPieces(int position) const
@@ -133,41 +133,73 @@ bool LongLineKeys::moveVertically(QTextCursor& caret, bool down, QTextCursor::Mo
     return true;
 }
 
+// The break's two sides are one place of the line: the end of a piece, and the start of the next.
+bool LongLineKeys::isPieceEnd(int position) const
+{
+    const QTextBlock block = editor.document()->findBlock(position);
+    return position == block.position() + block.length() - 1 && block.next().isValid() && LinePieces::continuesLine(block.next());
+}
+
+bool LongLineKeys::isPieceStart(int position) const
+{
+    const QTextBlock block = editor.document()->findBlock(position);
+    return position == block.position() && LinePieces::continuesLine(block);
+}
+
 bool LongLineKeys::moveAcrossBreak(QTextCursor& caret, const QKeyEvent* event, QTextCursor::MoveMode mode)
 {
-    QTextCursor::MoveOperation step;
-    if (event->matches(QKeySequence::MoveToNextChar) || event->matches(QKeySequence::SelectNextChar))
-        step = QTextCursor::Right;
-    else if (event->matches(QKeySequence::MoveToPreviousChar) || event->matches(QKeySequence::SelectPreviousChar))
-        step = QTextCursor::Left;
-    else if (event->matches(QKeySequence::MoveToNextWord) || event->matches(QKeySequence::SelectNextWord))
-        step = QTextCursor::NextWord;
-    else if (event->matches(QKeySequence::MoveToPreviousWord) || event->matches(QKeySequence::SelectPreviousWord))
-        step = QTextCursor::PreviousWord;
-    else
+    const bool right = event->matches(QKeySequence::MoveToNextChar) || event->matches(QKeySequence::SelectNextChar);
+    const bool left = event->matches(QKeySequence::MoveToPreviousChar) || event->matches(QKeySequence::SelectPreviousChar);
+    if (!left && !right)
+        return false;
+    const int from = caret.position();
+    if (right ? !isPieceEnd(from) : !isPieceStart(from))
+        return false;
+    caret.movePosition(right ? QTextCursor::Right : QTextCursor::Left, mode, 2);
+    editor.setTextCursor(caret);
+    return true;
+}
+
+// A bare editor's word keys stop at the ends of the line, as they do at the end of a block, and
+// go on through the breaks between its pieces.
+bool LongLineKeys::moveByWord(QTextCursor& caret, const QKeyEvent* event, QTextCursor::MoveMode mode)
+{
+    const bool forward = event->matches(QKeySequence::MoveToNextWord) || event->matches(QKeySequence::SelectNextWord);
+    const bool backward = event->matches(QKeySequence::MoveToPreviousWord) || event->matches(QKeySequence::SelectPreviousWord);
+    if (!forward && !backward)
         return false;
     const QTextDocument& document = *editor.document();
+    const DocumentLines lines(document, grouped);
     const int from = caret.position();
+    const int start = lines.lineStart(from);
+    const int end = lines.lineEnd(from);
+    const QTextCursor::MoveOperation step = forward ? QTextCursor::NextWord : QTextCursor::PreviousWord;
     QTextCursor moved = caret;
     moved.movePosition(step, mode);
-    const int to = moved.position();
-    const bool forward = step == QTextCursor::Right || step == QTextCursor::NextWord;
-    // The break's two sides are one place of the line: the end of a piece, and the start of the next.
-    const QTextBlock block = document.findBlock(to);
-    const bool atPieceEnd = to == block.position() + block.length() - 1 && block.next().isValid()
-        && LinePieces::continuesLine(block.next());
-    const bool atPieceStart = to == block.position() && LinePieces::continuesLine(block);
-    const bool stood = (forward && atPieceStart && from == to - 1) || (!forward && atPieceEnd && from == to + 1);
-    bool inWord = false;
-    if (step == QTextCursor::NextWord && atPieceEnd)
-        inWord = isWordCharacter(document.characterAt(to - 1)) || !isWordCharacter(document.characterAt(to + 1));
-    if (step == QTextCursor::PreviousWord && atPieceStart)
-        inWord = !(isWordCharacter(document.characterAt(to)) && !isWordCharacter(document.characterAt(to - 2)));
-    if (!stood && !inWord)
+    const int byEditor = moved.position();
+    int to = byEditor;
+    if (forward && from == end) {
+        to = lines.afterLineEnd(from);
+    } else if (backward && from == start) {
+        to = std::max(0, start - 1);
+    } else {
+        for (int pieces = 0; pieces < 2 && (forward ? isPieceEnd(to) : isPieceStart(to)); ++pieces) {
+            // Where the break falls inside a word, or before spaces, the word goes on.
+            const QChar before = document.characterAt(forward ? to - 1 : to - 2);
+            const QChar after = document.characterAt(forward ? to + 1 : to);
+            const bool wordStartsThere = isWordCharacter(after) && !isWordCharacter(before);
+            const bool stoodStill = forward ? from == to - 1 : from == to + 1;
+            if (wordStartsThere && !stoodStill)
+                break;
+            moved.setPosition(forward ? to + 1 : to - 1, mode);
+            moved.movePosition(step, mode);
+            to = moved.position();
+        }
+        to = forward ? std::min(to, end) : std::max(to, start);
+    }
+    if (to == byEditor)
         return false;
-    if (inWord)
-        moved.setPosition(forward ? to + 1 : to - 1, mode);
-    moved.movePosition(step, mode);
-    editor.setTextCursor(moved);
+    caret.setPosition(to, mode);
+    editor.setTextCursor(caret);
     return true;
 }

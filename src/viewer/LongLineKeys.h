@@ -24,6 +24,9 @@ public:
 private:
     bool moveVertically(QTextCursor& caret, bool down, QTextCursor::MoveMode mode, std::optional<qreal>& caretX);
     bool moveAcrossBreak(QTextCursor& caret, const QKeyEvent* event, QTextCursor::MoveMode mode);
+    bool moveByWord(QTextCursor& caret, const QKeyEvent* event, QTextCursor::MoveMode mode);
+    bool isPieceEnd(int position) const;
+    bool isPieceStart(int position) const;
     bool inPieces(int position) const;
     int columnOf(int position) const;
     int positionAtColumn(int lineStart, int column) const;

@@ -334,10 +334,6 @@ std::vector<KnownFault> knownFaults()
             [=](const QString&, const std::vector<Step>& steps, const QString& difference) {
                 return endsWith(steps, QKeyCombination(Qt::ControlModifier, Qt::Key_Z)) && difference.contains(QStringLiteral(": text "));
             }},
-        {"the caret keys stop inside the pieces of a long line",
-            [](const QString& kind, const std::vector<Step>&, const QString& difference) {
-                return kind == QStringLiteral("line of 100,000") && difference.contains(QStringLiteral(": caret: "));
-            }},
     };
 }
 
