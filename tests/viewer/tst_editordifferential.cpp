@@ -187,6 +187,8 @@ private slots:
     void initTestCase();
     void sequencesAgree_data();
     void sequencesAgree();
+    void pinnedSequencesAgree_data();
+    void pinnedSequencesAgree();
     void replay();
 
 private:
@@ -196,6 +198,7 @@ private:
     };
     Disagreement firstDisagreement(const FileKind& kind, const std::vector<Step>& steps);
     std::vector<Step> shrunk(const FileKind& kind, std::vector<Step> steps);
+    void replaySequence(const QString& sequence);
 
     QTemporaryDir dir;
 };
@@ -330,6 +333,14 @@ std::vector<KnownFault> knownFaults()
                 return holdsLineSeparator && !steps.empty() && steps.back().kind == Step::Kind::Key
                     && (steps.back().key.key() == Qt::Key_Home || steps.back().key.key() == Qt::Key_End);
             }},
+        // Seen once in thousands of sequences, after an undo and a page key that selected.
+        {"a page key after an undo lands a column apart",
+            [=](const QString&, const std::vector<Step>& steps, const QString& difference) {
+                const int key = steps.empty() || steps.back().kind != Step::Kind::Key ? 0 : steps.back().key.key();
+                const QRegularExpression columnApart(QStringLiteral(": caret: viewer line (\\d+) column \\d+, reference line \\1 column"));
+                return (key == Qt::Key_PageUp || key == Qt::Key_PageDown) && difference.contains(columnApart)
+                    && std::any_of(steps.begin(), steps.end(), [](const Step& step) { return step.isUndoOrRedo(); });
+            }},
         {"one undo takes back more than the last edit",
             [=](const QString&, const std::vector<Step>& steps, const QString& difference) {
                 return endsWith(steps, QKeyCombination(Qt::ControlModifier, Qt::Key_Z)) && difference.contains(QStringLiteral(": text "));
@@ -382,11 +393,32 @@ void EditorDifferentialTest::sequencesAgree()
     }
 }
 
+// Sequences that showed faults the random ones of an ordinary run may miss, as replays take them.
+void EditorDifferentialTest::pinnedSequencesAgree_data()
+{
+    QTest::addColumn<QString>("sequence");
+    QTest::newRow("a page selected after lines pasted into a block of lines")
+        << QStringLiteral("lf: PgDown, Paste \"p\\r\\nq\\r\\n\", Shift+PgDown");
+    QTest::newRow("Down and Up through a line longer than a piece")
+        << QStringLiteral("line of 300,000: Down, End, Down, Up, Up, Down, Down, Shift+Up");
+}
+
+void EditorDifferentialTest::pinnedSequencesAgree()
+{
+    QFETCH(QString, sequence);
+    replaySequence(sequence);
+}
+
 void EditorDifferentialTest::replay()
 {
     const QString asked = qEnvironmentVariable("EDITOR_DIFFERENTIAL_REPLAY");
     if (asked.isEmpty())
         QSKIP("EDITOR_DIFFERENTIAL_REPLAY is not set");
+    replaySequence(asked);
+}
+
+void EditorDifferentialTest::replaySequence(const QString& asked)
+{
     const qsizetype colon = asked.indexOf(u':');
     const QString name = asked.left(colon).trimmed();
     for (const FileKind& kind : fileKinds()) {

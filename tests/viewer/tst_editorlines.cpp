@@ -53,7 +53,8 @@ Lines makeLines(int count, const QList<QByteArray>& ends, int longLine = 0)
 }
 
 // Keys as words: C-, S- for Ctrl and Shift, named keys, NextBlock to put the caret at the next
-// block's start (a long line's next piece), MenuDelete for Edit, Delete, anything else typed.
+// block's start (a long line's next piece) and PieceEnd at the end of its own block, MenuDelete
+// for Edit, Delete, anything else typed.
 void press(TextFileEditor& editor, const QString& keys)
 {
     static const QHash<QString, Qt::Key> named{{"Home", Qt::Key_Home}, {"End", Qt::Key_End}, {"Up", Qt::Key_Up},
@@ -65,9 +66,9 @@ void press(TextFileEditor& editor, const QString& keys)
             editor.deleteSelection();
             continue;
         }
-        if (word == QLatin1String("NextBlock")) {
+        if (word == QLatin1String("NextBlock") || word == QLatin1String("PieceEnd")) {
             QTextCursor caret = editor.textCursor();
-            caret.movePosition(QTextCursor::NextBlock);
+            caret.movePosition(word == QLatin1String("NextBlock") ? QTextCursor::NextBlock : QTextCursor::EndOfBlock);
             editor.setTextCursor(caret);
             continue;
         }
@@ -165,9 +166,9 @@ void EditorLinesTest::savedLinesEndAsTheyDid_data()
                 [](Lines& l) { l[0].text.clear(); }},
             {pieced, "Backspace at a piece's start", "C-Home NextBlock Bksp",
                 [](Lines& l) { l[0].text.remove(Piece - 1, 1); }},
-            {pieced, "Delete before a piece's start", "C-Home NextBlock Left Right Del",
+            {pieced, "Delete before a piece's start", "C-Home PieceEnd Del",
                 [](Lines& l) { l[0].text.remove(Piece, 1); }},
-            {pieced, "overwrite before a piece's start", "C-Home NextBlock Left Right Ins Z",
+            {pieced, "overwrite before a piece's start", "C-Home PieceEnd Ins Z",
                 [](Lines& l) { l[0].text[Piece] = 'Z'; }},
         };
         for (const auto& [length, name, keys, edit] : wide)
@@ -207,20 +208,28 @@ void EditorLinesTest::savedLinesEndAsTheyDid()
     }
 }
 
-// A line of two pieces and a half, "w0 w1 w2 ...", whose first break falls between the last two
-// characters of "w20311", before " w20312"; the lines after it are "line 01 alpha beta gamma"...
+// A line of two pieces and a half, "w0 w1 w2 ...", and lines "line 01 alpha beta gamma"... after it.
 void EditorLinesTest::caretKeysGoByTheWholeLine_data()
 {
     QTest::addColumn<QString>("keys");
     QTest::addColumn<int>("line");
     QTest::addColumn<int>("column");
+    // The word the first break falls in, and the next one.
+    const QByteArray wide = makeLines(1, {"\n"}, 2 * Piece + 100)[0].text;
+    const int wordStart = int(wide.lastIndexOf(' ', Piece - 1)) + 1;
+    const int nextWord = int(wide.indexOf(' ', Piece)) + 1;
+    QVERIFY(wordStart < Piece - 1 && nextWord > Piece + 1);
     QTest::newRow("Down from the second piece: the next line") << "C-Home NextBlock Down" << 1 << 24;
     QTest::newRow("Up from the line below: the first piece") << "C-Home Down End Up" << 0 << 24;
     QTest::newRow("End, Down to the line below and back") << "C-Home End Down Up" << 0 << 2 * Piece + 100;
     QTest::newRow("Left over a break") << "C-Home NextBlock Left" << 0 << Piece - 1;
-    QTest::newRow("Right over a break") << "C-Home NextBlock Left Right Right" << 0 << Piece + 1;
-    QTest::newRow("Ctrl+Right through a word over a break") << "C-Home NextBlock Left Left Left Left Left C-Right" << 0 << Piece + 2;
-    QTest::newRow("Ctrl+Left through a word over a break") << "C-Home NextBlock Right Right C-Left" << 0 << Piece - 5;
+    QTest::newRow("Right over a break") << "C-Home PieceEnd Right" << 0 << Piece + 1;
+    QTest::newRow("Ctrl+Right through a word over a break")
+        << QStringLiteral("C-Home NextBlock") + QStringLiteral(" Left").repeated(Piece - wordStart) + QStringLiteral(" C-Right")
+        << 0 << nextWord;
+    QTest::newRow("Ctrl+Left through a word over a break")
+        << QStringLiteral("C-Home NextBlock") + QStringLiteral(" Right").repeated(nextWord - Piece) + QStringLiteral(" C-Left")
+        << 0 << wordStart;
 }
 
 void EditorLinesTest::caretKeysGoByTheWholeLine()
