@@ -109,21 +109,22 @@ bool LongLineKeys::moveVertically(QTextCursor& caret, bool down, QTextCursor::Mo
         if (down ? rowStart + row.textLength() < end : rowStart > start)
             return false;
     }
-    // Beyond the first line and the last, a bare editor goes to their ends.
+    // Above the first line and below the last, a bare editor's caret stays.
     const bool beyond = down ? end >= document.characterCount() - 1 : start == 0;
-    const int target = beyond ? -1 : down ? end + 1 : lines.lineStart(start - 1);
-    if (!pieces && (beyond || !inPieces(target)))
+    if (beyond)
+        return pieces;
+    const int target = down ? end + 1 : lines.lineStart(start - 1);
+    if (!pieces && !inPieces(target))
         return false;
     const qreal x = caretX.value_or(xOf(caret));
     int to = 0;
-    if (beyond) {
-        to = down ? end : start;
-    } else if (inPieces(target)) {
+    if (inPieces(target)) {
         to = positionAtColumn(target, std::max(0, qRound((x - document.documentMargin()) / advance())));
     } else {
         // Up goes to the last row of the line above.
-        const QTextBlock block = document.findBlock(down ? target : lines.lineEnd(target));
-        to = block.position() + rowAt(block, (down ? target : lines.lineEnd(target)) - block.position()).xToCursor(x);
+        const int rowPosition = down ? target : lines.lineEnd(target);
+        const QTextBlock block = document.findBlock(rowPosition);
+        to = block.position() + rowAt(block, rowPosition - block.position()).xToCursor(x);
     }
     caret.setPosition(to, mode);
     if (!inPieces(to))
