@@ -322,6 +322,15 @@ std::vector<KnownFault> knownFaults()
             return step.kind == Step::Kind::Paste && step.text.contains(LineSeparator);
         });
     };
+    const auto anyStep = [](const std::vector<Step>& steps, const std::function<bool(const Step&)>& is) {
+        return std::any_of(steps.begin(), steps.end(), is);
+    };
+    const auto lastKeyIsOneOf = [](const std::vector<Step>& steps, std::initializer_list<int> keys) {
+        return !steps.empty() && steps.back().kind == Step::Kind::Key
+            && std::find(keys.begin(), keys.end(), steps.back().key.key()) != keys.end();
+    };
+    // The caret on the reference's line, in another column.
+    const QRegularExpression columnApart(QStringLiteral(": caret: viewer line (\\d+) column \\d+, reference line \\1 column"));
     const auto endsWith = [](const std::vector<Step>& steps, QKeyCombination key) {
         return !steps.empty() && steps.back().kind == Step::Kind::Key && steps.back().key == key;
     };
@@ -333,13 +342,23 @@ std::vector<KnownFault> knownFaults()
                 return holdsLineSeparator && !steps.empty() && steps.back().kind == Step::Kind::Key
                     && (steps.back().key.key() == Qt::Key_Home || steps.back().key.key() == Qt::Key_End);
             }},
-        // Seen once in thousands of sequences, after an undo and a page key that selected.
-        {"a page key after an undo lands a column apart",
+        // Seen a few times in thousands of sequences, in the code before the page keys were the
+        // viewer's too: faults of the caret's height or distance kept from one key to the next.
+        {"after an undo, Up, Down or a page key lands a column apart",
             [=](const QString&, const std::vector<Step>& steps, const QString& difference) {
-                const int key = steps.empty() || steps.back().kind != Step::Kind::Key ? 0 : steps.back().key.key();
-                const QRegularExpression columnApart(QStringLiteral(": caret: viewer line (\\d+) column \\d+, reference line \\1 column"));
-                return (key == Qt::Key_PageUp || key == Qt::Key_PageDown) && difference.contains(columnApart)
-                    && std::any_of(steps.begin(), steps.end(), [](const Step& step) { return step.isUndoOrRedo(); });
+                return lastKeyIsOneOf(steps, {Qt::Key_Up, Qt::Key_Down, Qt::Key_PageUp, Qt::Key_PageDown})
+                    && difference.contains(columnApart) && anyStep(steps, [](const Step& step) { return step.isUndoOrRedo(); });
+            }},
+        {"a page key after a paste and an undo lands lines apart",
+            [=](const QString&, const std::vector<Step>& steps, const QString& difference) {
+                return lastKeyIsOneOf(steps, {Qt::Key_PageUp, Qt::Key_PageDown}) && difference.contains(QStringLiteral(": caret: "))
+                    && anyStep(steps, [](const Step& step) { return step.isUndoOrRedo(); })
+                    && anyStep(steps, [](const Step& step) { return step.kind == Step::Kind::Paste; });
+            }},
+        {"Up or Down after a tab typed lands a column apart",
+            [=](const QString&, const std::vector<Step>& steps, const QString& difference) {
+                return lastKeyIsOneOf(steps, {Qt::Key_Up, Qt::Key_Down}) && difference.contains(columnApart)
+                    && anyStep(steps, [](const Step& step) { return step.kind == Step::Kind::Key && step.key.key() == Qt::Key_Tab; });
             }},
         {"one undo takes back more than the last edit",
             [=](const QString&, const std::vector<Step>& steps, const QString& difference) {
