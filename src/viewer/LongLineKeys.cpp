@@ -1,9 +1,9 @@
 #include "viewer/LongLineKeys.h"
 
 #include "viewer/DocumentLines.h"
+#include "viewer/EditorLayout.h"
 #include "viewer/LinePieces.h"
 
-#include <QAbstractTextDocumentLayout>
 #include <QKeyEvent>
 #include <QPlainTextEdit>
 #include <QTextBlock>
@@ -16,9 +16,7 @@ namespace {
 
 QTextLine rowAt(const QTextBlock& block, int positionInBlock)
 {
-    if (block.layout()->lineCount() == 0)
-        block.document()->documentLayout()->blockBoundingRect(block);
-    return block.layout()->lineForTextPosition(positionInBlock);
+    return EditorLayout::laidOut(block)->lineForTextPosition(positionInBlock);
 }
 
 bool isWordCharacter(QChar c)

@@ -1,6 +1,7 @@
 #include "viewer/PageKeys.h"
 
-#include <QAbstractTextDocumentLayout>
+#include "viewer/EditorLayout.h"
+
 #include <QKeyEvent>
 #include <QPlainTextEdit>
 #include <QScrollBar>
@@ -10,27 +11,15 @@
 
 #include <algorithm>
 
-namespace {
-
-// A block is laid out when first asked for its size.
-const QTextLayout* laidOut(const QTextBlock& block)
-{
-    if (block.layout()->lineCount() == 0)
-        block.document()->documentLayout()->blockBoundingRect(block);
-    return block.layout();
-}
-
-} // namespace
-
 PageKeys::PageKeys(QPlainTextEdit& editor, const QTextBlock& topBlock, int topLine)
     : editor(editor)
-    , top{topBlock, std::max(0, std::min(topLine, laidOut(topBlock)->lineCount() - 1))}
+    , top{topBlock, std::max(0, std::min(topLine, EditorLayout::laidOut(topBlock)->lineCount() - 1))}
 {
 }
 
 PageKeys::Row PageKeys::next(const Row& row) const
 {
-    if (row.line + 1 < laidOut(row.block)->lineCount())
+    if (row.line + 1 < EditorLayout::laidOut(row.block)->lineCount())
         return {row.block, row.line + 1};
     return {row.block.next(), 0};
 }
@@ -40,7 +29,7 @@ PageKeys::Row PageKeys::previous(const Row& row) const
     if (row.line > 0)
         return {row.block, row.line - 1};
     const QTextBlock block = row.block.previous();
-    return {block, laidOut(block)->lineCount() - 1};
+    return {block, EditorLayout::laidOut(block)->lineCount() - 1};
 }
 
 bool PageKeys::isFirst(const Row& row) const
@@ -50,20 +39,20 @@ bool PageKeys::isFirst(const Row& row) const
 
 bool PageKeys::isLast(const Row& row) const
 {
-    return !row.block.next().isValid() && row.line + 1 >= laidOut(row.block)->lineCount();
+    return !row.block.next().isValid() && row.line + 1 >= EditorLayout::laidOut(row.block)->lineCount();
 }
 
 // As high as the row would be as a block of its own: the last one takes the document's margin.
 qreal PageKeys::height(const Row& row) const
 {
-    const qreal line = laidOut(row.block)->lineAt(row.line).height();
+    const qreal line = EditorLayout::laidOut(row.block)->lineAt(row.line).height();
     return isLast(row) ? line + editor.document()->documentMargin() : line;
 }
 
 PageKeys::Row PageKeys::rowOf(const QTextCursor& caret) const
 {
     const QTextBlock block = caret.block();
-    const QTextLine line = laidOut(block)->lineForTextPosition(caret.positionInBlock());
+    const QTextLine line = EditorLayout::laidOut(block)->lineForTextPosition(caret.positionInBlock());
     return {block, line.isValid() ? line.lineNumber() : 0};
 }
 

@@ -9,10 +9,11 @@ class QPlainTextEdit;
 class QTextCursor;
 
 // Page Up and Page Down, and their Shift forms, as a bare editor of one block per line moves
-// them, row by row. Qt's editor counts a page in blocks and then in the lines of the block it
-// stops in, and keeps the caret's height in the window from one page key to the next; in a block
-// of lines joined by U+2028 it scrolls a pixel less than over as many blocks of a line each, and
-// the caret then lands a line apart. Here every row is a line, wherever it is in a block.
+// them, row by row: the rows of a page, the top row it scrolls to, and the caret moved until it
+// is as far below the top as before, that height kept from one page key to the next. Qt's own,
+// which counts in blocks and then in the lines of the block it stops in, scrolled a block of
+// lines joined by U+2028 to a pixel short of where the same lines as blocks go, and its caret
+// then went a line further. A line held in pieces is as many rows as it shows.
 class PageKeys {
 public:
     // The editor's first row shown: a block and a line of its layout.
