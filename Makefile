@@ -64,7 +64,8 @@ race:
 # with DIFFERENTIAL_SEQUENCES random sequences of keys and commands for each kind of file instead of
 # the few dozen of `make test` (the test reads them from EDITOR_DIFFERENTIAL_SEQUENCES). A failure
 # prints the seed, the file and the shortest sequence found, which EDITOR_DIFFERENTIAL_REPLAY replays.
+# A kind of file may take longer than the five minutes QtTest gives a test function.
 DIFFERENTIAL_SEQUENCES ?= 2000
 differential: build
-	@EDITOR_DIFFERENTIAL_SEQUENCES=$(DIFFERENTIAL_SEQUENCES) QT_QPA_PLATFORM=offscreen \
+	@EDITOR_DIFFERENTIAL_SEQUENCES=$(DIFFERENTIAL_SEQUENCES) QT_QPA_PLATFORM=offscreen QTEST_FUNCTION_TIMEOUT=36000000 \
 	    $(BUILD)/tests/tst_editordifferential sequencesAgree

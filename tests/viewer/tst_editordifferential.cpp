@@ -355,11 +355,11 @@ std::vector<KnownFault> knownFaults()
                 return lastKeyIsOneOf(steps, {Qt::Key_Up, Qt::Key_Down, Qt::Key_PageUp, Qt::Key_PageDown})
                     && difference.contains(columnApart) && anyStep(steps, edits);
             }},
-        {"a page key after a paste and an undo lands lines apart",
+        // The same: the window is scrolled elsewhere after the undo, so that the page is another.
+        {"a page key after an undo lands lines apart",
             [=](const QString&, const std::vector<Step>& steps, const QString& difference) {
                 return lastKeyIsOneOf(steps, {Qt::Key_PageUp, Qt::Key_PageDown}) && difference.contains(QStringLiteral(": caret: "))
-                    && anyStep(steps, [](const Step& step) { return step.isUndoOrRedo(); })
-                    && anyStep(steps, [](const Step& step) { return step.kind == Step::Kind::Paste; });
+                    && anyStep(steps, [](const Step& step) { return step.isUndoOrRedo(); });
             }},
         {"one undo takes back more than the last edit",
             [=](const QString&, const std::vector<Step>& steps, const QString& difference) {
