@@ -342,6 +342,13 @@ std::vector<KnownFault> knownFaults()
                 return holdsLineSeparator && !steps.empty() && steps.back().kind == Step::Kind::Key
                     && (steps.back().key.key() == Qt::Key_Home || steps.back().key.key() == Qt::Key_End);
             }},
+        // A line held in pieces keeps the caret's distance in characters (see LongLineKeys).
+        {"in a line of pieces, Up and Down take a tab for one character",
+            [=](const QString& kind, const std::vector<Step>& steps, const QString& difference) {
+                return kind == QStringLiteral("line of 300,000") && lastKeyIsOneOf(steps, {Qt::Key_Up, Qt::Key_Down})
+                    && difference.contains(columnApart)
+                    && anyStep(steps, [](const Step& step) { return step.kind == Step::Kind::Key && step.key.key() == Qt::Key_Tab; });
+            }},
         // Seen a few times in thousands of sequences, and by the same sequences before the page
         // keys were the viewer's: the caret's distance or height kept from one key to the next.
         {"after an edit, Up, Down or a page key lands a column apart",
