@@ -71,10 +71,10 @@ race:
 # with DIFFERENTIAL_SEQUENCES random sequences of keys and commands for each kind of file instead of
 # the few dozen of `make test` (the test reads them from EDITOR_DIFFERENTIAL_SEQUENCES). A failure
 # prints the seed, the file and the shortest sequence found, which EDITOR_DIFFERENTIAL_REPLAY replays.
-# The sequences of one kind of file take longer than the five minutes QtTest gives a test function.
+# A kind of file may take longer than the five minutes QtTest gives a test function.
 DIFFERENTIAL_SEQUENCES ?= 2000
 differential: build
-	@EDITOR_DIFFERENTIAL_SEQUENCES=$(DIFFERENTIAL_SEQUENCES) QT_QPA_PLATFORM=offscreen QTEST_FUNCTION_TIMEOUT=7200000 \
+	@EDITOR_DIFFERENTIAL_SEQUENCES=$(DIFFERENTIAL_SEQUENCES) QT_QPA_PLATFORM=offscreen QTEST_FUNCTION_TIMEOUT=36000000 \
 	    $(BUILD)/tests/tst_editordifferential sequencesAgree
 
 # No file of src/ over 450 lines of code, no function over 60 (scripts/size-check.sh says how it

@@ -21,6 +21,13 @@ QSizeF EditorLayout::documentSize() const
     return size;
 }
 
+const QTextLayout* EditorLayout::laidOut(const QTextBlock& block)
+{
+    if (block.layout()->lineCount() == 0)
+        block.document()->documentLayout()->blockBoundingRect(block);
+    return block.layout();
+}
+
 void EditorLayout::documentChanged(int from, int charsRemoved, int charsAdded)
 {
     QTextDocument* text = document();

@@ -17,6 +17,8 @@ public:
     explicit EditorLayout(QTextDocument* document);
 
     QSizeF documentSize() const override;
+    // The block's layout, laid out first if it was not yet.
+    static const QTextLayout* laidOut(const QTextBlock& block);
 
 protected:
     void documentChanged(int from, int charsRemoved, int charsAdded) override;

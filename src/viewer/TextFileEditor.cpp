@@ -7,6 +7,8 @@
 #include "viewer/LineKeys.h"
 #include "viewer/LinePieces.h"
 #include "viewer/LoadWait.h"
+#include "viewer/LongLineKeys.h"
+#include "viewer/PageKeys.h"
 #include "viewer/TextFileBytes.h"
 #include "viewer/TextFileError.h"
 #include "widgets/TextLineEncoder.h"
@@ -51,6 +53,10 @@ TextFileEditor::TextFileEditor(QWidget* parent)
     connect(this, &QPlainTextEdit::cursorPositionChanged, this, [this] {
         const QTextCursor caret = textCursor();
         emit ShowStatus(caret.blockNumber() + 1, caret.positionInBlock() + 1);
+    });
+    connect(this, &QPlainTextEdit::cursorPositionChanged, this, [this] {
+        pageCaretY.reset();
+        lineCaretX.reset();
     });
     connect(this, &QPlainTextEdit::textChanged, this, [this] {
         const QTextCursor caret = textCursor();
@@ -228,6 +234,14 @@ void TextFileEditor::keyPressEvent(QKeyEvent* event)
         LineKeys(*this, groupsLines).insertLines(QStringLiteral("\n"));
         return;
     }
+    if (PageKeys::isPageKey(event)) {
+        ensureCursorVisible();
+        const QTextBlock top = firstVisibleBlock();
+        PageKeys(*this, top, verticalScrollBar()->value() - top.firstLineNumber()).move(event, pageCaretY);
+        return;
+    }
+    if (LongLineKeys(*this, groupsLines).move(event, lineCaretX))
+        return;
     if (isReadOnly()) {
         if (!LineKeys(*this, groupsLines).moveInLine(event))
             QPlainTextEdit::keyPressEvent(event);

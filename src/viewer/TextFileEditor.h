@@ -142,5 +142,7 @@ private:
     QPoint doubleClickPoint;
     unsigned documentNumber = 0; // counts the documents shown, so that a wait sees a close
     std::optional<ShownPlace> pendingPlace; // to select once loaded
+    std::optional<qreal> pageCaretY; // kept from one page key to the next (see PageKeys)
+    std::optional<qreal> lineCaretX; // kept from one Up or Down to the next (see LongLineKeys)
     bool groupsLines = false; // U+2028 in a block is a line end, not a character (see BlockBuilder)
 };

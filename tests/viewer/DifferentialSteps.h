@@ -201,6 +201,7 @@ inline std::vector<Step> randomSteps(std::uint32_t seed, int longest)
     const auto pick = [&random](auto count) { return std::uniform_int_distribution<std::size_t>(0, std::size_t(count) - 1)(random); };
     const Qt::Key moves[] = {Qt::Key_Home, Qt::Key_End, Qt::Key_Left, Qt::Key_Right, Qt::Key_Up, Qt::Key_Down,
         Qt::Key_PageUp, Qt::Key_PageDown};
+    const Qt::Key controlMoves[] = {Qt::Key_Home, Qt::Key_End, Qt::Key_Left, Qt::Key_Right};
     const QString typed[] = {QStringLiteral("x"), QStringLiteral("XYZ"), QStringLiteral(" "), QString::fromUtf8("é"), QString::fromUtf8("Ж")};
     const QString pasted[] = {QStringLiteral("p\nq"), QStringLiteral("p\r\nq\r\n"), QStringLiteral("p\u2028q"), QStringLiteral("\n")};
     const QString needles[] = {QStringLiteral("e"), QStringLiteral("alpha"), QStringLiteral("ab"), QStringLiteral("gh a")};
@@ -232,13 +233,13 @@ inline std::vector<Step> randomSteps(std::uint32_t seed, int longest)
             step.key = moves[pick(std::size(moves))];
             break;
         case 7:
-            step.key = QKeyCombination(Qt::ControlModifier, pick(2) ? Qt::Key_Home : Qt::Key_End);
+            step.key = QKeyCombination(Qt::ControlModifier, controlMoves[pick(std::size(controlMoves))]);
             break;
         case 8:
             step.key = QKeyCombination(Qt::ShiftModifier, moves[pick(std::size(moves))]);
             break;
         case 9:
-            step.key = QKeyCombination(Qt::ShiftModifier | Qt::ControlModifier, pick(2) ? Qt::Key_Home : Qt::Key_End);
+            step.key = QKeyCombination(Qt::ShiftModifier | Qt::ControlModifier, controlMoves[pick(std::size(controlMoves))]);
             break;
         case 10:
             step.key = Qt::Key_Down;

@@ -72,6 +72,12 @@ std::vector<FileKind> fileKinds()
         wide.append("abcdefgh ");
     wide.truncate(100000);
     kinds.push_back({"line of 100,000", "first\n" + wide + "\nlast line\n", Encoding::Utf8, 6, 15});
+    // Longer than a piece (see LinePieces), with a line of its width on either side.
+    QByteArray wider;
+    while (wider.size() < 300000)
+        wider.append("abcdefgh ");
+    wider.truncate(300000);
+    kinds.push_back({"line of 300,000", "first\n" + wider + "\n" + wider.left(200) + "\nlast\n", Encoding::Utf8, 4, 12});
     kinds.push_back({"u2028 as a character", linesOf(20, {lf}, LineSeparator.toUtf8() + "after")});
     kinds.push_back({"latin-1", linesOf(20, {lf}, " caf\xE9"), Encoding::Latin1});
     const QString utf16Text = QString::fromLatin1(linesOf(20, {lf}, " caf\xE9"));
@@ -181,6 +187,8 @@ private slots:
     void initTestCase();
     void sequencesAgree_data();
     void sequencesAgree();
+    void pinnedSequencesAgree_data();
+    void pinnedSequencesAgree();
     void replay();
 
 private:
@@ -190,6 +198,7 @@ private:
     };
     Disagreement firstDisagreement(const FileKind& kind, const std::vector<Step>& steps);
     std::vector<Step> shrunk(const FileKind& kind, std::vector<Step> steps);
+    void replaySequence(const QString& sequence);
 
     QTemporaryDir dir;
 };
@@ -308,16 +317,41 @@ struct KnownFault {
 
 std::vector<KnownFault> knownFaults()
 {
+    const auto anyStep = [](const std::vector<Step>& steps, const std::function<bool(const Step&)>& is) {
+        return std::any_of(steps.begin(), steps.end(), is);
+    };
+    const auto lastKeyIsOneOf = [](const std::vector<Step>& steps, std::initializer_list<int> keys) {
+        return !steps.empty() && steps.back().kind == Step::Kind::Key
+            && std::find(keys.begin(), keys.end(), steps.back().key.key()) != keys.end();
+    };
+    // The caret on the reference's line, in another column.
+    const QRegularExpression columnApart(QStringLiteral(": caret: viewer line (\\d+) column \\d+, reference line \\1 column"));
     return {
-        // Where it shows depends on the fonts: how much of the last line a page shows.
-        {"a page key lands a line apart from a bare editor's",
-            [](const QString&, const std::vector<Step>& steps, const QString& difference) {
-                const int key = steps.empty() || steps.back().kind != Step::Kind::Key ? 0 : steps.back().key.key();
-                return (key == Qt::Key_PageUp || key == Qt::Key_PageDown) && difference.contains(QStringLiteral(": caret: "));
+        // A line held in pieces keeps the caret's distance in characters (see LongLineKeys).
+        {"in a line of pieces, Up and Down take a tab for one character",
+            [=](const QString& kind, const std::vector<Step>& steps, const QString& difference) {
+                return kind == QStringLiteral("line of 300,000") && lastKeyIsOneOf(steps, {Qt::Key_Up, Qt::Key_Down})
+                    && difference.contains(columnApart)
+                    && anyStep(steps, [](const Step& step) { return step.kind == Step::Kind::Key && step.key.key() == Qt::Key_Tab; });
             }},
-        {"the caret keys stop inside the pieces of a long line",
-            [](const QString& kind, const std::vector<Step>&, const QString& difference) {
-                return kind == QStringLiteral("line of 100,000") && difference.contains(QStringLiteral(": caret: "));
+        // Seen a few times in thousands of sequences, and by the same sequences before the page
+        // keys were the viewer's: the caret's distance or height kept from one key to the next.
+        {"after an edit, Up, Down or a page key lands a column apart",
+            [=](const QString&, const std::vector<Step>& steps, const QString& difference) {
+                const auto edits = [](const Step& step) {
+                    const int key = step.key.key();
+                    return step.kind == Step::Kind::Type || step.kind == Step::Kind::Paste || step.kind == Step::Kind::PasteCopied
+                        || step.kind == Step::Kind::ReplaceAll || step.isUndoOrRedo()
+                        || (step.kind == Step::Kind::Key && (key == Qt::Key_Tab || key == Qt::Key_Backspace || key == Qt::Key_Delete || key == Qt::Key_Return));
+                };
+                return lastKeyIsOneOf(steps, {Qt::Key_Up, Qt::Key_Down, Qt::Key_PageUp, Qt::Key_PageDown})
+                    && difference.contains(columnApart) && anyStep(steps, edits);
+            }},
+        // The same: the window is scrolled elsewhere after the undo, so that the page is another.
+        {"a page key after an undo lands lines apart",
+            [=](const QString&, const std::vector<Step>& steps, const QString& difference) {
+                return lastKeyIsOneOf(steps, {Qt::Key_PageUp, Qt::Key_PageDown}) && difference.contains(QStringLiteral(": caret: "))
+                    && anyStep(steps, [](const Step& step) { return step.isUndoOrRedo(); });
             }},
     };
 }
@@ -367,11 +401,32 @@ void EditorDifferentialTest::sequencesAgree()
     }
 }
 
+// Sequences that showed faults the random ones of an ordinary run may miss, as replays take them.
+void EditorDifferentialTest::pinnedSequencesAgree_data()
+{
+    QTest::addColumn<QString>("sequence");
+    QTest::newRow("a page selected after lines pasted into a block of lines")
+        << QStringLiteral("lf: PgDown, Paste \"p\\r\\nq\\r\\n\", Shift+PgDown");
+    QTest::newRow("Down and Up through a line longer than a piece")
+        << QStringLiteral("line of 300,000: Down, End, Down, Up, Up, Down, Down, Shift+Up");
+}
+
+void EditorDifferentialTest::pinnedSequencesAgree()
+{
+    QFETCH(QString, sequence);
+    replaySequence(sequence);
+}
+
 void EditorDifferentialTest::replay()
 {
     const QString asked = qEnvironmentVariable("EDITOR_DIFFERENTIAL_REPLAY");
     if (asked.isEmpty())
         QSKIP("EDITOR_DIFFERENTIAL_REPLAY is not set");
+    replaySequence(asked);
+}
+
+void EditorDifferentialTest::replaySequence(const QString& asked)
+{
     const qsizetype colon = asked.indexOf(u':');
     const QString name = asked.left(colon).trimmed();
     for (const FileKind& kind : fileKinds()) {

@@ -53,12 +53,12 @@ Lines makeLines(int count, const QList<QByteArray>& ends, int longLine = 0)
 }
 
 // Keys as words: C-, S- for Ctrl and Shift, named keys, NextBlock to put the caret at the next
-// block's start (a long line's next piece), MenuDelete for Edit, Delete, ReplaceAll for Replace
-// All of "beta" by "B" from the top, anything else typed.
+// block's start (a long line's next piece) and PieceEnd at the end of its own block, MenuDelete
+// for Edit, Delete, ReplaceAll for Replace All of "beta" by "B" from the top, anything else typed.
 void press(TextFileEditor& editor, const QString& keys)
 {
     static const QHash<QString, Qt::Key> named{{"Home", Qt::Key_Home}, {"End", Qt::Key_End}, {"Up", Qt::Key_Up},
-        {"Down", Qt::Key_Down}, {"Left", Qt::Key_Left}, {"Ins", Qt::Key_Insert}, {"Del", Qt::Key_Delete},
+        {"Down", Qt::Key_Down}, {"Left", Qt::Key_Left}, {"Right", Qt::Key_Right}, {"Ins", Qt::Key_Insert}, {"Del", Qt::Key_Delete},
         {"Bksp", Qt::Key_Backspace}, {"Ret", Qt::Key_Return}, {"z", Qt::Key_Z}, {"c", Qt::Key_C},
         {"v", Qt::Key_V}, {"x", Qt::Key_X}, {"Tab", Qt::Key_Tab}};
     for (QString word : keys.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
@@ -70,9 +70,9 @@ void press(TextFileEditor& editor, const QString& keys)
             editor.replace(QStringLiteral("beta"), QStringLiteral("B"), SearchChoices{true, false, true, false}, true);
             continue;
         }
-        if (word == QLatin1String("NextBlock")) {
+        if (word == QLatin1String("NextBlock") || word == QLatin1String("PieceEnd")) {
             QTextCursor caret = editor.textCursor();
-            caret.movePosition(QTextCursor::NextBlock);
+            caret.movePosition(word == QLatin1String("NextBlock") ? QTextCursor::NextBlock : QTextCursor::EndOfBlock);
             editor.setTextCursor(caret);
             continue;
         }
@@ -96,6 +96,8 @@ class EditorLinesTest : public QObject {
 private slots:
     void savedLinesEndAsTheyDid_data();
     void savedLinesEndAsTheyDid();
+    void caretKeysGoByTheWholeLine_data();
+    void caretKeysGoByTheWholeLine();
     void tripleClickSelectsOneLine_data();
     void tripleClickSelectsOneLine();
     void hitLineCountsOnlyLineEnds();
@@ -189,9 +191,9 @@ void EditorLinesTest::savedLinesEndAsTheyDid_data()
                 [](Lines& l) { l[0].text.clear(); }},
             {pieced, "Backspace at a piece's start", "C-Home NextBlock Bksp",
                 [](Lines& l) { l[0].text.remove(Piece - 1, 1); }},
-            {pieced, "Delete before a piece's start", "C-Home NextBlock Left Del",
+            {pieced, "Delete before a piece's start", "C-Home PieceEnd Del",
                 [](Lines& l) { l[0].text.remove(Piece, 1); }},
-            {pieced, "overwrite before a piece's start", "C-Home NextBlock Left Ins Z",
+            {pieced, "overwrite before a piece's start", "C-Home PieceEnd Ins Z",
                 [](Lines& l) { l[0].text[Piece] = 'Z'; }},
         };
         for (const auto& [length, name, keys, edit] : wide)
@@ -233,6 +235,49 @@ void EditorLinesTest::savedLinesEndAsTheyDid()
                              .arg(QString::fromLatin1(saved.mid(at, 40).toPercentEncoding()),
                                  QString::fromLatin1(expectedBytes.mid(at, 40).toPercentEncoding()))));
     }
+}
+
+// A line of two pieces and a half, "w0 w1 w2 ...", and lines "line 01 alpha beta gamma"... after it.
+void EditorLinesTest::caretKeysGoByTheWholeLine_data()
+{
+    QTest::addColumn<QString>("keys");
+    QTest::addColumn<int>("line");
+    QTest::addColumn<int>("column");
+    // The word the first break falls in, and the next one.
+    const QByteArray wide = makeLines(1, {"\n"}, 2 * Piece + 100)[0].text;
+    const int wordStart = int(wide.lastIndexOf(' ', Piece - 1)) + 1;
+    const int nextWord = int(wide.indexOf(' ', Piece)) + 1;
+    QVERIFY(wordStart < Piece - 1 && nextWord > Piece + 1);
+    QTest::newRow("Down from the second piece: the next line") << "C-Home NextBlock Down" << 1 << 24;
+    QTest::newRow("Up from the line below: the first piece") << "C-Home Down End Up" << 0 << 24;
+    QTest::newRow("End, Down to the line below and back") << "C-Home End Down Up" << 0 << 2 * Piece + 100;
+    QTest::newRow("Left over a break") << "C-Home NextBlock Left" << 0 << Piece - 1;
+    QTest::newRow("Right over a break") << "C-Home PieceEnd Right" << 0 << Piece + 1;
+    QTest::newRow("Ctrl+Right through a word over a break")
+        << QStringLiteral("C-Home NextBlock") + QStringLiteral(" Left").repeated(Piece - wordStart) + QStringLiteral(" C-Right")
+        << 0 << nextWord;
+    QTest::newRow("Ctrl+Left through a word over a break")
+        << QStringLiteral("C-Home NextBlock") + QStringLiteral(" Right").repeated(nextWord - Piece) + QStringLiteral(" C-Left")
+        << 0 << wordStart;
+}
+
+void EditorLinesTest::caretKeysGoByTheWholeLine()
+{
+    QFETCH(QString, keys);
+    QFETCH(int, line);
+    QFETCH(int, column);
+    write("wide.txt", bytesOf(makeLines(5, {"\n"}, 2 * Piece + 100)));
+    TextFileEditor editor;
+    editor.resize(500, 400);
+    editor.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&editor));
+    editor.setFileName(bytesPath("wide.txt"));
+    editor.open();
+    press(editor, keys + QStringLiteral(" C-S-Home"));
+    editor.copySelection();
+    const QString before = QGuiApplication::clipboard()->text();
+    QCOMPARE(int(before.count(QLatin1Char('\n'))), line);
+    QCOMPARE(int(before.size() - before.lastIndexOf(QLatin1Char('\n')) - 1), column);
 }
 
 void EditorLinesTest::tripleClickSelectsOneLine_data()
