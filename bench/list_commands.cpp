@@ -8,9 +8,9 @@
 //
 // Prints one line per measurement: mean and fastest of N runs in milliseconds.
 
-#include "engine/IniFile.h"
 #include "search/ResultListModel.h"
 #include "search/TfrmRummageW.h"
+#include "settings/IniFile.h"
 #include "widgets/MessageBoxes.h"
 
 #include <QApplication>

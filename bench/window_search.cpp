@@ -10,8 +10,8 @@
 // the time from that click until the window is idle again. --threads sets Options/SearchThreads
 // (default: absent, one thread per core).
 
-#include "engine/IniFile.h"
 #include "search/TfrmRummageW.h"
+#include "settings/IniFile.h"
 #include "widgets/MessageBoxes.h"
 
 #include <QApplication>

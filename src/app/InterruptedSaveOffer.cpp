@@ -1,7 +1,7 @@
 #include "app/InterruptedSaveOffer.h"
 
-#include "engine/FileOverwrite.h"
-#include "engine/OverwriteJournal.h"
+#include "files/FileOverwrite.h"
+#include "files/OverwriteJournal.h"
 #include "widgets/MessageBoxes.h"
 #include "widgets/PathText.h"
 

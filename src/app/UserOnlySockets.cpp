@@ -1,6 +1,6 @@
 #include "app/UserOnlySockets.h"
 
-#include "engine/FileDescriptor.h"
+#include "base/FileDescriptor.h"
 
 #include <fcntl.h>
 #include <sys/socket.h>

@@ -1,6 +1,6 @@
 #include "app/WindowArguments.h"
 
-#include "engine/AppInfo.h"
+#include "base/AppInfo.h"
 
 #include <filesystem>
 #include <string_view>

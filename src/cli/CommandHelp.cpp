@@ -1,7 +1,7 @@
 #include "cli/CommandHelp.h"
 
 #include "cli/CommandOption.h"
-#include "engine/FileTypes.h"
+#include "match/FileTypes.h"
 
 #include <string_view>
 

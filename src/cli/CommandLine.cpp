@@ -1,12 +1,12 @@
 #include "cli/CommandLine.h"
 
+#include "base/FileSize.h"
+#include "base/TextLimit.h"
 #include "cli/CommandOption.h"
 #include "cli/UsageError.h"
-#include "engine/FileSize.h"
-#include "engine/FileTypes.h"
-#include "engine/MaskList.h"
-#include "engine/RegexMatcher.h"
-#include "engine/TextLimit.h"
+#include "match/FileTypes.h"
+#include "match/MaskList.h"
+#include "match/RegexMatcher.h"
 #include "run/ThreadCount.h"
 
 #include <charconv>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "engine/HitFormat.h"
 #include "run/HitRun.h"
+#include "scan/HitFormat.h"
 
 #include <cstdint>
 #include <cstdio>

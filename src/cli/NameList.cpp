@@ -1,6 +1,6 @@
 #include "cli/NameList.h"
 
-#include "engine/ResultOrder.h"
+#include "base/ResultOrder.h"
 
 #include <algorithm>
 #include <cstring>

@@ -2,10 +2,10 @@
 
 #include "cli/HitOutput.h"
 #include "cli/SpooledHitOutput.h"
-#include "engine/SearchBuffers.h"
 #include "run/HitRun.h"
 #include "run/HitSpool.h"
 #include "run/SearchRun.h"
+#include "scan/SearchBuffers.h"
 
 #include <cstdlib>
 #include <memory>

@@ -2,8 +2,8 @@
 
 #include "cli/CommandLine.h"
 #include "cli/NameList.h"
-#include "engine/HitFormat.h"
 #include "run/SearchSink.h"
+#include "scan/HitFormat.h"
 
 #include <cstdint>
 #include <cstdio>

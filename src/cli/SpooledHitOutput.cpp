@@ -1,6 +1,6 @@
 #include "cli/SpooledHitOutput.h"
 
-#include "engine/ReadRetry.h"
+#include "base/ReadRetry.h"
 #include "run/HitRun.h"
 
 #include <algorithm>

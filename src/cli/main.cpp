@@ -1,8 +1,8 @@
+#include "base/AppInfo.h"
 #include "cli/CommandHelp.h"
 #include "cli/CommandLine.h"
 #include "cli/SearchCommand.h"
 #include "cli/UsageError.h"
-#include "engine/AppInfo.h"
 #include "run/DescriptorLimit.h"
 
 #include <cstdio>

@@ -1,6 +1,6 @@
 #include "dialogs/TfrmAbout.h"
 
-#include "engine/AppInfo.h"
+#include "base/AppInfo.h"
 #include "ui_TfrmAbout.h"
 #include "widgets/DesignedLook.h"
 #include "widgets/ProgramPicture.h"

@@ -1,9 +1,9 @@
 #include "dialogs/TfrmSearchOptions.h"
 
-#include "engine/DeleteToTrashSetting.h"
-#include "engine/IniBatch.h"
-#include "engine/IniFile.h"
-#include "engine/IniWriteError.h"
+#include "settings/DeleteToTrashSetting.h"
+#include "settings/IniBatch.h"
+#include "settings/IniFile.h"
+#include "settings/IniWriteError.h"
 #include "widgets/DesignedLook.h"
 #include "widgets/HintSwitch.h"
 #include "widgets/MessageBoxes.h"

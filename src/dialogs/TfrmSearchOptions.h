@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/SearchOptions.h"
+#include "settings/SearchOptions.h"
 
 #include <QDialog>
 

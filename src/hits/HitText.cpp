@@ -1,6 +1,6 @@
 #include "hits/HitText.h"
 
-#include "engine/Utf8.h"
+#include "base/Utf8.h"
 
 #include <QStringDecoder>
 

@@ -1,6 +1,6 @@
 #include "hits/HitsModel.h"
 
-#include "engine/ResultOrder.h"
+#include "base/ResultOrder.h"
 #include "hits/HitText.h"
 #include "widgets/PathText.h"
 

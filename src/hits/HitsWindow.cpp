@@ -1,13 +1,13 @@
 #include "hits/HitsWindow.h"
 
-#include "engine/IniBatch.h"
-#include "engine/IniFile.h"
-#include "engine/IniWriteError.h"
 #include "hits/HitText.h"
 #include "hits/HitsDelegate.h"
 #include "hits/HitsModel.h"
 #include "hits/HitsSearch.h"
 #include "hits/HitsView.h"
+#include "settings/IniBatch.h"
+#include "settings/IniFile.h"
+#include "settings/IniWriteError.h"
 #include "widgets/WindowPlacement.h"
 
 #include <QApplication>

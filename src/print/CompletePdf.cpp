@@ -1,6 +1,6 @@
 #include "print/CompletePdf.h"
 
-#include "engine/ReadRetry.h"
+#include "base/ReadRetry.h"
 
 #include <charconv>
 #include <string>

@@ -1,6 +1,6 @@
 #include "print/PrintTarget.h"
 
-#include "engine/FileReplacement.h"
+#include "files/FileReplacement.h"
 #include "print/CompletePdf.h"
 #include "print/CupsJobError.h"
 #include "report/PrintError.h"

@@ -1,6 +1,6 @@
 #include "report/ListReport.h"
 
-#include "engine/Ascii.h"
+#include "base/Ascii.h"
 #include "report/PageOutput.h"
 
 #include <algorithm>

@@ -1,8 +1,8 @@
 #include "report/PageOutput.h"
 
-#include "engine/AppInfo.h"
-#include "engine/Ascii.h"
-#include "engine/TextLimit.h"
+#include "base/AppInfo.h"
+#include "base/Ascii.h"
+#include "base/TextLimit.h"
 #include "report/PrintCanvas.h"
 #include "report/PrintError.h"
 

@@ -1,8 +1,8 @@
 #include "report/PrintSettings.h"
 
-#include "engine/IniBatch.h"
-#include "engine/IniContents.h"
-#include "engine/IniFile.h"
+#include "settings/IniBatch.h"
+#include "settings/IniContents.h"
+#include "settings/IniFile.h"
 
 #include <algorithm>
 #include <cstdint>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/SettingsSchema.h"
+#include "settings/SettingsSchema.h"
 
 class IniContents;
 class IniFile;

@@ -1,11 +1,11 @@
 #include "report/TextFileLines.h"
 
-#include "engine/Ascii.h"
-#include "engine/FileDescriptor.h"
-#include "engine/ListedPath.h"
-#include "engine/RegularFile.h"
-#include "engine/Utf16.h"
-#include "engine/Utf8.h"
+#include "base/Ascii.h"
+#include "base/FileDescriptor.h"
+#include "base/Utf8.h"
+#include "files/ListedPath.h"
+#include "files/RegularFile.h"
+#include "scan/Utf16.h"
 
 #include <string_view>
 

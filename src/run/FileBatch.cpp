@@ -1,6 +1,6 @@
 #include "run/FileBatch.h"
 
-#include "engine/DescriptorWait.h"
+#include "base/DescriptorWait.h"
 
 #include <fcntl.h>
 #include <unistd.h>

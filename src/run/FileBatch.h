@@ -1,8 +1,8 @@
 #pragma once
 
-#include "engine/FileDescriptor.h"
-#include "engine/FileScanner.h"
+#include "base/FileDescriptor.h"
 #include "run/SharedFile.h"
+#include "scan/FileScanner.h"
 
 #include <cstddef>
 #include <memory>

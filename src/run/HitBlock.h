@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/HitFinder.h"
+#include "scan/HitFinder.h"
 
 #include <cstddef>
 #include <cstdint>

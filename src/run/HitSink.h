@@ -1,7 +1,7 @@
 #pragma once
 
-#include "engine/HitFinder.h"
 #include "run/HitBlock.h"
+#include "scan/HitFinder.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -1,7 +1,7 @@
 #include "run/HitSpool.h"
 
-#include "engine/HitFinder.h"
-#include "engine/ReadRetry.h"
+#include "base/ReadRetry.h"
+#include "scan/HitFinder.h"
 
 #include <algorithm>
 

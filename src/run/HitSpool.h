@@ -1,8 +1,8 @@
 #pragma once
 
-#include "engine/FoundFileHook.h"
-#include "engine/HitFormat.h"
 #include "run/SearchRequest.h"
+#include "scan/FoundFileHook.h"
+#include "scan/HitFormat.h"
 
 #include <atomic>
 #include <cstddef>

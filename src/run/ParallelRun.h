@@ -1,6 +1,5 @@
 #pragma once
 
-#include "engine/FileScanner.h"
 #include "run/FileBatchQueue.h"
 #include "run/ProgressThrottle.h"
 #include "run/RunOutbox.h"
@@ -8,6 +7,7 @@
 #include "run/SearchRequest.h"
 #include "run/SearchSink.h"
 #include "run/WalkHandOff.h"
+#include "scan/FileScanner.h"
 #include "walk/ThreadFailure.h"
 
 #include <cstddef>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/WakeOnStop.h"
+#include "base/WakeOnStop.h"
 #include "run/SearchSink.h"
 
 #include <atomic>

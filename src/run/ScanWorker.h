@@ -1,14 +1,14 @@
 #pragma once
 
-#include "engine/FileDescriptor.h"
-#include "engine/FileScanner.h"
-#include "engine/SearchBuffers.h"
+#include "base/FileDescriptor.h"
 #include "run/DirectoryReopener.h"
 #include "run/FileBatch.h"
 #include "run/FileBatchQueue.h"
 #include "run/RunOutbox.h"
 #include "run/SearchRequest.h"
 #include "run/SharedFile.h"
+#include "scan/FileScanner.h"
+#include "scan/SearchBuffers.h"
 
 #include <sys/types.h>
 

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "engine/Exclusions.h"
-#include "engine/SearchOptions.h"
-#include "engine/SearchType.h"
-#include "engine/TextFinder.h"
+#include "match/SearchType.h"
+#include "match/TextFinder.h"
+#include "settings/SearchOptions.h"
+#include "walk/Exclusions.h"
 
 #include <cstdint>
 #include <string>

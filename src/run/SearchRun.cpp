@@ -1,8 +1,8 @@
 #include "run/SearchRun.h"
 
-#include "engine/DescriptorWait.h"
-#include "engine/FileSize.h"
-#include "engine/PathUtils.h"
+#include "base/DescriptorWait.h"
+#include "base/FileSize.h"
+#include "base/PathUtils.h"
 #include "run/DescriptorLimit.h"
 #include "run/DirectoryReopener.h"
 #include "run/ThreadCount.h"

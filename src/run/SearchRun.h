@@ -1,13 +1,13 @@
 #pragma once
 
-#include "engine/FileScanner.h"
-#include "engine/SearchBuffers.h"
 #include "run/DescriptorPlan.h"
 #include "run/ParallelRun.h"
 #include "run/ProgressThrottle.h"
 #include "run/SearchRequest.h"
 #include "run/SearchSink.h"
 #include "run/ThreadCount.h"
+#include "scan/FileScanner.h"
+#include "scan/SearchBuffers.h"
 #include "walk/TFileIterator.h"
 #include "walk/WalkFilter.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "engine/FileScanner.h"
 #include "run/SearchRequest.h"
+#include "scan/FileScanner.h"
 
 #include <string>
 

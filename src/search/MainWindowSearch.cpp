@@ -1,8 +1,8 @@
 #include "search/MainWindowSearch.h"
 
-#include "engine/RegexMatcher.h"
-#include "engine/SearchBuffers.h"
-#include "engine/TextLimit.h"
+#include "base/TextLimit.h"
+#include "match/RegexMatcher.h"
+#include "scan/SearchBuffers.h"
 #include "search/MainWindowHits.h"
 #include "search/ResultListCommands.h"
 #include "search/ResultListModel.h"

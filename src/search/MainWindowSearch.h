@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/SearchType.h"
+#include "match/SearchType.h"
 #include "run/SearchRequest.h"
 #include "search/WindowSearch.h"
 

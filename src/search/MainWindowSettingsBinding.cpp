@@ -1,11 +1,11 @@
 #include "search/MainWindowSettingsBinding.h"
 
 #include "dialogs/TfrmOptions.h"
-#include "engine/IniFile.h"
-#include "engine/IniWriteError.h"
-#include "engine/ListIndex.h"
-#include "engine/MainWindowSettings.h"
 #include "run/ThreadCount.h"
+#include "settings/IniFile.h"
+#include "settings/IniWriteError.h"
+#include "settings/ListIndex.h"
+#include "settings/MainWindowSettings.h"
 #include "widgets/HintSwitch.h"
 #include "widgets/MessageBoxes.h"
 

@@ -1,8 +1,8 @@
 #include "search/ResultListCommands.h"
 
-#include "engine/ListedFileDeletion.h"
-#include "engine/ListedPath.h"
-#include "engine/Trash.h"
+#include "files/ListedFileDeletion.h"
+#include "files/ListedPath.h"
+#include "files/Trash.h"
 #include "print/TfrmPrintDialog.h"
 #include "search/EscapeKeyWatch.h"
 #include "search/ListRemoval.h"

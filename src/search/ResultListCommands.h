@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/SearchType.h"
+#include "match/SearchType.h"
 #include "widgets/MessageBoxes.h"
 
 #include <QtGlobal>

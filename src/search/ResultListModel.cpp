@@ -1,6 +1,6 @@
 #include "search/ResultListModel.h"
 
-#include "engine/ResultOrder.h"
+#include "base/ResultOrder.h"
 #include "search/ResultListMime.h"
 #include "widgets/PathText.h"
 

@@ -1,9 +1,9 @@
 #include "search/SearchLocation.h"
 
-#include "engine/MaskList.h"
-#include "engine/MaskMatcher.h"
-#include "engine/ResultOrder.h"
-#include "engine/VolumeFilter.h"
+#include "base/ResultOrder.h"
+#include "files/VolumeFilter.h"
+#include "match/MaskList.h"
+#include "match/MaskMatcher.h"
 #include "widgets/PathText.h"
 
 #include <QComboBox>

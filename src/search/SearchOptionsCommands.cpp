@@ -1,7 +1,7 @@
 #include "search/SearchOptionsCommands.h"
 
 #include "dialogs/TfrmSearchOptions.h"
-#include "engine/IniFile.h"
+#include "settings/IniFile.h"
 
 #include <QAction>
 #include <QLabel>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "engine/Exclusions.h"
-#include "engine/SearchOptions.h"
+#include "settings/SearchOptions.h"
+#include "walk/Exclusions.h"
 
 #include <QObject>
 #include <QString>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "engine/SearchBuffers.h"
-#include "engine/TFileMaskTextObject.h"
+#include "match/TFileMaskTextObject.h"
+#include "scan/SearchBuffers.h"
 #include "search/MainWindowLook.h"
 #include "search/MainWindowSearch.h"
 #include "search/MainWindowSettingsBinding.h"

@@ -2,7 +2,7 @@
 // reader of each sees what it may change.
 #include "search/TfrmRummageW.h"
 
-#include "engine/MaskList.h"
+#include "match/MaskList.h"
 #include "search/SearchLocation.h"
 #include "search/ViewerWindow.h"
 #include "ui_TfrmRummageW.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "widgets/TextFileCodec.h"
+#include "text/TextFileCodec.h"
 
 #include <QTextFormat>
 

@@ -1,8 +1,8 @@
 #pragma once
 
+#include "text/TextFileCodec.h"
+#include "text/TextPartDecoder.h"
 #include "viewer/BlockBuilder.h"
-#include "widgets/TextFileCodec.h"
-#include "widgets/TextPartDecoder.h"
 
 #include <QByteArray>
 

@@ -1,6 +1,6 @@
 #include "viewer/EncodingStatus.h"
 
-#include "widgets/TextFileCodec.h"
+#include "text/TextFileCodec.h"
 
 #include <QMainWindow>
 #include <QStatusBar>

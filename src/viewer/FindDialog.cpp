@@ -1,6 +1,6 @@
 #include "viewer/FindDialog.h"
 
-#include "engine/TextLimit.h"
+#include "base/TextLimit.h"
 
 #include <QCheckBox>
 #include <QGridLayout>

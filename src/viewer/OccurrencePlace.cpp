@@ -1,6 +1,6 @@
 #include "viewer/OccurrencePlace.h"
 
-#include "engine/HitFinder.h"
+#include "scan/HitFinder.h"
 
 namespace {
 

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "engine/SearchType.h"
-#include "engine/ShownPlace.h"
-#include "engine/TextFinder.h"
-#include "widgets/TextFileCodec.h"
+#include "match/SearchType.h"
+#include "match/TextFinder.h"
+#include "scan/ShownPlace.h"
+#include "text/TextFileCodec.h"
 
 #include <optional>
 #include <string>

@@ -1,8 +1,8 @@
 #include "viewer/TextFileBytes.h"
 
-#include "engine/FileDescriptor.h"
-#include "engine/FileOverwrite.h"
-#include "engine/InPlaceWriteError.h"
+#include "base/FileDescriptor.h"
+#include "files/FileOverwrite.h"
+#include "files/InPlaceWriteError.h"
 #include "viewer/ChangedOnDiskError.h"
 #include "viewer/TextFileError.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/FileOrigin.h"
+#include "files/FileOrigin.h"
 
 #include <QByteArray>
 

@@ -1,5 +1,6 @@
 #include "viewer/TextFileEditor.h"
 
+#include "text/TextLineEncoder.h"
 #include "viewer/BlockLineEnd.h"
 #include "viewer/DocumentLoader.h"
 #include "viewer/EditorLayout.h"
@@ -11,7 +12,6 @@
 #include "viewer/PageKeys.h"
 #include "viewer/TextFileBytes.h"
 #include "viewer/TextFileError.h"
-#include "widgets/TextLineEncoder.h"
 
 #include <QApplication>
 #include <QContextMenuEvent>

@@ -1,11 +1,11 @@
 #pragma once
 
-#include "engine/ShownPlace.h"
+#include "scan/ShownPlace.h"
+#include "text/TextFileCodec.h"
 #include "viewer/EditorSearch.h"
 #include "viewer/FixedFont.h"
 #include "viewer/ReplaceAll.h"
 #include "viewer/TextFileBytes.h"
-#include "widgets/TextFileCodec.h"
 
 #include <QElapsedTimer>
 #include <QPlainTextEdit>

@@ -1,7 +1,7 @@
 #include "viewer/TfrmFileViewer.h"
 
-#include "engine/IniBatch.h"
-#include "engine/IniWriteError.h"
+#include "settings/IniBatch.h"
+#include "settings/IniWriteError.h"
 #include "ui_TfrmFileViewer.h"
 #include "viewer/ChangedOnDiskError.h"
 #include "viewer/EncodingStatus.h"

@@ -1,10 +1,10 @@
 #pragma once
 
-#include "engine/IniFile.h"
-#include "engine/SearchType.h"
-#include "engine/ShownPlace.h"
+#include "match/SearchType.h"
+#include "scan/ShownPlace.h"
+#include "settings/IniFile.h"
+#include "text/TextEncoding.h"
 #include "viewer/FindOptions.h"
-#include "widgets/TextEncoding.h"
 
 #include <QMainWindow>
 

@@ -1,7 +1,7 @@
 #include "walk/DirectoryChain.h"
 
-#include "engine/PathUtils.h"
-#include "engine/PseudoFileSystems.h"
+#include "base/PathUtils.h"
+#include "files/PseudoFileSystems.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>

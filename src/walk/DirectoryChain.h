@@ -1,7 +1,7 @@
 #pragma once
 
-#include "engine/DirStr.h"
-#include "engine/FileDescriptor.h"
+#include "base/DirStr.h"
+#include "base/FileDescriptor.h"
 #include "walk/DescriptorBudget.h"
 
 #include <sys/types.h>

@@ -1,7 +1,7 @@
 #include "walk/ParallelWalk.h"
 
-#include "engine/DescriptorWait.h"
-#include "engine/WakeOnStop.h"
+#include "base/DescriptorWait.h"
+#include "base/WakeOnStop.h"
 #include "walk/DirListing.h"
 #include "walk/DirectoryChain.h"
 

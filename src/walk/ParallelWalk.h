@@ -1,8 +1,8 @@
 #pragma once
 
-#include "engine/DirStr.h"
-#include "engine/FileDescriptor.h"
-#include "engine/MaskMatcher.h"
+#include "base/DirStr.h"
+#include "base/FileDescriptor.h"
+#include "match/MaskMatcher.h"
 #include "walk/DescriptorBudget.h"
 #include "walk/DirListing.h"
 #include "walk/TSearchRec.h"

@@ -1,6 +1,6 @@
 #include "walk/TRunDirs.h"
 
-#include "engine/PathUtils.h"
+#include "base/PathUtils.h"
 
 #include <unistd.h>
 

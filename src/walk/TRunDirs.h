@@ -1,7 +1,7 @@
 #pragma once
 
-#include "engine/DirStr.h"
-#include "engine/MaskMatcher.h"
+#include "base/DirStr.h"
+#include "match/MaskMatcher.h"
 #include "walk/DirListing.h"
 #include "walk/DirectoryChain.h"
 #include "walk/TBigStack.h"

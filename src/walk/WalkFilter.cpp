@@ -1,6 +1,6 @@
 #include "walk/WalkFilter.h"
 
-#include "engine/MaskList.h"
+#include "match/MaskList.h"
 
 WalkFilter::WalkFilter(std::string_view excludeFolders, std::string_view excludeFiles, bool followGitignore)
     : folderMasks(matchers(excludeFolders))

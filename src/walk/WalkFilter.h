@@ -1,10 +1,10 @@
 #pragma once
 
-#include "engine/DirStr.h"
-#include "engine/Exclusions.h"
-#include "engine/IgnoreScope.h"
-#include "engine/MaskMatcher.h"
+#include "base/DirStr.h"
+#include "match/MaskMatcher.h"
 #include "walk/DirListing.h"
+#include "walk/Exclusions.h"
+#include "walk/IgnoreScope.h"
 
 #include <atomic>
 #include <cstdint>

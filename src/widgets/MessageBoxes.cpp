@@ -1,6 +1,6 @@
 #include "widgets/MessageBoxes.h"
 
-#include "engine/AppInfo.h"
+#include "base/AppInfo.h"
 
 #include <QAbstractButton>
 #include <QCheckBox>

@@ -1,6 +1,6 @@
 #include "app/InterruptedSaveOffer.h"
-#include "engine/FileOverwrite.h"
-#include "engine/OverwriteJournal.h"
+#include "files/FileOverwrite.h"
+#include "files/OverwriteJournal.h"
 #include "support/FileSizeLimit.h"
 #include "support/ScriptedMessageBoxes.h"
 #include "support/TemporaryDirectory.h"

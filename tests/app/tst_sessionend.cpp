@@ -1,4 +1,4 @@
-#include "engine/IniFile.h"
+#include "settings/IniFile.h"
 #include "support/ProgramCopy.h"
 
 #include <QDir>

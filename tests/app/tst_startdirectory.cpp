@@ -1,5 +1,5 @@
 #include "app/WindowArguments.h"
-#include "engine/IniFile.h"
+#include "settings/IniFile.h"
 #include "support/ProgramCopy.h"
 #include "support/TemporaryDirectory.h"
 #include "support/WindowSession.h"

@@ -1,5 +1,5 @@
+#include "base/AppInfo.h"
 #include "dialogs/TfrmAbout.h"
-#include "engine/AppInfo.h"
 #include "widgets/ProgramPicture.h"
 
 #include <QApplication>

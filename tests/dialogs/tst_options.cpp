@@ -1,7 +1,7 @@
 #include "dialogs/TfrmOptions.h"
-#include "engine/IniFile.h"
-#include "support/InstalledFaces.h"
+#include "settings/IniFile.h"
 #include "support/DialogSession.h"
+#include "support/InstalledFaces.h"
 #include "support/ToolTipProbe.h"
 
 #include <QCheckBox>

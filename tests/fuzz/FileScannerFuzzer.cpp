@@ -5,9 +5,9 @@
 // Latin-1 form in any other line (the front ends refuse a text with a line feed). Small chunks put the chunk edges inside the small files a fuzzer makes. A regular
 // expression is matched against each line on its own, as one span: the scanner's chunks of
 // many lines, cut anywhere, and its split ranges must give that answer.
-#include "engine/FileScanner.h"
-#include "engine/RegexMatcher.h"
-#include "engine/Utf8.h"
+#include "base/Utf8.h"
+#include "match/RegexMatcher.h"
+#include "scan/FileScanner.h"
 
 #include <algorithm>
 #include <cstdint>

@@ -1,7 +1,7 @@
 // The settings file on any bytes: reads never fail, and a write of one key changes that key's
 // line only (or adds its line, and its section when there is none): every other byte stays as it
 // was, every other key reads as before, and a plain value reads back as written.
-#include "engine/IniFile.h"
+#include "settings/IniFile.h"
 
 #include <fuzzer/FuzzedDataProvider.h>
 

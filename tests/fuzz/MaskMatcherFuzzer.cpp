@@ -2,7 +2,7 @@
 // character, "*" any run of characters, other bytes one for one ignoring ASCII case, "*.*"
 // everything, an empty mask nothing; a mask that is not valid UTF-8 counts every byte as a
 // character.
-#include "engine/MaskMatcher.h"
+#include "match/MaskMatcher.h"
 
 #include <cstdint>
 #include <string>

@@ -1,7 +1,7 @@
 // TextFinder against a plain left-to-right search: the same first occurrence in any range of
 // any bytes, for any text, matching case or ignoring it.
-#include "engine/Ascii.h"
-#include "engine/TextFinder.h"
+#include "base/Ascii.h"
+#include "match/TextFinder.h"
 
 #include <algorithm>
 

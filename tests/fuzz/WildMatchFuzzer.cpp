@@ -3,7 +3,7 @@
 // ends in time: "?" one byte and "*" any run, neither "/"; sets of bytes, never "/"; "\" the
 // next byte as it is; "**" between slashes or at either end any number of whole directories; a
 // set never closed or with an unknown class matches nothing.
-#include "engine/WildMatch.h"
+#include "walk/WildMatch.h"
 
 #include <cctype>
 #include <cstdint>

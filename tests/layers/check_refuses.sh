@@ -27,19 +27,19 @@ expect()
     fi
 }
 
-printf 'engine: walk\nwalk: engine\n' >"$work/cycle.txt"
+printf 'base: walk\nwalk: base\n' >"$work/cycle.txt"
 
-expect 0 "" "$layers" 'walk/A.cpp:"engine/MaskMatcher.h"' 'run/B.h:"walk/TRunDirs.h"' 'engine/C.cpp:<sys/stat.h>'
-expect 1 "engine/A.cpp:1: engine may not include from walk" "$layers" 'engine/A.cpp:"walk/TRunDirs.h"'
+expect 0 "" "$layers" 'walk/A.cpp:"match/MaskMatcher.h"' 'run/B.h:"walk/TRunDirs.h"' 'base/C.cpp:<sys/stat.h>'
+expect 1 "base/A.cpp:1: base may not include from walk" "$layers" 'base/A.cpp:"walk/TRunDirs.h"'
 expect 1 "report may not include from run" "$layers" 'report/A.h:<run/SearchRun.h>'
 expect 1 "widgets may not include from search" "$layers" 'widgets/A.cpp:"search/TfrmRummageW.h"'
 # A folder whose names fill more than a pipe's buffer is read whole, wherever the tree lies.
 many=()
-for i in $(seq 300); do many+=("engine/a_file_with_a_long_name_so_that_the_list_is_long_$i.h:<cstdio>"); done
+for i in $(seq 300); do many+=("base/a_file_with_a_long_name_so_that_the_list_is_long_$i.h:<cstdio>"); done
 expect 0 "" "$layers" "${many[@]}"
-expect 1 "engine may not include from .." "$layers" 'engine/A.cpp:"../walk/TRunDirs.h"'
-expect 1 "src/elsewhere has no layer target" "$layers" 'elsewhere/A.cpp:"engine/Ascii.h"'
-expect 1 "engine and walk may include each other" "$work/cycle.txt" 'engine/A.cpp:"engine/Ascii.h"'
+expect 1 "base may not include from .." "$layers" 'base/A.cpp:"../walk/TRunDirs.h"'
+expect 1 "src/elsewhere has no layer target" "$layers" 'elsewhere/A.cpp:"base/Ascii.h"'
+expect 1 "base and walk may include each other" "$work/cycle.txt" 'base/A.cpp:"base/Ascii.h"'
 
 ((failures == 0)) || exit 1
 echo "all checks passed"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/TextLimit.h"
+#include "base/TextLimit.h"
 #include "report/PrintCanvas.h"
 
 #include <string>

@@ -1,9 +1,9 @@
 #include "run/HitSpool.h"
 
-#include "engine/SearchBuffers.h"
 #include "run/HitRun.h"
 #include "run/RecordingSink.h"
 #include "run/SearchRun.h"
+#include "scan/SearchBuffers.h"
 #include "support/TemporaryDirectory.h"
 
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "engine/ResultOrder.h"
+#include "base/ResultOrder.h"
 #include "search/ResultListModel.h"
 
 #include <QtTest>

@@ -1,4 +1,4 @@
-#include "engine/ResultOrder.h"
+#include "base/ResultOrder.h"
 #include "search/ViewerWindow.h"
 #include "support/TestFiles.h"
 #include "support/WindowSession.h"

@@ -1,5 +1,5 @@
 #include "dialogs/TfrmOptions.h"
-#include "engine/TextHistory.h"
+#include "settings/TextHistory.h"
 #include "support/InstalledFaces.h"
 #include "support/TestFiles.h"
 #include "support/ToolTipProbe.h"

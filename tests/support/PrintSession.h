@@ -1,8 +1,8 @@
 #pragma once
 
-#include "engine/IniFile.h"
 #include "print/PrintTarget.h"
 #include "print/TfrmPrintDialog.h"
+#include "settings/IniFile.h"
 #include "support/ScriptedMessageBoxes.h"
 #include "support/TestFiles.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "app/SingleInstance.h"
-#include "engine/SettingsFileName.h"
+#include "settings/SettingsFileName.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "engine/IniFile.h"
-#include "engine/SearchBuffers.h"
+#include "scan/SearchBuffers.h"
 #include "search/TfrmRummageW.h"
+#include "settings/IniFile.h"
 #include "support/ScriptedMessageBoxes.h"
 
 #include <QComboBox>

@@ -1,4 +1,4 @@
-#include "engine/ShownPlace.h"
+#include "scan/ShownPlace.h"
 #include "support/TestFiles.h"
 #include "viewer/LinePieces.h"
 #include "viewer/TextFileEditor.h"

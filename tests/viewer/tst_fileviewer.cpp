@@ -1,4 +1,4 @@
-#include "engine/IniFile.h"
+#include "settings/IniFile.h"
 #include "support/ScriptedMessageBoxes.h"
 #include "support/ScriptedViewerDialogs.h"
 #include "support/TemporaryDirectory.h"

@@ -1,6 +1,6 @@
 #include "WalkTree.h"
 
-#include "engine/RulesFile.h"
+#include "walk/RulesFile.h"
 #include "walk/WalkFilter.h"
 
 #include <fcntl.h>

@@ -1,6 +1,6 @@
 #include "WalkTree.h"
 
-#include "engine/FileScanner.h"
+#include "scan/FileScanner.h"
 #include "walk/TFileIterator.h"
 
 #include <gtest/gtest.h>

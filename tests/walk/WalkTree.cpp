@@ -1,6 +1,6 @@
 #include "WalkTree.h"
 
-#include "engine/MaskMatcher.h"
+#include "match/MaskMatcher.h"
 #include "walk/TRunDirs.h"
 
 #include <dirent.h>
