@@ -43,12 +43,13 @@ inline bool readAllAt(int fileHandle, char* buffer, std::size_t count, off_t off
     return true;
 }
 
-// Writes all of the bytes at offset, going on after a signal or a short write; false with errno
-// set when a write fails (ENOSPC where one writes nothing).
-inline bool writeAllAt(int fileHandle, std::string_view bytes, off_t offset)
+// Hands `write` what is left of bytes until it has all been written, going on after a signal or
+// a short write; false with errno set when a write fails (ENOSPC where one writes nothing).
+template <typename Write>
+inline bool writeEvery(std::string_view bytes, Write write)
 {
     while (!bytes.empty()) {
-        const ssize_t written = ::pwrite(fileHandle, bytes.data(), bytes.size(), offset);
+        const ssize_t written = write(bytes);
         if (written < 0 && errno == EINTR)
             continue;
         if (written <= 0) {
@@ -56,23 +57,22 @@ inline bool writeAllAt(int fileHandle, std::string_view bytes, off_t offset)
             return false;
         }
         bytes.remove_prefix(static_cast<std::size_t>(written));
-        offset += written;
     }
     return true;
+}
+
+// Writes all of the bytes at offset.
+inline bool writeAllAt(int fileHandle, std::string_view bytes, off_t offset)
+{
+    return writeEvery(bytes, [&](std::string_view rest) {
+        const ssize_t written = ::pwrite(fileHandle, rest.data(), rest.size(), offset);
+        offset += written > 0 ? written : 0;
+        return written;
+    });
 }
 
 // The same at the descriptor's own offset, for a file opened to append.
 inline bool writeAll(int fileHandle, std::string_view bytes)
 {
-    while (!bytes.empty()) {
-        const ssize_t written = ::write(fileHandle, bytes.data(), bytes.size());
-        if (written < 0 && errno == EINTR)
-            continue;
-        if (written <= 0) {
-            errno = written == 0 ? ENOSPC : errno;
-            return false;
-        }
-        bytes.remove_prefix(static_cast<std::size_t>(written));
-    }
-    return true;
+    return writeEvery(bytes, [fileHandle](std::string_view rest) { return ::write(fileHandle, rest.data(), rest.size()); });
 }
