@@ -134,19 +134,29 @@ int main(int argc, char* argv[])
     const std::string namesDirectory = "/home/user/projects/a/rather/long/directory/of/sources";
 
     print(("Remove from list, " + std::to_string(names / 2) + " of " + std::to_string(names) + " names selected, every other one").c_str(),
-        measure(runs, [&] { fill(namesDirectory, names); selectEveryOther(); }, [&] { remove->click(); }), runs);
+        measure(
+            runs, [&] { fill(namesDirectory, names); selectEveryOther(); }, [&] { remove->click(); }),
+        runs);
     print(("Shift+click selecting " + std::to_string(names / 2) + " of " + std::to_string(names) + " names").c_str(),
-        measure(runs, [&] { fill(namesDirectory, names); clickRow(names / 4, Qt::NoModifier); },
-            [&] { clickRow(names / 4 + names / 2 - 1, Qt::ShiftModifier); }), runs);
+        measure(
+            runs, [&] { fill(namesDirectory, names); clickRow(names / 4, Qt::NoModifier); },
+            [&] { clickRow(names / 4 + names / 2 - 1, Qt::ShiftModifier); }),
+        runs);
     print(("Remove from list, " + std::to_string(names / 2) + " of " + std::to_string(names) + " names selected in one block").c_str(),
-        measure(runs, [&] { fill(namesDirectory, names); clickRow(names / 4, Qt::NoModifier);
+        measure(
+            runs, [&] { fill(namesDirectory, names); clickRow(names / 4, Qt::NoModifier);
                 clickRow(names / 4 + names / 2 - 1, Qt::ShiftModifier); },
-            [&] { remove->click(); }), runs);
+            [&] { remove->click(); }),
+        runs);
     print(("Ctrl+A on " + std::to_string(names) + " names").c_str(),
-        measure(runs, [&] { fill(namesDirectory, names); list->setFocus(); },
-            [&] { QTest::keyClick(list, Qt::Key_A, Qt::ControlModifier); }), runs);
+        measure(
+            runs, [&] { fill(namesDirectory, names); list->setFocus(); },
+            [&] { QTest::keyClick(list, Qt::Key_A, Qt::ControlModifier); }),
+        runs);
     print(("Remove from list, all " + std::to_string(names) + " names selected").c_str(),
-        measure(runs, [&] { fill(namesDirectory, names); list->selectAll(); }, [&] { remove->click(); }), runs);
+        measure(
+            runs, [&] { fill(namesDirectory, names); list->selectAll(); }, [&] { remove->click(); }),
+        runs);
 
     const auto makeFiles = [&] {
         for (int i = 0; i < files; ++i) {

@@ -8,7 +8,8 @@
 // goes to standard error too.
 class ProgramMessageBoxes final : public MessageBoxes {
 public:
-    explicit ProgramMessageBoxes(MessageBoxes& screen) : screen(screen) {}
+    explicit ProgramMessageBoxes(MessageBoxes& screen)
+        : screen(screen) {}
 
     void sayOnStandardError() { unattended = true; }
 

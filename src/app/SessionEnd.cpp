@@ -21,7 +21,8 @@ void onSignal(int)
     const int savedErrno = errno;
     const char byte = 1;
     if (signalPipe >= 0)
-        [[maybe_unused]] const ssize_t written = ::write(signalPipe, &byte, 1);
+        [[maybe_unused]]
+        const ssize_t written = ::write(signalPipe, &byte, 1);
     errno = savedErrno;
 }
 

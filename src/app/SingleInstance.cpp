@@ -163,7 +163,8 @@ void SingleInstance::readRequest(QLocalSocket* socket)
     socket->abort();
     socket->deleteLater();
     if (whole)
-        QMetaObject::invokeMethod(this, [this, buffered] { actOn(buffered); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            this, [this, buffered] { actOn(buffered); }, Qt::QueuedConnection);
 }
 
 void SingleInstance::actOn(const QByteArray& request)

@@ -6,7 +6,8 @@
 // The main window's view of the file viewer.
 class ViewerLink final : public ViewerWindow {
 public:
-    explicit ViewerLink(TfrmFileViewer& viewer) : viewer(viewer) {}
+    explicit ViewerLink(TfrmFileViewer& viewer)
+        : viewer(viewer) {}
 
     bool QuerySaveChanges() override { return viewer.QuerySaveChanges(); }
     void closeViewer() override { viewer.close(); }

@@ -17,8 +17,8 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
 #include <exception>
+#include <filesystem>
 #include <string>
 
 #include <signal.h>

@@ -3,7 +3,6 @@
 #include <filesystem>
 #include <vector>
 
-
 DirStr StripDirs(std::string_view Path, int LevelCount)
 {
     const auto slash = Path.rfind('/');

@@ -27,7 +27,9 @@ private:
         WakeOnStop* self;
         void operator()() const
         {
-            { const std::lock_guard lock(self->mutex); }
+            {
+                const std::lock_guard lock(self->mutex);
+            }
             for (std::condition_variable* wait : self->waits)
                 wait->notify_all();
         }

@@ -25,7 +25,8 @@ std::uint64_t SpooledHitOutput::run(const SearchRequest& request, const std::deq
             missing.push_back(file);
     }
     HitRun again;
-    const std::uint64_t found = again.run(request, missing.size(),
+    const std::uint64_t found = again.run(
+        request, missing.size(),
         [this, &names](std::size_t file) { return names[missing[file]]; }, *this);
     copyUpTo(names.size());
     writeGathered();

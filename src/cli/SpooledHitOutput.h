@@ -56,8 +56,8 @@ private:
     HitOutput& foundAgain;
     const bool groups;
     std::vector<std::optional<HitSpool::Spooled>> listed; // by the files' place in the list
-    std::vector<std::size_t> missing; // the files found again, by their place in the list
-    std::size_t next = 0;             // the first file of the list not yet written
+    std::vector<std::size_t> missing;                     // the files found again, by their place in the list
+    std::size_t next = 0;                                 // the first file of the list not yet written
     std::uint64_t copiedHits = 0;
     std::array<Window, Windows> windows;
     std::uint64_t uses = 0;

@@ -52,7 +52,8 @@ int main(int argc, char** argv)
         SearchCommand search(commandLine, stdout, stderr);
         const bool found = search.run();
         // As grep: a list that may be short is trouble, even with files found.
-        return finish(!search.isComplete() ? TroubleStatus : found ? FoundStatus : NothingFoundStatus);
+        return finish(!search.isComplete() ? TroubleStatus : found ? FoundStatus
+                                                                   : NothingFoundStatus);
     } catch (const std::bad_alloc&) {
         // On any thread of the run: the run has stopped and ends here.
         return fail("out of memory");

@@ -153,7 +153,7 @@ void FileReplacement::openNamed(mode_t mode)
     for (int attempt = 0; attempt < 100; ++attempt) {
         auto candidate = temporaryName(randomSuffix());
         descriptor_.reset(::openat(directory_.get(), candidate.c_str(),
-                                   O_CREAT | O_EXCL | O_RDWR | O_NOFOLLOW | O_CLOEXEC, mode));
+            O_CREAT | O_EXCL | O_RDWR | O_NOFOLLOW | O_CLOEXEC, mode));
         if (descriptor_) {
             namedTemporary_ = std::move(candidate);
             return;
@@ -230,7 +230,7 @@ bool FileReplacement::commitAsNew(const std::string& newName)
     // A link, unlike a rename, never replaces a file that has the name already.
     const int linked = namedTemporary_.empty()
         ? ::linkat(AT_FDCWD, ("/proc/self/fd/" + std::to_string(descriptor_.get())).c_str(), directory_.get(), newName.c_str(),
-              AT_SYMLINK_FOLLOW)
+            AT_SYMLINK_FOLLOW)
         : ::linkat(directory_.get(), namedTemporary_.c_str(), directory_.get(), newName.c_str(), 0);
     if (linked != 0) {
         const int error = errno;

@@ -8,7 +8,11 @@ class Trash;
 
 // What became of one listed file that the user asked to delete.
 struct ListedFileDeletion {
-    enum class Outcome { Deleted, Refused, Failed };
+    enum class Outcome {
+        Deleted,
+        Refused,
+        Failed
+    };
     Outcome outcome = Outcome::Failed;
     std::error_code error; // why the file is still there; empty when it was deleted
 

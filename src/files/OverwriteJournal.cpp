@@ -173,7 +173,7 @@ bool isBeingWritten(const OverwriteJournal::Entry& entry)
 
 timespec now()
 {
-    timespec time {};
+    timespec time{};
     ::clock_gettime(CLOCK_REALTIME, &time);
     return time;
 }

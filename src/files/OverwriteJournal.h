@@ -19,10 +19,10 @@ public:
         std::string path; // of the file written over, as the file system's bytes
         dev_t device = 0;
         ino_t inode = 0;
-        off_t size = 0;       // of the old content
-        timespec modified {}; // of the old content
+        off_t size = 0;      // of the old content
+        timespec modified{}; // of the old content
         off_t newSize = 0;
-        timespec written {}; // when the write over the file began
+        timespec written{}; // when the write over the file began
     };
 
     // What the file an entry belongs to is now.

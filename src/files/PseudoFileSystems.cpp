@@ -45,8 +45,7 @@ constexpr std::array PseudoFileSystems{
 
 bool isPseudoFileSystemMagic(std::uint32_t magic)
 {
-    return magic != 0 && std::any_of(PseudoFileSystems.begin(), PseudoFileSystems.end(),
-        [magic](const PseudoFileSystem& system) { return system.magic == magic; });
+    return magic != 0 && std::any_of(PseudoFileSystems.begin(), PseudoFileSystems.end(), [magic](const PseudoFileSystem& system) { return system.magic == magic; });
 }
 
 bool isPseudoFileSystemName(std::string_view typeName)

@@ -166,7 +166,7 @@ std::string escaped(std::string_view path)
 std::string trashInfo(const std::string& originalPath)
 {
     const std::time_t now = std::time(nullptr);
-    std::tm local {};
+    std::tm local{};
     ::localtime_r(&now, &local);
     char date[32];
     std::strftime(date, sizeof date, "%Y-%m-%dT%H:%M:%S", &local);
@@ -212,7 +212,7 @@ std::error_code Trash::take(int folder, const std::string& name, const std::stri
     const std::string path = realPathOf(folder, name, listedPath);
     TrashFolders trash;
     std::string recordedPath;
-    dev_t homeDevice {};
+    dev_t homeDevice{};
     if (!home.empty() && deviceOf(home, homeDevice) && homeDevice == device) {
         trash = homeTrash(home, user);
         recordedPath = path;

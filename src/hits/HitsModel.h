@@ -19,7 +19,11 @@ class HitsModel : public QAbstractListModel {
     Q_OBJECT
 
 public:
-    enum class Kind { Heading, Hit, Context };
+    enum class Kind {
+        Heading,
+        Hit,
+        Context
+    };
 
     // What a row shows; the marks are in the kept text's bytes.
     struct RowView {

@@ -14,7 +14,7 @@ struct HitsPart {
 
     struct Row {
         std::uint64_t number;
-        std::uint32_t offset;    // of the kept text in bytes
+        std::uint32_t offset; // of the kept text in bytes
         std::uint32_t length;
         std::uint32_t firstMark; // in marks
         std::uint32_t keptFrom;  // the line's bytes before the kept text

@@ -120,20 +120,23 @@ void HitsSearch::start(const SearchRequest& request, std::vector<std::string> pa
         QString error;
         try {
             HitRun run;
-            run.run(request, files->size(), [&files](std::size_t file) { return std::string_view((*files)[file]); },
+            run.run(
+                request, files->size(), [&files](std::size_t file) { return std::string_view((*files)[file]); },
                 sink);
             sink.flush();
         } catch (const std::exception& failure) {
             error = errorText(failure);
         }
         runJob->running = false;
-        QMetaObject::invokeMethod(this, [this, runJob, error] {
-            if (runJob != job)
-                return;
-            if (!error.isEmpty())
-                emit failed(error);
-            emit finished();
-        }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            this, [this, runJob, error] {
+                if (runJob != job)
+                    return;
+                if (!error.isEmpty())
+                    emit failed(error);
+                emit finished();
+            },
+            Qt::QueuedConnection);
     });
 }
 
@@ -141,11 +144,13 @@ void HitsSearch::deliver(const std::shared_ptr<Job>& runJob, std::vector<HitsPar
 {
     runJob->queued.fetch_add(1);
     auto shared = std::make_shared<std::vector<HitsPart>>(std::move(parts));
-    QMetaObject::invokeMethod(this, [this, runJob, shared] {
-        runJob->queued.fetch_sub(1);
-        if (runJob == job && !runJob->stopped)
-            emit partsReady(*shared);
-    }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        this, [this, runJob, shared] {
+            runJob->queued.fetch_sub(1);
+            if (runJob == job && !runJob->stopped)
+                emit partsReady(*shared);
+        },
+        Qt::QueuedConnection);
 }
 
 void HitsSearch::cancel()

@@ -55,7 +55,7 @@ private:
     SearchRequest request;
     std::vector<std::string> wanted;
     std::vector<std::string> pending; // added while a search ran
-    QString failure; // why the last search stopped short, if it did
+    QString failure;                  // why the last search stopped short, if it did
     HitsModel* rows;
     HitsSearch* search;
     HitsView* list;

@@ -17,7 +17,13 @@ public:
 
 private:
     // Most masks are "*.ext" or a plain name; those skip the general backtracking match.
-    enum class Shape { Nothing, Everything, Literal, Suffix, Pattern };
+    enum class Shape {
+        Nothing,
+        Everything,
+        Literal,
+        Suffix,
+        Pattern
+    };
 
     bool matchesPattern(std::string_view name) const;
 

@@ -33,7 +33,8 @@ constexpr std::size_t Block = 32;
 #if defined(__x86_64__) && !defined(__SANITIZE_THREAD__)
 __attribute__((target_clones("avx2", "default")))
 #endif
-bool isAscii(const char* begin, const char* end)
+bool
+isAscii(const char* begin, const char* end)
 {
     const auto count = static_cast<std::size_t>(end - begin);
     unsigned char bits = 0;
@@ -57,7 +58,8 @@ bool isUtf8(const char* begin, const char* end)
 #if defined(__x86_64__) && !defined(__SANITIZE_THREAD__)
 __attribute__((target_clones("avx2", "default")))
 #endif
-void foldInto(const char* __restrict from, std::size_t count, char* __restrict to)
+void
+foldInto(const char* __restrict from, std::size_t count, char* __restrict to)
 {
     std::size_t i = 0;
     for (; i + Block <= count; i += Block) {

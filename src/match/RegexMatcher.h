@@ -58,6 +58,6 @@ private:
     RegexLiteral literal;
     std::string literalText; // folded to upper case when the literal ignores case
     TextFinder finder;
-    std::string folded;      // the span folded to upper case, for a literal that ignores case
-    std::string widened;     // a Latin-1 line as UTF-8
+    std::string folded;  // the span folded to upper case, for a literal that ignores case
+    std::string widened; // a Latin-1 line as UTF-8
 };

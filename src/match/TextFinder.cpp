@@ -14,6 +14,7 @@ namespace {
 
 // How often each byte value occurs per million bytes, measured on a half-and-half mix of
 // C headers and shared libraries. Only the order matters: it picks the bytes to filter on.
+// clang-format off
 constexpr std::array<std::uint32_t, 256> ByteFrequency{
     189270, 11421, 6069, 5208, 4825, 3446, 1338, 1295, 4857, 2041, 13279, 718, 1009, 713, 2528, 5706,
     2618, 725, 846, 349, 744, 628, 352, 360, 1617, 303, 352, 346, 936, 310, 286, 1560,
@@ -32,6 +33,7 @@ constexpr std::array<std::uint32_t, 256> ByteFrequency{
     612, 242, 319, 196, 286, 205, 306, 374, 3086, 1367, 319, 527, 475, 354, 340, 716,
     578, 223, 417, 664, 244, 259, 619, 451, 1012, 556, 695, 729, 1385, 803, 1134, 15269,
 };
+// clang-format on
 
 std::uint32_t frequencyOf(char c, LetterCase letterCase)
 {
@@ -92,10 +94,8 @@ const char* findInBlocksSse2(const PairFilter& filter, const char*& candidate, c
     const __m128i rareBit = _mm_set1_epi8(filter.rare.caseBit);
     const __m128i pairBit = _mm_set1_epi8(filter.pair.caseBit);
     const auto hitsAt = [&](const char* at) {
-        const __m128i rare =
-            _mm_or_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(at + rareOffset)), rareBit);
-        const __m128i pair =
-            _mm_or_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(at + pairOffset)), pairBit);
+        const __m128i rare = _mm_or_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(at + rareOffset)), rareBit);
+        const __m128i pair = _mm_or_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(at + pairOffset)), pairBit);
         return static_cast<unsigned>(
             _mm_movemask_epi8(_mm_and_si128(_mm_cmpeq_epi8(rare, rareBytes), _mm_cmpeq_epi8(pair, pairBytes))));
     };
@@ -121,14 +121,14 @@ __attribute__((target("avx2"))) const char* findInBlocksAvx2(
     const __m256i pairBytes = _mm256_set1_epi8(filter.pair.value);
     const __m256i rareBit = _mm256_set1_epi8(filter.rare.caseBit);
     const __m256i pairBit = _mm256_set1_epi8(filter.pair.caseBit);
-    const auto hitsAt = [&](const char* at) __attribute__((target("avx2"))) {
-        const __m256i rare =
-            _mm256_or_si256(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(at + rareOffset)), rareBit);
-        const __m256i pair =
-            _mm256_or_si256(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(at + pairOffset)), pairBit);
+    const auto hitsAt = [&](const char* at) __attribute__((target("avx2")))
+    {
+        const __m256i rare = _mm256_or_si256(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(at + rareOffset)), rareBit);
+        const __m256i pair = _mm256_or_si256(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(at + pairOffset)), pairBit);
         return _mm256_and_si256(_mm256_cmpeq_epi8(rare, rareBytes), _mm256_cmpeq_epi8(pair, pairBytes));
     };
-    const auto firstMatch = [&](const char* at, __m256i hitMask) __attribute__((target("avx2"))) -> const char* {
+    const auto firstMatch = [&](const char* at, __m256i hitMask) __attribute__((target("avx2")))->const char*
+    {
         for (auto hits = static_cast<unsigned>(_mm256_movemask_epi8(hitMask)); hits != 0; hits &= hits - 1) {
             const char* hit = at + __builtin_ctz(hits);
             if (filter.matchesAt(hit))

@@ -3,7 +3,10 @@
 #include <cstddef>
 
 // Whether letter case is ignored (a-z as A-Z) or the bytes must match as stored.
-enum class LetterCase { Folded, AsStored };
+enum class LetterCase {
+    Folded,
+    AsStored
+};
 
 // Finds a byte string in memory. Candidates are filtered on the two rarest bytes of the text, so
 // a rare text is found at memory speed and a common one is not verified at every byte. Ignoring

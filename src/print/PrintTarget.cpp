@@ -108,11 +108,10 @@ void PrintTarget::prepareJob(const QString& jobName)
         return;
     }
     const QString printed = jobName.isEmpty() ? QString() : QStringLiteral(" ") + QFileInfo(jobName).fileName();
+    const QString stamp = QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd hh-mm-ss"));
     jobWanted = !chosenFile.isEmpty()
         ? chosenFile
-        : QDir(pdfDirectory).filePath(QStringLiteral("Rummage print ")
-              + QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd hh-mm-ss")) + printed
-              + QStringLiteral(".pdf"));
+        : QDir(pdfDirectory).filePath(QStringLiteral("Rummage print %1%2.pdf").arg(stamp, printed));
     // Where no unnamed file can be made, the stand-in temporaries are named after one name for
     // every job, so that the next job removes those of a job that was killed.
     const QString base = chosenFile.isEmpty() ? QDir(pdfDirectory).filePath(QStringLiteral("Rummage print.pdf")) : chosenFile;

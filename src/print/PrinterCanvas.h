@@ -74,8 +74,8 @@ private:
     bool bold = false;
     int page = 0;
     std::string jobName;
-    QPageRanges range;      // empty: every page
-    int copiesToDraw = 1;   // 1 when the printer makes the copies
+    QPageRanges range;    // empty: every page
+    int copiesToDraw = 1; // 1 when the printer makes the copies
     bool collate = true;
     bool pageInRange = false;
     int printerPages = 0;   // pages begun on the printer in this job

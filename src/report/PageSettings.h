@@ -14,4 +14,7 @@ struct PageSettings {
 
 // The list reports head a page with the date and page number only; the contents report puts
 // the file name first.
-enum class HeadingLayout { List, Contents };
+enum class HeadingLayout {
+    List,
+    Contents
+};

@@ -3,7 +3,6 @@
 #include <dirent.h>
 #include <sys/resource.h>
 
-
 namespace {
 
 // Where /proc is missing the count is a guess: what a program of this size holds at most.
@@ -27,7 +26,7 @@ std::size_t descriptorsOpen()
 
 void raiseDescriptorLimit()
 {
-    rlimit limit {};
+    rlimit limit{};
     if (::getrlimit(RLIMIT_NOFILE, &limit) != 0 || limit.rlim_cur == limit.rlim_max)
         return;
     limit.rlim_cur = limit.rlim_max;
@@ -36,7 +35,7 @@ void raiseDescriptorLimit()
 
 std::size_t descriptorsLeft()
 {
-    rlimit limit {};
+    rlimit limit{};
     if (::getrlimit(RLIMIT_NOFILE, &limit) != 0 || limit.rlim_cur == RLIM_INFINITY)
         return static_cast<std::size_t>(-1);
     const std::size_t open = descriptorsOpen();

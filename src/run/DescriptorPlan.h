@@ -14,10 +14,10 @@
 // climbs to, the file it scans, an ignore file it reads): its chain keeps what that leaves, down
 // to one level, with which it still walks the whole tree, reopening each level through "..".
 struct DescriptorPlan {
-    unsigned threads = 1;       // at most those asked for
+    unsigned threads = 1; // at most those asked for
     std::size_t queuedBatches = 0;
-    int walkBudget = 0;         // for ParallelWalk::setDescriptorBudget
-    int chainBudget = 1;        // for the walk on the calling thread (TRunDirs::setDescriptorBudget)
+    int walkBudget = 0;  // for ParallelWalk::setDescriptorBudget
+    int chainBudget = 1; // for the walk on the calling thread (TRunDirs::setDescriptorBudget)
 };
 
 DescriptorPlan planDescriptors(unsigned threads, std::size_t descriptorsLeft);

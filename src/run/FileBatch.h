@@ -62,7 +62,7 @@ private:
     std::size_t start(std::size_t index) const { return index == 0 ? 0 : ends[index - 1] + 1; }
 
     std::string bytes;
-    std::vector<std::size_t> ends; // where each path's zero byte is
+    std::vector<std::size_t> ends;   // where each path's zero byte is
     std::size_t directoryLength = 0; // of the directory's part of every path
     FileDescriptor descriptor;
     std::shared_ptr<SharedFile> shared;

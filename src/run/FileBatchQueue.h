@@ -63,9 +63,9 @@ private:
     std::mutex mutex;
     std::condition_variable notEmpty;
     std::condition_variable notFull;
-    std::deque<FileBatch> batches; // guarded by mutex
-    std::vector<FileBatch> spares; // guarded by mutex
-    bool finished = false;         // guarded by mutex
+    std::deque<FileBatch> batches;              // guarded by mutex
+    std::vector<FileBatch> spares;              // guarded by mutex
+    bool finished = false;                      // guarded by mutex
     std::atomic<std::size_t> waitingWorkers{0}; // written under mutex
     std::atomic<bool> walkDone{false};          // finished, for a read without the lock
     WakeOnStop wakeOnStop{stop, mutex, {&notEmpty, &notFull}};

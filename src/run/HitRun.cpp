@@ -97,7 +97,9 @@ std::uint64_t HitRun::run(const SearchRequest& request, std::size_t fileCount, c
 // found it not requested from missing the wake-up.
 void HitRun::wakeAll()
 {
-    { const std::lock_guard lock(mutex); }
+    {
+        const std::lock_guard lock(mutex);
+    }
     changed.notify_all();
     windowRoom.notify_all();
     for (const auto& slot : fileSlots)

@@ -54,8 +54,8 @@ private:
     std::condition_variable windowRoom;
     std::vector<std::unique_ptr<Slot>> fileSlots; // file i in slot i % fileSlots.size()
     std::size_t files = 0;
-    std::size_t next = 0; // the next file a worker takes
-    std::size_t head = 0; // the file being handed on
+    std::size_t next = 0;  // the next file a worker takes
+    std::size_t head = 0;  // the file being handed on
     std::stop_source stop; // the run's: the sink's "no", or a worker that threw
     std::uint64_t reported = 0;
 };

@@ -66,7 +66,7 @@ private:
 
     const SearchRequest request;
     const HitFormat format;
-    int fileHandle = -1; // kept by the threads that scan (FoundFileHook::keptDescriptor)
+    int fileHandle = -1;            // kept by the threads that scan (FoundFileHook::keptDescriptor)
     std::atomic<off_t> spoolEnd{0}; // where the next buffer is written
     std::vector<std::unique_ptr<Writer>> writers;
     std::unordered_map<std::string_view, std::pair<const Writer*, std::size_t>> index; // by finish()

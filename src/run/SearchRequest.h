@@ -11,10 +11,10 @@
 
 // What one search run looks for and where, as the window's controls or the command line give it.
 struct SearchRequest {
-    std::string text;           // as typed; cut to the text limit by the run
+    std::string text; // as typed; cut to the text limit by the run
     SearchType type = SearchType::AnyOccurrence;
     LetterCase letterCase = LetterCase::Folded;
-    std::string startDirectory; // as given; the run makes it absolute and normal once
+    std::string startDirectory;     // as given; the run makes it absolute and normal once
     std::vector<std::string> masks; // one walk each, in this order
     bool searchSubdirs = true;
     // Threads that scan files; 1 runs everything on the calling thread, in the walk's order.

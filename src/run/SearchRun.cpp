@@ -16,7 +16,9 @@ namespace {
 // One thread of a walk on threads: hands each file on to be scanned, in a batch of its own.
 class HandingOn : public ParallelWalk::Visitor {
 public:
-    HandingOn(ParallelRun& threads, const SearchRun& run) : threads(threads), run(run) {}
+    HandingOn(ParallelRun& threads, const SearchRun& run)
+        : threads(threads)
+        , run(run) {}
 
     void threadStarts() override { hand.emplace(threads.walkShared()); }
     void threadEnds() override { hand.reset(); }

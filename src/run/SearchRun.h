@@ -86,7 +86,7 @@ private:
     SearchSink* sink = nullptr;
     SearchCounts counts;
     std::string start;
-    std::stop_source stop; // the run's one stop, on one thread or many
+    std::stop_source stop;           // the run's one stop, on one thread or many
     ParallelRun* parallel = nullptr; // set while a run on threads is under way
     // The last run's, made from its options; null when they leave nothing out.
     std::unique_ptr<WalkFilter> filter;

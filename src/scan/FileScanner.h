@@ -18,7 +18,13 @@
 
 // OpenDirectory is the walk's: a directory it could not open, so its files went unsearched.
 // The last two: a file of ignore rules, or a .git file, left unread for its size.
-enum class ScanProblem { Open, Close, OpenDirectory, IgnoreFileTooLarge, GitFileTooLarge };
+enum class ScanProblem {
+    Open,
+    Close,
+    OpenDirectory,
+    IgnoreFileTooLarge,
+    GitFileTooLarge
+};
 
 class LineFileSearch;
 class RegexMatcher;
@@ -87,7 +93,11 @@ public:
     bool rangeContainsText(FileRange range);
 
 private:
-    enum class ChunkResult { Accepted, NotFound, Cancelled };
+    enum class ChunkResult {
+        Accepted,
+        NotFound,
+        Cancelled
+    };
 
     int openFile(int directory, const char* name);
     bool leavesOut(FileRange& range);
@@ -104,6 +114,6 @@ private:
     // For a regular expression or a text that is not ASCII, which are searched by whole lines.
     std::unique_ptr<LineFileSearch> lineSearch;
     bool probeInFirstRead = false; // the zero byte test waits for the first read of the file
-    Utf16Search utf16{chunkSize}; // for a file that starts with a UTF-16 byte-order mark
-    bool notRegular = false;   // the file opened last turned out to be no regular file
+    Utf16Search utf16{chunkSize};  // for a file that starts with a UTF-16 byte-order mark
+    bool notRegular = false;       // the file opened last turned out to be no regular file
 };

@@ -17,10 +17,10 @@
 
 // One line the hit finder reports: a hit, or a line of context around one.
 struct HitLine {
-    std::uint64_t number = 0;  // from 1
-    std::string_view text;     // the line's bytes, without its line feed
-    bool isContext = false;    // holds no occurrence
-    bool startsGroup = false;  // the line before it was not reported
+    std::uint64_t number = 0; // from 1
+    std::string_view text;    // the line's bytes, without its line feed
+    bool isContext = false;   // holds no occurrence
+    bool startsGroup = false; // the line before it was not reported
     // The accepted occurrences (offset, length in text), overlapping ones joined; none for a
     // line of context.
     std::vector<std::pair<std::size_t, std::size_t>> marks;
@@ -49,7 +49,11 @@ public:
     // Asked between reads when set; false stops the search of the file.
     std::function<bool()> keepGoing;
 
-    enum class Result { Done, NotOpened, Stopped };
+    enum class Result {
+        Done,
+        NotOpened,
+        Stopped
+    };
     // Calls onLine for each hit and line of context in ascending order; it returns false to
     // stop. The text it is given lives until it returns.
     Result find(const std::string& path, const std::function<bool(const HitLine&)>& onLine);
@@ -86,13 +90,13 @@ private:
 
     // Per file.
     const std::function<bool(const HitLine&)>* receiver = nullptr;
-    std::vector<char> bytes; // the line reader's, kept between files
-    const char* searched = nullptr;  // the span being searched
+    std::vector<char> bytes;           // the line reader's, kept between files
+    const char* searched = nullptr;    // the span being searched
     OccurrenceTest::SeenLine seenLine; // in the span being searched
-    std::size_t cursor = 0;          // the lines before it are dealt with
-    std::uint64_t cursorLine = 1;    // the number of the line at cursor
-    std::uint64_t lastReported = 0;  // 0: none yet
+    std::size_t cursor = 0;            // the lines before it are dealt with
+    std::uint64_t cursorLine = 1;      // the number of the line at cursor
+    std::uint64_t lastReported = 0;    // 0: none yet
     unsigned afterLeft = 0;
-    std::deque<SavedLine> tail;      // unreported lines just before the span, for context
+    std::deque<SavedLine> tail; // unreported lines just before the span, for context
     HitLine line;
 };

@@ -20,7 +20,10 @@ class LineReader {
 public:
     // When the file ends: at a read that gets less than it asked for, as a regular file does, or
     // only at one that gets nothing.
-    enum class End { AtShortRead, AtEmptyRead };
+    enum class End {
+        AtShortRead,
+        AtEmptyRead
+    };
     // Asked after each read with what it got and asked for; false ends the spans.
     using ReadCheck = std::function<bool(ssize_t got, std::size_t asked)>;
 

@@ -7,9 +7,13 @@
 #include <vector>
 
 // The three buffers a search needs, obtained once when the main window starts.
-enum class SearchBufferKind { FileName, SearchText, FileData };
+enum class SearchBufferKind {
+    FileName,
+    SearchText,
+    FileData
+};
 
-inline constexpr std::size_t FileDataBufferSize = 32767;  // 32766 bytes of data and a zero
+inline constexpr std::size_t FileDataBufferSize = 32767; // 32766 bytes of data and a zero
 // Each scanning thread's. A file reads into all of it only once it has proven big (see
 // FileScanner::ProvenBig), so a big file takes an eighth of the window's reads while a tree of
 // middling files reads as with a buffer of 64 KB. A megabyte measured no faster.

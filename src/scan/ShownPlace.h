@@ -7,7 +7,12 @@
 #include <string>
 
 // How the viewer reads a file just opened: the encoding it decided on for the whole file.
-enum class ShownEncoding { Latin1, Utf8, Utf8WithMark, Utf16 };
+enum class ShownEncoding {
+    Latin1,
+    Utf8,
+    Utf8WithMark,
+    Utf16
+};
 
 // A place of the engine's (TextPlace) as the viewer shows the file: its lines end at a line
 // feed, a CR LF or a lone CR; columns and lengths count UTF-16 code units of the viewer's

@@ -8,8 +8,10 @@
 // A file is UTF-16 when its first two bytes are a UTF-16 byte-order mark; the search, the
 // viewer and the printed contents all go by that rule (the viewer also when the user reopens a
 // file in UTF-16).
-enum class Utf16Order { LittleEndian,
-    BigEndian };
+enum class Utf16Order {
+    LittleEndian,
+    BigEndian
+};
 
 class Utf16 {
 public:

@@ -49,7 +49,6 @@ std::u16string unitsOf(std::string_view text)
     return units;
 }
 
-
 } // namespace
 
 Utf16Search::Utf16Search(std::size_t chunkSize)

@@ -16,16 +16,16 @@ namespace ContainingFolder {
 
 namespace {
 
-QUrl urlOf(const std::string& path)
-{
-    return QUrl::fromEncoded(ResultListMime::fileUri(path));
-}
+    QUrl urlOf(const std::string& path)
+    {
+        return QUrl::fromEncoded(ResultListMime::fileUri(path));
+    }
 
-void openFolders(const std::vector<std::string>& files)
-{
-    for (const std::string& folder : foldersOf(files))
-        QDesktopServices::openUrl(urlOf(folder));
-}
+    void openFolders(const std::vector<std::string>& files)
+    {
+        for (const std::string& folder : foldersOf(files))
+            QDesktopServices::openUrl(urlOf(folder));
+    }
 
 } // namespace
 

@@ -91,7 +91,12 @@ private:
     // Find turns an idle window into a starting one (the inputs go off, events run once), then
     // a searching one; Cancel or a close makes it stopping, and it is idle again once the run
     // has restored it.
-    enum class State { Idle, Starting, Searching, Stopping };
+    enum class State {
+        Idle,
+        Starting,
+        Searching,
+        Stopping
+    };
 
     SearchRequest requestNow();
     bool isPatternValid();

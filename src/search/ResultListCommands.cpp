@@ -198,9 +198,8 @@ bool ResultListCommands::deleteFile(ListedPath& listed, const std::string& path,
     const ListedFileDeletion deletion = trash ? trashListedFile(listed, path, *trash) : deleteListedFile(listed, path);
     if (deletion.deleted())
         return true;
-    boxes.showError(&window, QStringLiteral("Could not delete file: ") + pathToText(path)
-            + QStringLiteral("!\nMake sure it is not marked read-only.\n")
-            + QString::fromLocal8Bit(deletion.error.message()));
+    const QString reason = QString::fromLocal8Bit(deletion.error.message());
+    boxes.showError(&window, QStringLiteral("Could not delete file: %1!\nMake sure it is not marked read-only.\n%2").arg(pathToText(path), reason));
     return false;
 }
 

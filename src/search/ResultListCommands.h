@@ -81,7 +81,11 @@ private:
     bool deleteFile(ListedPath& listed, const std::string& path, const Trash* trash);
     void showDeletingAll(bool on);
 
-    enum class Deleting { No, All, Stopped };
+    enum class Deleting {
+        No,
+        All,
+        Stopped
+    };
     static constexpr qint64 ListShownMilliseconds = 250;
 
     QWidget& window;

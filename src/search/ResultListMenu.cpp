@@ -212,6 +212,5 @@ void ResultListMenu::saveListAs()
         return;
     const QString reason = file.errorString();
     file.cancelWriting();
-    boxes.showError(&window, QStringLiteral("Could not save the list to ") + fileName
-            + QStringLiteral(":\n") + reason);
+    boxes.showError(&window, QStringLiteral("Could not save the list to ") + fileName + QStringLiteral(":\n") + reason);
 }

@@ -50,7 +50,8 @@ TfrmRummageW::TfrmRummageW(std::string iniFileName, MessageBoxes& messageBoxes, 
     resultListMenu->setShowHits([this] { showHits(); });
     hints = new HintSwitch(this);
     settings = std::make_unique<MainWindowSettingsBinding>(*this, settingsControls(), std::move(iniFileName), *hints, boxes);
-    searchOptions = new SearchOptionsCommands(*this, {ui->Options1, ui->lblTotFilesHdg, ui->lblTotFiles},
+    searchOptions = new SearchOptionsCommands(
+        *this, {ui->Options1, ui->lblTotFilesHdg, ui->lblTotFiles},
         settings->iniFileName(), boxes, [this] { return isIdle(); }, [this] { return GetShowHints(); });
 
     connectCommands();

@@ -18,7 +18,8 @@ public:
     // Edit: shows a listed file on the first occurrence of the search text (the first match,
     // for a regular expression), after asking about unsaved changes.
     virtual void openListedFile(const std::string& path, const QString& searchText, bool ignoreCase,
-        SearchType searchType) = 0;
+        SearchType searchType)
+        = 0;
     // The same with a hit's place selected: length bytes from column of line (from 1), as the
     // hits count them (see TextPlace); a
     // viewer that cannot place it opens the file on its first occurrence.

@@ -1,14 +1,14 @@
 #include "settings/IniBatch.h"
 
 IniBatch& IniBatch::writeString(std::string_view section, std::string_view key,
-                                std::string_view value)
+    std::string_view value)
 {
     written.push_back({std::string(section), std::string(key), std::string(value)});
     return *this;
 }
 
 IniBatch& IniBatch::writeInteger(std::string_view section, std::string_view key,
-                                 std::int32_t value)
+    std::int32_t value)
 {
     return writeString(section, key, std::to_string(value));
 }

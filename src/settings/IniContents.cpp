@@ -71,12 +71,12 @@ IniContents::IniContents(std::string_view text)
         if (!current || equals == std::string_view::npos)
             continue;
         current->try_emplace(folded(IniSyntax::trimBlanks(content.substr(0, equals))),
-                             storedValue(content.substr(equals + 1)));
+            storedValue(content.substr(equals + 1)));
     }
 }
 
 std::optional<std::string_view> IniContents::find(std::string_view section,
-                                                  std::string_view key) const
+    std::string_view key) const
 {
     const auto keys = sections.find(folded(section));
     if (keys == sections.end())
@@ -88,19 +88,19 @@ std::optional<std::string_view> IniContents::find(std::string_view section,
 }
 
 std::string IniContents::readString(std::string_view section, std::string_view key,
-                                    std::string_view defaultValue) const
+    std::string_view defaultValue) const
 {
     return cutText(readPath(section, key, defaultValue));
 }
 
 std::string IniContents::readPath(std::string_view section, std::string_view key,
-                                  std::string_view defaultValue) const
+    std::string_view defaultValue) const
 {
     return std::string(find(section, key).value_or(defaultValue));
 }
 
 std::int32_t IniContents::readInteger(std::string_view section, std::string_view key,
-                                      std::int32_t defaultValue) const
+    std::int32_t defaultValue) const
 {
     const auto value = find(section, key);
     if (!value)

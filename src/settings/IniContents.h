@@ -29,12 +29,12 @@ public:
 
     // Cut to 255 characters.
     std::string readString(std::string_view section, std::string_view key,
-                           std::string_view defaultValue) const;
+        std::string_view defaultValue) const;
     // Never cut.
     std::string readPath(std::string_view section, std::string_view key,
-                         std::string_view defaultValue) const;
+        std::string_view defaultValue) const;
     std::int32_t readInteger(std::string_view section, std::string_view key,
-                             std::int32_t defaultValue) const;
+        std::int32_t defaultValue) const;
     bool readBool(std::string_view section, std::string_view key, bool defaultValue) const;
 
 private:

@@ -101,7 +101,7 @@ std::string storedValue(std::string_view value)
 }
 
 void setValue(std::string& text, std::string_view section, std::string_view key,
-              std::string_view value)
+    std::string_view value)
 {
     const auto place = locateKey(text, section, key);
     if (place.valueBegin) {

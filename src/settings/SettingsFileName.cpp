@@ -32,7 +32,7 @@ std::string settingsFileBesideProgram(std::string_view programPath)
 }
 
 std::string settingsFileFor(std::string_view programPath, const char* xdgConfigHome,
-                            const char* home)
+    const char* home)
 {
     const auto besideProgram = settingsFileBesideProgram(programPath);
     if (::access(std::string(directoryOf(programPath)).c_str(), W_OK) == 0)

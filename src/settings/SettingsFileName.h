@@ -13,4 +13,4 @@ std::string settingsFileBesideProgram(std::string_view programPath);
 // $HOME/.config); that directory is created when missing. The environment is passed in so that
 // tests need not change the process's environment.
 std::string settingsFileFor(std::string_view programPath, const char* xdgConfigHome,
-                            const char* home);
+    const char* home);

@@ -38,7 +38,7 @@ void saveHistory(IniBatch& batch, const std::vector<std::string>& history, int h
     for (int index = 0; index <= historySize; ++index) {
         const auto position = static_cast<std::size_t>(index);
         batch.writeString(HistorySection::Name, historyKey(index),
-                          position < history.size() ? history[position] : std::string());
+            position < history.size() ? history[position] : std::string());
     }
 }
 

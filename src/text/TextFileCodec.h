@@ -10,7 +10,12 @@
 
 // How one line of a text file ends. The values are stored as text block states, so they are
 // never changed: -1 (a block the user made) takes the file's usual line end.
-enum class LineEnd : int { None = 0, Lf = 1, CrLf = 2, Cr = 3 };
+enum class LineEnd : int {
+    None = 0,
+    Lf = 1,
+    CrLf = 2,
+    Cr = 3
+};
 
 // How a text file's bytes are read as text and written back. Every byte survives a round trip:
 // a file that starts with a UTF-16 byte-order mark is read as UTF-16, else as UTF-8 when all of
@@ -25,8 +30,8 @@ struct DecodedText {
     TextEncoding encoding = TextEncoding::Utf8;
     bool hasByteOrderMark = false;
     bool holdsLineSeparators = false; // U+2028 as a character of a line
-    bool holdsStandIns = false; // for U+2029, U+FDD0 or U+FDD1 (see standIn)
-    QByteArray unreadTail; // after the last whole code unit of a UTF-16 file
+    bool holdsStandIns = false;       // for U+2029, U+FDD0 or U+FDD1 (see standIn)
+    QByteArray unreadTail;            // after the last whole code unit of a UTF-16 file
 };
 
 class TextFileCodec {

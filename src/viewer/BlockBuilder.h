@@ -22,7 +22,7 @@ public:
         bool nextContinuesLine = false;
     };
     struct Part {
-        QString text; // to add at the document's end: it goes on with its last block
+        QString text;                        // to add at the document's end: it goes on with its last block
         std::vector<EndedBlock> endedBlocks; // one per U+2029 in the text, and the last block at the end
     };
 

@@ -27,9 +27,11 @@ public:
     // The breaks between the pieces of a long line and the line separators of grouped lines are
     // no characters to the user: Backspace and Delete take the character beyond a break, and a
     // character typed over a line end is to be inserted, not written over it.
-    enum class Outcome { NotMine,
+    enum class Outcome {
+        NotMine,
         Done,
-        InsertInstead };
+        InsertInstead
+    };
     Outcome editInLine(const QKeyEvent* event);
     // Each line put in ends as the line it went into; in a file of grouped lines a line or
     // paragraph separator breaks the line too, where it would be one without saying so.

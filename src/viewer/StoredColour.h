@@ -23,6 +23,7 @@ public:
     QColor colourIn(const QPalette& palette) const;
 
 private:
-    explicit StoredColour(std::int32_t number) : number_(number) {}
+    explicit StoredColour(std::int32_t number)
+        : number_(number) {}
     std::int32_t number_ = WindowText;
 };

@@ -19,7 +19,10 @@ public:
     // Writes over the file that was read from `origin` (a link swapped in since is replaced, not
     // followed); throws ChangedOnDiskError, writing nothing, when the file is no longer as it was
     // read or last written, unless `changes` says to overwrite them.
-    enum class OutsideChanges { Refuse, Overwrite };
+    enum class OutsideChanges {
+        Refuse,
+        Overwrite
+    };
     static void write(const std::string& path, FileOrigin& origin, const QByteArray& bytes, OutsideChanges changes);
     // Writes the file of that name, created if need be; links in the path are written through.
     static void write(const std::string& path, const QByteArray& bytes);

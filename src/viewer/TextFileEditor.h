@@ -127,22 +127,22 @@ private:
     std::string FileName;
     bool IsOpen = false;
     DecodedText format; // the open file's encoding and line ends; its text is not kept
-    FileOrigin origin; // where the open file was read, which Save writes
+    FileOrigin origin;  // where the open file was read, which Save writes
     FixedFont Font;
     QTextDocument* ownDocument = nullptr;
     std::unique_ptr<EditorSearch> finder;
     std::unique_ptr<DocumentLoader> loader;
     QTimer* loadTimer = nullptr;
-    bool appending = false; // the loader is adding text: no user change
-    bool waitingForLoad = false; // a command waits for the load; another one cannot
-    bool replacingAll = false; // the events run meanwhile: no other replace may start
-    bool waitingKey = false; // the command that waits is a key
-    HeldKeys* heldKeys = nullptr; // the keys given meanwhile
+    bool appending = false;         // the loader is adding text: no user change
+    bool waitingForLoad = false;    // a command waits for the load; another one cannot
+    bool replacingAll = false;      // the events run meanwhile: no other replace may start
+    bool waitingKey = false;        // the command that waits is a key
+    HeldKeys* heldKeys = nullptr;   // the keys given meanwhile
     QElapsedTimer sinceDoubleClick; // for a third click
     QPoint doubleClickPoint;
-    unsigned documentNumber = 0; // counts the documents shown, so that a wait sees a close
+    unsigned documentNumber = 0;            // counts the documents shown, so that a wait sees a close
     std::optional<ShownPlace> pendingPlace; // to select once loaded
-    std::optional<qreal> pageCaretY; // kept from one page key to the next (see PageKeys)
-    std::optional<qreal> lineCaretX; // kept from one Up or Down to the next (see LongLineKeys)
-    bool groupsLines = false; // U+2028 in a block is a line end, not a character (see BlockBuilder)
+    std::optional<qreal> pageCaretY;        // kept from one page key to the next (see PageKeys)
+    std::optional<qreal> lineCaretX;        // kept from one Up or Down to the next (see LongLineKeys)
+    bool groupsLines = false;               // U+2028 in a block is a line end, not a character (see BlockBuilder)
 };

@@ -374,10 +374,10 @@ void TfrmFileViewer::DoReplace()
     if (outcome->stopped)
         boxes.ask(this, MessageKind::Information,
             outcome->replaced == 0 ? QStringLiteral("Replace All was stopped before it replaced anything.")
-                                  : QStringLiteral("Replace All was stopped: %L1 of %L2 occurrences were replaced. "
-                                                   "Undo takes them back.")
-                                        .arg(outcome->replaced)
-                                        .arg(outcome->found),
+                                   : QStringLiteral("Replace All was stopped: %L1 of %L2 occurrences were replaced. "
+                                                    "Undo takes them back.")
+                                         .arg(outcome->replaced)
+                                         .arg(outcome->found),
             {MessageButton::Ok});
     else if (outcome->found == 0)
         showCantFind(text);

@@ -22,7 +22,8 @@ public:
     // The save dialog ("Save As", overwrite question); offers `lastName` again, and starts in
     // `folder` when there is none.
     virtual std::optional<std::string> chooseSaveName(QWidget* parent, const std::string& lastName,
-        const std::string& folder) = 0;
+        const std::string& folder)
+        = 0;
     // The font dialog, fixed-pitch families only, with the colour of the text.
     virtual std::optional<FontChoice> chooseFont(QWidget* parent, const QFont& current, StoredColour colour) = 0;
 };

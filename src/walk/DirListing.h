@@ -13,7 +13,10 @@
 // reading; where the file system leaves the type open, fstatat (not following links) decides.
 class DirListing {
 public:
-    enum class EntryKind { File, Directory };
+    enum class EntryKind {
+        File,
+        Directory
+    };
 
     struct Entry {
         std::string_view name; // ends in a zero byte, so name.data() is a C string
@@ -29,7 +32,8 @@ public:
         using reference = Entry;
 
         Iterator() = default;
-        explicit Iterator(const char* record) : record(record) {}
+        explicit Iterator(const char* record)
+            : record(record) {}
 
         Entry operator*() const;
         Iterator& operator++();

@@ -101,7 +101,8 @@ DirectoryChain::Opened DirectoryChain::openSubdirectory(int parent, dev_t parent
 {
     Opened opened;
     FileDescriptor descriptor(parent < 0 ? -1 : ::openat(parent, name, DirectoryFlags | O_NOFOLLOW));
-    opened.error = parent < 0 ? EBADF : !descriptor ? errno : 0;
+    opened.error = parent < 0 ? EBADF : !descriptor ? errno
+                                                    : 0;
     struct stat status {};
     if (descriptor && ::fstat(descriptor.get(), &status) != 0) {
         opened.error = errno;
@@ -169,7 +170,8 @@ void DirectoryChain::reopenFrom(Level& level, const Level& child)
 {
     level.closed = false;
     level.descriptor.reset(!child.descriptor ? -1 : ::openat(child.descriptor.get(), "..", DirectoryFlags));
-    level.error = !child.descriptor ? child.error : !level.descriptor ? errno : 0;
+    level.error = !child.descriptor ? child.error : !level.descriptor ? errno
+                                                                      : 0;
     struct stat status {};
     if (level.descriptor
         && (::fstat(level.descriptor.get(), &status) != 0 || status.st_dev != level.device

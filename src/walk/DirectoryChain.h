@@ -43,7 +43,10 @@ public:
     DirectoryChain(const DirectoryChain&) = delete;
     DirectoryChain& operator=(const DirectoryChain&) = delete;
 
-    enum class Unopened { Throws, ListsNothing };
+    enum class Unopened {
+        Throws,
+        ListsNothing
+    };
     // Opens the start directory by its path. When it cannot be opened: std::system_error, or a
     // start without a descriptor.
     void start(const std::string& path, Unopened unopened = Unopened::Throws);

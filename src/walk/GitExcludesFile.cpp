@@ -57,7 +57,8 @@ std::string gitConfigDirectory()
 // refuse the file.
 class ConfigText {
 public:
-    explicit ConfigText(std::string_view text) : text(text) {}
+    explicit ConfigText(std::string_view text)
+        : text(text) {}
 
     std::optional<std::string> lastExcludesFile()
     {
@@ -229,7 +230,7 @@ std::string GitExcludesFile::resolved(const std::string& value, const std::strin
         home = environment("HOME");
     } else {
         // The walk's threads may ask at once: the reentrant form.
-        passwd entry {};
+        passwd entry{};
         passwd* found = nullptr;
         std::vector<char> buffer(16 * 1024);
         if (::getpwnam_r(user.c_str(), &entry, buffer.data(), buffer.size(), &found) == 0 && found != nullptr)

@@ -16,7 +16,10 @@
 // kept for the run to report, as git warns of them. Safe to use from any thread.
 class IgnoreFiles {
 public:
-    enum class Trouble { PatternFileTooLarge, GitFileTooLarge };
+    enum class Trouble {
+        PatternFileTooLarge,
+        GitFileTooLarge
+    };
     struct Skipped {
         std::string path;
         Trouble trouble;

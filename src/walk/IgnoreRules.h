@@ -16,7 +16,11 @@
 // as in git, which reads each line as a C string. The text must be shorter than 4 GB.
 class IgnoreRules {
 public:
-    enum class Verdict { Unmatched, Ignored, Kept };
+    enum class Verdict {
+        Unmatched,
+        Ignored,
+        Kept
+    };
 
     static IgnoreRules parse(std::string_view text);
 
@@ -26,7 +30,11 @@ public:
 
 private:
     // Most rules are a plain name or "*.ext"; those skip WildMatch.
-    enum class Shape : std::uint8_t { Literal, Suffix, Pattern };
+    enum class Shape : std::uint8_t {
+        Literal,
+        Suffix,
+        Pattern
+    };
     // Kept small, since a file may hold millions of rules: the text lies in patternText.
     struct Rule {
         std::uint32_t start = 0; // of the pattern in patternText; for Suffix without its "*"
@@ -41,7 +49,8 @@ private:
     // and holds (inside, from insideStart of the pattern), so that most names are turned down
     // without a match.
     struct Wildcard {
-        explicit Wildcard(std::string_view pattern) : match(pattern) {}
+        explicit Wildcard(std::string_view pattern)
+            : match(pattern) {}
         WildMatch match;
         std::uint32_t headLength = 0;
         std::uint32_t tailLength = 0;

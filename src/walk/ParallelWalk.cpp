@@ -33,7 +33,8 @@ int duplicate(int descriptor, int& error)
     int copy = -1;
     do {
         copy = descriptor < 0 ? -1 : ::fcntl(descriptor, F_DUPFD_CLOEXEC, 0);
-        error = descriptor < 0 ? EBADF : copy < 0 ? errno : 0;
+        error = descriptor < 0 ? EBADF : copy < 0 ? errno
+                                                  : 0;
     } while (copy < 0 && wait.again(error));
     return copy;
 }
@@ -159,8 +160,7 @@ void ParallelWalk::process(Visitor& visitor, Pending& item, ThreadState& state, 
     std::shared_ptr<OpenDir> directory = root;
     int error = rootError;
     if (item.parent) {
-        const DirectoryChain::Opened opened =
-            openSubdirectory(item.parent->descriptor.get(), item.parent->device, item.name.c_str());
+        const DirectoryChain::Opened opened = openSubdirectory(item.parent->descriptor.get(), item.parent->device, item.name.c_str());
         if (opened.pseudo)
             return;
         directory = std::make_shared<OpenDir>(opened.descriptor, opened.device, budget);

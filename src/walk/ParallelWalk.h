@@ -80,7 +80,7 @@ private:
     struct Pending {
         std::shared_ptr<OpenDir> parent; // null: the start, or one opened from the start by path
         std::string name;
-        DirStr path; // ends in "/"
+        DirStr path;                // ends in "/"
         IgnoreScope::Pointer scope; // the parent's, with a filter
     };
 

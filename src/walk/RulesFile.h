@@ -13,8 +13,15 @@ public:
     static constexpr std::size_t LargestPatternFile = 100 * 1024 * 1024 - 1;
     static constexpr std::size_t LargestGitFile = 1024 * 1024;
 
-    enum class Outcome { Read, Unread, TooLarge };
-    enum class Links { Followed, NotFollowed };
+    enum class Outcome {
+        Read,
+        Unread,
+        TooLarge
+    };
+    enum class Links {
+        Followed,
+        NotFollowed
+    };
 
     // name relative to directory (a descriptor, or AT_FDCWD for an absolute name). Anything
     // but Read leaves text empty: a file missing or unreadable holds no rules, as in git.

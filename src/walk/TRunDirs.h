@@ -73,7 +73,7 @@ private:
     TShortStack SubDirQueue;
     DirectoryChain directories; // open from the start directory down to CurDir
     MaskMatcher matcher{""};
-    DirListing listing; // the directory ProcessDir read last; its subdirectories are queued from it
+    DirListing listing;  // the directory ProcessDir read last; its subdirectories are queued from it
     TSearchRec foundRec; // reused for every file, so reporting one allocates nothing
     std::string searchPath;
     // With a filter: the ignore scope of each level from the walk's first directory down to CurDir.

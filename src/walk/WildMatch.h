@@ -25,7 +25,12 @@ public:
     bool matches(std::string_view path) const;
 
 private:
-    enum class Kind : std::uint8_t { Byte, AnyByte, Set, Star };
+    enum class Kind : std::uint8_t {
+        Byte,
+        AnyByte,
+        Set,
+        Star
+    };
     struct Token {
         Kind kind;
         unsigned char byte;     // for Byte

@@ -7,8 +7,20 @@
 
 class QWidget;
 
-enum class MessageKind { Plain, Error, Information, Confirmation, Warning };
-enum class MessageButton { Ok, Yes, No, Cancel, All };
+enum class MessageKind {
+    Plain,
+    Error,
+    Information,
+    Confirmation,
+    Warning
+};
+enum class MessageButton {
+    Ok,
+    Yes,
+    No,
+    Cancel,
+    All
+};
 
 // Every message box of the program goes through this interface, so that tests can answer the
 // boxes and read their exact texts and buttons.
@@ -19,7 +31,8 @@ public:
     // Shows a modal box and returns the button the user chose; closing the box without a choice
     // answers with the box's escape button (Cancel, No or OK, in that order of preference).
     virtual MessageButton ask(QWidget* parent, MessageKind kind, const QString& text,
-        const std::vector<MessageButton>& buttons) = 0;
+        const std::vector<MessageButton>& buttons)
+        = 0;
 
     void showMessage(QWidget* parent, const QString& text)
     {

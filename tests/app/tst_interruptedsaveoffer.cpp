@@ -25,7 +25,11 @@ std::string read(const std::filesystem::path& path)
     return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
 }
 
-enum class Later { Nothing, Replaced, OldContentWrittenBack };
+enum class Later {
+    Nothing,
+    Replaced,
+    OldContentWrittenBack
+};
 
 } // namespace
 
@@ -44,13 +48,17 @@ void InterruptedSaveOfferTest::offersToPutBackWhatTheSaveTore_data()
 {
     QTest::addColumn<Later>("later");
     QTest::addColumn<MessageButton>("answer");
-    QTest::addColumn<QString>("box"); // "question", "told" or none
+    QTest::addColumn<QString>("box");     // "question", "told" or none
     QTest::addColumn<QString>("content"); // "old", "torn" or "own"
     QTest::addColumn<bool>("kept");
-    QTest::newRow("Yes puts the old content back") << Later::Nothing << MessageButton::Yes << "question" << "old" << false;
-    QTest::newRow("No keeps the file as it is") << Later::Nothing << MessageButton::No << "question" << "torn" << false;
-    QTest::newRow("Cancel asks again next time") << Later::Nothing << MessageButton::Cancel << "question" << "torn" << true;
-    QTest::newRow("a file replaced since is left alone") << Later::Replaced << MessageButton::Ok << "told" << "own" << false;
+    QTest::newRow("Yes puts the old content back") << Later::Nothing << MessageButton::Yes << "question"
+                                                   << "old" << false;
+    QTest::newRow("No keeps the file as it is") << Later::Nothing << MessageButton::No << "question"
+                                                << "torn" << false;
+    QTest::newRow("Cancel asks again next time") << Later::Nothing << MessageButton::Cancel << "question"
+                                                 << "torn" << true;
+    QTest::newRow("a file replaced since is left alone") << Later::Replaced << MessageButton::Ok << "told"
+                                                         << "own" << false;
     QTest::newRow("a file whole again asks nothing")
         << Later::OldContentWrittenBack << MessageButton::Ok << QString() << "old" << false;
 }
@@ -115,7 +123,8 @@ void InterruptedSaveOfferTest::offersToPutBackWhatTheSaveTore()
     } else {
         QVERIFY(boxes.shown.empty());
     }
-    const std::string expected = content == "old" ? oldText : content == "torn" ? torn : ownText;
+    const std::string expected = content == "old" ? oldText : content == "torn" ? torn
+                                                                                : ownText;
     QVERIFY(read(first) == expected);
     if (later != Later::Replaced)
         QVERIFY(read(second) == expected);

@@ -25,10 +25,17 @@
 
 namespace {
 
-enum class Ending { FileExit, Signal };
+enum class Ending {
+    FileExit,
+    Signal
+};
 // When a box is up: the window's start shows the stored directory is missing, main() the given
 // one, the end that the keys cannot be written.
-enum class Moment { WindowBeingMade, BeforeTheLoop, AfterTheLoop };
+enum class Moment {
+    WindowBeingMade,
+    BeforeTheLoop,
+    AfterTheLoop
+};
 
 // The program's two windows as main() makes them, with a settings file and a file to edit in a
 // directory of their own; the boxes are answered by a script.

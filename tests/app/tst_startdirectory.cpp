@@ -4,11 +4,11 @@
 #include "support/TemporaryDirectory.h"
 #include "support/WindowSession.h"
 
-#include <QDir>
 #include <QComboBox>
+#include <QDir>
 #include <QSignalSpy>
-#include <QTimer>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QtTest>
 
 #include <string>
@@ -83,8 +83,10 @@ private slots:
     {
         QTest::addColumn<QString>("option");
         QTest::addColumn<QString>("firstLine");
-        QTest::newRow("help") << "--help" << "Usage: rummagew [OPTION] [DIRECTORY]";
-        QTest::newRow("version") << "--version" << "rummagew 3.0";
+        QTest::newRow("help") << "--help"
+                              << "Usage: rummagew [OPTION] [DIRECTORY]";
+        QTest::newRow("version") << "--version"
+                                 << "rummagew 3.0";
     }
     void helpAndVersionAnswerOnStandardOutput()
     {
@@ -153,7 +155,8 @@ private slots:
         QTest::addColumn<QString>("shown");
         QTest::addColumn<QString>("error");
         QTest::newRow("idle") << "given" << false << "given" << QString();
-        QTest::newRow("missing") << "missing" << false << "stored" << "Couldn't change to directory: %1/missing";
+        QTest::newRow("missing") << "missing" << false << "stored"
+                                 << "Couldn't change to directory: %1/missing";
         QTest::newRow("during a search") << "given" << true << "stored" << QString();
     }
     void handedOverDirectoryInTheWindow()

@@ -14,8 +14,20 @@
 
 namespace {
 
-enum class Folder { Unset, Empty, Private, OpenToOthers, OpenToTheGroup, LinkToPrivate, File };
-enum class Chosen { Runtime, Fallback, None };
+enum class Folder {
+    Unset,
+    Empty,
+    Private,
+    OpenToOthers,
+    OpenToTheGroup,
+    LinkToPrivate,
+    File
+};
+enum class Chosen {
+    Runtime,
+    Fallback,
+    None
+};
 
 // Makes what the name is to hold; false when it could not.
 bool make(const QString& path, Folder what)

@@ -24,6 +24,7 @@ TEST_P(SplitPathCases, SplitsAfterTheLastSlash)
     EXPECT_EQ(name, GetParam().name);
 }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(Paths, SplitPathCases,
     ::testing::Values(SplitCase{"/usr/include/*.h", "/usr/include/", "*.h"},
         SplitCase{"/*.*", "/", "*.*"}, SplitCase{"/usr/include/", "/usr/include/", ""},
@@ -31,6 +32,7 @@ INSTANTIATE_TEST_SUITE_P(Paths, SplitPathCases,
         SplitCase{"sub/x.c", "sub/", "x.c"},
         SplitCase{"/a/very/long/path/well/beyond/sixty/seven/characters/of/the/old/limit/x.cpp",
             "/a/very/long/path/well/beyond/sixty/seven/characters/of/the/old/limit/", "x.cpp"}));
+// clang-format on
 
 struct StripCase {
     const char* path;
@@ -45,11 +47,13 @@ TEST_P(StripDirsCases, ClimbsLevelCountPlusOne)
     EXPECT_EQ(StripDirs(GetParam().path, GetParam().levelCount), GetParam().result);
 }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(Paths, StripDirsCases,
     ::testing::Values(StripCase{"/a/b/c/*.*", -1, "/a/b/c/"}, StripCase{"/a/b/c/*.*", 0, "/a/b/"},
         StripCase{"/a/b/c/*.*", 1, "/a/"}, StripCase{"/a/b/c/*.*", 2, "/"},
         StripCase{"/a/b/c/", 0, "/a/b/"}, StripCase{"/a/", 0, "/"}, StripCase{"/", 0, "/"},
         StripCase{"/a/", 5, "/"}, StripCase{"a/b/", 0, "a/"}, StripCase{"a/b/", 1, ""}));
+// clang-format on
 
 struct ExpandCase {
     const char* directory;
@@ -64,6 +68,7 @@ TEST_P(ExpandPathCases, PutsTheDirectoryInFrontOfARelativeMask)
     EXPECT_EQ(ExpandPath(GetParam().directory, GetParam().mask), GetParam().expanded);
 }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(Paths, ExpandPathCases,
     ::testing::Values(ExpandCase{"/usr", "*.h", "/usr/*.h"}, ExpandCase{"/", "*.h", "/*.h"},
         ExpandCase{"/usr/", "include/*.h", "/usr/include/*.h"},
@@ -71,6 +76,7 @@ INSTANTIATE_TEST_SUITE_P(Paths, ExpandPathCases,
         ExpandCase{"/usr/lib", "../include/./*.h", "/usr/include/*.h"},
         ExpandCase{"/", "../../x/*", "/x/*"}, ExpandCase{"/usr//lib/.", "*", "/usr/lib/*"},
         ExpandCase{"/usr", "", "/usr/"}, ExpandCase{"/usr", "include/", "/usr/include/"}));
+// clang-format on
 
 struct PartsCase {
     const char* path;
@@ -86,10 +92,12 @@ TEST_P(PathPartsCases, DirectoryAndStem)
     EXPECT_EQ(stemOf(GetParam().path), GetParam().stem);
 }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(Paths, PathPartsCases,
     ::testing::Values(PartsCase{"/usr/bin/rummagew", "/usr/bin", "rummagew"},
         PartsCase{"/rummagew.bin", "/", "rummagew"}, PartsCase{"rummagew", ".", "rummagew"},
         PartsCase{"a.b/name.tar.gz", "a.b", "name.tar"}, PartsCase{"dir/.hidden", "dir", ".hidden"}));
+// clang-format on
 
 TEST(NormalDirectory, AbsoluteNormalAndWithoutTrailingSlash)
 {

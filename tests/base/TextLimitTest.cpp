@@ -11,5 +11,8 @@ TEST(TextLimit, CutsAtCharactersNotBytes)
         accented += "\xc3\xa9";
     const std::string cut = cutText(accented);
     EXPECT_EQ(cut.size(), 510u);
-    EXPECT_EQ(cutText("ab\xc3\xa9" "cd", 3), "ab\xc3\xa9");
+    EXPECT_EQ(cutText("ab\xc3\xa9"
+                      "cd",
+                  3),
+        "ab\xc3\xa9");
 }

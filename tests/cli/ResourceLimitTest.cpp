@@ -65,9 +65,7 @@ protected:
     {
         scratch = new TemporaryDirectory("rummage-limits");
         // The search may run as nobody.
-        std::filesystem::permissions(scratch->path(), std::filesystem::perms::owner_all
-                | std::filesystem::perms::group_read | std::filesystem::perms::group_exec
-                | std::filesystem::perms::others_read | std::filesystem::perms::others_exec);
+        std::filesystem::permissions(scratch->path(), std::filesystem::perms::owner_all | std::filesystem::perms::group_read | std::filesystem::perms::group_exec | std::filesystem::perms::others_read | std::filesystem::perms::others_exec);
         for (int top = 0; top < 30; ++top) {
             for (int below = 0; below < 10; ++below) {
                 const std::filesystem::path folder = tree() / ('t' + std::to_string(top)) / ('b' + std::to_string(below));
@@ -84,9 +82,7 @@ protected:
         }
         // nobody may not reach the build tree (a clone under /root, say): it runs a copy.
         std::filesystem::copy_file(RUMMAGE_PATH, program());
-        std::filesystem::permissions(program(), std::filesystem::perms::owner_all
-                | std::filesystem::perms::group_read | std::filesystem::perms::group_exec
-                | std::filesystem::perms::others_read | std::filesystem::perms::others_exec);
+        std::filesystem::permissions(program(), std::filesystem::perms::owner_all | std::filesystem::perms::group_read | std::filesystem::perms::group_exec | std::filesystem::perms::others_read | std::filesystem::perms::others_exec);
     }
     static void TearDownTestSuite()
     {
@@ -203,12 +199,14 @@ TEST_P(ProcessLimitTest, SearchesWithTheThreadsItGetsOrSaysItCannot)
     }
 }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(Limits, ProcessLimitTest, ::testing::Values(
     ThreadCase{"NoThreadAtAll", "64", 1},
     ThreadCase{"SomeWorkers", "64", 10},
     ThreadCase{"EveryWorkerButNotEveryWalkThread", "64", 56},
     ThreadCase{"AFewHundred", "1024", 300}),
     [](const ::testing::TestParamInfo<ThreadCase>& info) { return std::string(info.param.name); });
+// clang-format on
 
 struct DescriptorCase {
     const char* name;
@@ -257,7 +255,8 @@ TEST_P(DescriptorLimitTest, ListsEveryFileOrSaysWhichItCouldNotOpen)
             continue;
         EXPECT_TRUE(std::any_of(unopened.begin(), unopened.end(),
             [&path](const std::string& problem) { return path.starts_with(problem); }))
-            << path << " is neither listed nor named in\n" << outcome.messages;
+            << path << " is neither listed nor named in\n"
+            << outcome.messages;
     }
     if (limit.complete) {
         EXPECT_EQ(listed, expected);
@@ -266,6 +265,7 @@ TEST_P(DescriptorLimitTest, ListsEveryFileOrSaysWhichItCouldNotOpen)
     EXPECT_EQ(outcome.status, outcome.messages.empty() ? 0 : 2) << outcome.messages;
 }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(Limits, DescriptorLimitTest, ::testing::Values(
     DescriptorCase{"SixtyFourAtSixteenThreads", "16", 64, 64, "", true},
     DescriptorCase{"ThirtySixAtOneThread", "1", 36, 36, "", true},
@@ -280,6 +280,7 @@ INSTANTIATE_TEST_SUITE_P(Limits, DescriptorLimitTest, ::testing::Values(
     DescriptorCase{"HitsAtEightAndSixteenThreads", "16", 8, 8, "--hits", true},
     DescriptorCase{"HitsAtSixAndOneThread", "1", 6, 6, "--hits", false}),
     [](const ::testing::TestParamInfo<DescriptorCase>& info) { return std::string(info.param.name); });
+// clang-format on
 
 // A soft limit below the hard one is raised at start: the whole list, with no problem.
 TEST_F(ResourceLimitTest, SoftDescriptorLimitIsRaisedToTheHardOne)
@@ -327,15 +328,16 @@ TEST_P(UnreadableTest, FileOrFolderThatCannotBeReadMakesTheStatusTwo)
     EXPECT_EQ(outcome.output, GetParam().mode == std::string() ? readable + "\n" : readable + ":1:a cat\n");
     std::vector<std::string> problems = linesOf(outcome.messages);
     std::sort(problems.begin(), problems.end());
-    EXPECT_EQ(problems, (std::vector<std::string>{"Unable to open directory : " + (folder / "locked").string() + "/",
-                            "Unable to open file : " + (folder / "locked.txt").string()}));
+    EXPECT_EQ(problems, (std::vector<std::string>{"Unable to open directory : " + (folder / "locked").string() + "/", "Unable to open file : " + (folder / "locked.txt").string()}));
     EXPECT_EQ(outcome.status, 2);
 }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(Runs, UnreadableTest, ::testing::Values(
     UnreadableCase{"ListOnOneThread", "1", ""},
     UnreadableCase{"ListOnThreads", "8", ""},
     UnreadableCase{"HitsOnThreads", "8", "--hits"}),
     [](const ::testing::TestParamInfo<UnreadableCase>& info) { return std::string(info.param.name); });
+// clang-format on
 
 } // namespace

@@ -110,6 +110,7 @@ TEST_P(RummageRunTest, ListsWhatTheWindowWouldList)
     EXPECT_EQ(outcome.status, GetParam().found.empty() ? 1 : 0);
 }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(Runs, RummageRunTest, ::testing::Values(
     RunCase{"AllFilesIgnoringCase", {}, {"a.c", "b.txt", "c.h", "sub/d.cpp", "sub/e.txt"}},
     RunCase{"MatchCase", {"-c"}, {"a.c", "b.txt", "sub/d.cpp", "sub/e.txt"}},
@@ -127,6 +128,7 @@ INSTANTIATE_TEST_SUITE_P(Runs, RummageRunTest, ::testing::Values(
     RunCase{"MaxFileSizeKeepsExactlyTheLimit", {"--max-filesize=8"}, {"a.c", "b.txt", "sub/d.cpp", "sub/e.txt"}},
     RunCase{"NothingFound", {"-c", "-s", "word", "-m", "*.txt"}, {}}),
     [](const ::testing::TestParamInfo<RunCase>& info) { return std::string(info.param.name); });
+// clang-format on
 
 // The pattern and its options as given, the tree last.
 class RummageRegexTest : public RummageTest, public ::testing::WithParamInterface<RunCase> {
@@ -141,12 +143,14 @@ TEST_P(RummageRegexTest, ListsTheFilesWithAMatchingLine)
     EXPECT_EQ(outcome.messages, "");
 }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(Runs, RummageRegexTest, ::testing::Values(
     RunCase{"WholeLine", {"-s", "regex", "^c.t$"}, {"sub/d.cpp"}},
     RunCase{"MatchCaseWithBoundary", {"-c", "-e", "c[aA]t\\b"}, {"a.c", "sub/d.cpp", "sub/e.txt"}},
     RunCase{"IgnoringCase", {"--regexp=T S"}, {"c.h"}},
     RunCase{"CaseFlagInsidePattern", {"-c", "-e", "(?i)the cat"}, {"c.h"}}),
     [](const ::testing::TestParamInfo<RunCase>& info) { return std::string(info.param.name); });
+// clang-format on
 
 TEST_F(RummageTest, InvalidPatternIsNamedOnOneLine)
 {
@@ -212,7 +216,9 @@ TEST_F(RummageTest, TextWithALineFeedIsRefused)
 TEST_F(RummageTest, FilesWithAUtf16MarkAreSearchedAsText)
 {
     std::filesystem::create_directories(Tree / "utf16");
-    write("utf16/le.txt", std::string("\xFF\xFE" "a\0 \0C\0a\0T\0\r\0\n\0", 16));
+    write("utf16/le.txt", std::string("\xFF\xFE"
+                                      "a\0 \0C\0a\0T\0\r\0\n\0",
+                              16));
     write("utf16/be.txt", std::string("\xFE\xFF\0c\0a\0t", 8));
     write("utf16/inside.txt", std::string("\xFE\xFF\0x\0c\0a\0t", 10));
     const ProgramOutcome outcome = run({"-s", "starts", "cat", (Tree / "utf16").string()});
@@ -315,6 +321,7 @@ std::string repeated(const std::string& piece, int times)
     return text;
 }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(Errors, RummageUsageTest, ::testing::Values(
     UsageCase{"MissingText", {}},
     UsageCase{"UnknownOption", {"-x", "cat", "TREE"}},
@@ -340,6 +347,7 @@ INSTANTIATE_TEST_SUITE_P(Errors, RummageUsageTest, ::testing::Values(
     UsageCase{"ContextJoinedToItsLetter", {"-cB-1", "cat", "TREE"}, "rummage: invalid line count '-1' for '-B'\n"},
     UsageCase{"ContextWithoutValue", {"cat", "TREE", "-B"}, "rummage: option '-B' needs a value\n"}),
     [](const ::testing::TestParamInfo<UsageCase>& info) { return std::string(info.param.name); });
+// clang-format on
 
 struct HitsCase {
     const char* name;
@@ -378,6 +386,7 @@ TEST_P(RummageHitsTest, WritesLinesAsGrepDoes)
     EXPECT_EQ(outcome.status, 0);
 }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(Runs, RummageHitsTest, ::testing::Values(
     HitsCase{"Hits", {"--hits"}, "F:1:cat\nF:5:cat\nG:1:cat\r\n"},
     HitsCase{"OneThread", {"--hits", "-j1"}, "F:1:cat\nF:5:cat\nG:1:cat\r\n"},
@@ -388,6 +397,7 @@ INSTANTIATE_TEST_SUITE_P(Runs, RummageHitsTest, ::testing::Values(
     HitsCase{"Totals", {"--hits", "--totals"}, "F:1:cat\nF:5:cat\nG:1:cat\r\n",
         "Total Dirs: 1\nTotal Files: 2\nTotal Found: 2\nTotal Hits: 3\n"}),
     [](const ::testing::TestParamInfo<HitsCase>& info) { return std::string(info.param.name); });
+// clang-format on
 
 struct SpoolCase {
     const char* name;
@@ -483,6 +493,7 @@ TEST_P(RummageSpoolTest, SpoolOrNoneWritesTheSame)
     EXPECT_EQ(spoolFull.status, expected.status);
 }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(Runs, RummageSpoolTest, ::testing::Values(
     SpoolCase{"OneThread", {"-j1"}},
     SpoolCase{"SixteenThreads", {"-j16"}},
@@ -491,6 +502,7 @@ INSTANTIATE_TEST_SUITE_P(Runs, RummageSpoolTest, ::testing::Values(
     SpoolCase{"SixteenThreadsZero", {"-j16", "-0"}},
     SpoolCase{"OneThreadZeroContext", {"-j1", "-0", "-C2"}}),
     [](const ::testing::TestParamInfo<SpoolCase>& info) { return std::string(info.param.name); });
+// clang-format on
 
 TEST_F(RummageTest, TextOf255CharactersIsAccepted)
 {

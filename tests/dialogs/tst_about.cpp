@@ -15,7 +15,11 @@
 
 namespace {
 
-enum class CloseBy { OkButton, EnterKey, WindowClose };
+enum class CloseBy {
+    OkButton,
+    EnterKey,
+    WindowClose
+};
 
 } // namespace
 

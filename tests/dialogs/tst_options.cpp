@@ -23,7 +23,12 @@
 
 namespace {
 
-enum class CloseBy { CancelButton, EnterOnCancel, EscapeKey, CloseBox };
+enum class CloseBy {
+    CancelButton,
+    EnterOnCancel,
+    EscapeKey,
+    CloseBox
+};
 
 } // namespace
 

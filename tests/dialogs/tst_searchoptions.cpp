@@ -103,12 +103,18 @@ void SearchOptionsTest::largestFileTakesOnlyASize_data()
 {
     QTest::addColumn<QString>("typed");
     QTest::addColumn<QString>("held");
-    QTest::newRow("bytes") << "1500" << "1500";
-    QTest::newRow("unit") << "64k" << "64k";
-    QTest::newRow("blank and sign") << " -5" << "5";
-    QTest::newRow("unknown unit") << "1T" << "1";
-    QTest::newRow("two units") << "1KM" << "1K";
-    QTest::newRow("fraction") << "1.5M" << "15M";
+    QTest::newRow("bytes") << "1500"
+                           << "1500";
+    QTest::newRow("unit") << "64k"
+                          << "64k";
+    QTest::newRow("blank and sign") << " -5"
+                                    << "5";
+    QTest::newRow("unknown unit") << "1T"
+                                  << "1";
+    QTest::newRow("two units") << "1KM"
+                               << "1K";
+    QTest::newRow("fraction") << "1.5M"
+                              << "15M";
 }
 
 void SearchOptionsTest::largestFileTakesOnlyASize()

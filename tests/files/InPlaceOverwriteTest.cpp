@@ -171,7 +171,11 @@ TEST_F(InPlaceOverwriteTest, ASaveUnderWayElsewhereIsNeitherOfferedNorWrittenOve
 }
 
 // Where the old content cannot be kept, the file is not touched.
-enum class KeepingFails { CopyTooLarge, FolderIsALink, NoFolder };
+enum class KeepingFails {
+    CopyTooLarge,
+    FolderIsALink,
+    NoFolder
+};
 
 std::string keepingFailsName(const ::testing::TestParamInfo<KeepingFails>& info)
 {
@@ -219,13 +223,20 @@ TEST_P(RefusedInPlaceOverwriteTest, RefusesTheSaveAndWritesNothing)
         EXPECT_TRUE(journal.entries().empty());
 }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(Cases, RefusedInPlaceOverwriteTest,
     ::testing::Values(KeepingFails::CopyTooLarge, KeepingFails::FolderIsALink, KeepingFails::NoFolder),
     keepingFailsName);
+// clang-format on
 
 // What became of the file after the write that did not finish decides whether its old content is
 // put back: never over a file changed since.
-enum class LaterChange { None, SameContentWrittenBack, AnotherFileAtTheName, ModifiedAnHourLater };
+enum class LaterChange {
+    None,
+    SameContentWrittenBack,
+    AnotherFileAtTheName,
+    ModifiedAnHourLater
+};
 
 std::string laterChangeName(const ::testing::TestParamInfo<LaterChange>& info)
 {
@@ -284,10 +295,12 @@ TEST_P(InterruptedOverwriteTest, PutsBackOnlyIntoTheFileAsTheWriteLeftIt)
     EXPECT_TRUE(journal.entries().empty());
 }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(Cases, InterruptedOverwriteTest,
     ::testing::Values(LaterChange::None, LaterChange::SameContentWrittenBack, LaterChange::AnotherFileAtTheName,
         LaterChange::ModifiedAnHourLater),
     laterChangeName);
+// clang-format on
 
 TEST(OverwriteJournalFolderTest, FollowsTheStateHomeElseTheHomeFolder)
 {

@@ -48,8 +48,8 @@ protected:
 // Names the window must hand back byte for byte: each one deleted leaves every other in place,
 // however alike they look once shown.
 const std::vector<std::string> LookAlikes = {
-    "caf\xe9.txt",        // Latin-1, not valid UTF-8
-    "caf\xc3\xa9.txt",    // the same word in UTF-8
+    "caf\xe9.txt",         // Latin-1, not valid UTF-8
+    "caf\xc3\xa9.txt",     // the same word in UTF-8
     "caf\xef\xbf\xbd.txt", // what the Latin-1 name looks like when shown
     "two\nlines.txt",
     "two",
@@ -76,10 +76,18 @@ TEST_P(DeleteOneOfLookAlikes, DeletesThatNameAndNoOther)
     EXPECT_EQ(names(), expected);
 }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(Names, DeleteOneOfLookAlikes, ::testing::ValuesIn(LookAlikes),
     [](const auto& info) { return "Name" + std::to_string(info.index); });
+// clang-format on
 
-enum class Swapped { Directory, LinkToFile, LinkToDirectory, DanglingLink, Fifo };
+enum class Swapped {
+    Directory,
+    LinkToFile,
+    LinkToDirectory,
+    DanglingLink,
+    Fifo
+};
 
 // The system's reason given with each refusal.
 std::errc reasonFor(Swapped swapped)
@@ -141,10 +149,12 @@ TEST_P(DeleteWhatTheNameBecame, RefusesAndLeavesEverythingInPlace)
     }
 }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(Kinds, DeleteWhatTheNameBecame,
     ::testing::Values(Swapped::Directory, Swapped::LinkToFile, Swapped::LinkToDirectory,
         Swapped::DanglingLink, Swapped::Fifo),
     [](const auto& info) { return swappedName(info.param); });
+// clang-format on
 
 TEST_F(DeleteListedFile, FailsWithTheReasonInAReadOnlyDirectory)
 {
@@ -187,10 +197,12 @@ TEST_P(DeleteAReadOnlyFile, RefusesItAlsoAsRoot)
     EXPECT_EQ(names(), std::set<std::string>{"readonly.txt"});
 }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(Modes, DeleteAReadOnlyFile,
     ::testing::Values(fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read,
         fs::perms::owner_read, fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read),
     [](const auto& info) { return "Mode" + std::to_string(static_cast<int>(info.param)); });
+// clang-format on
 
 // The start directory of a search may lie under a link (a linked home, say): it is taken as
 // the search took it.
@@ -231,8 +243,10 @@ TEST_P(DeleteBelowASwappedFolder, DeletesNothingOutside)
     EXPECT_EQ(names(listedFolder), (std::set<std::string>{"a.txt", "b.txt"}));
 }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(Folders, DeleteBelowASwappedFolder, ::testing::Values("tree/top/sub", "tree/top"),
     [](const auto& info) { return info.index == 0 ? std::string("TheFolder") : std::string("TheFolderAbove"); });
+// clang-format on
 
 // The folder opened for the first file serves the next ones of that folder: swapped for a link
 // in between, the files the search found still go, and none outside.
@@ -272,9 +286,11 @@ TEST_P(DeleteOutsideTheStartDirectory, DeletesNothing)
     EXPECT_EQ(names(path("tree2")), std::set<std::string>{"a.txt"});
 }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(Paths, DeleteOutsideTheStartDirectory,
     ::testing::Values("a.txt", "tree2/a.txt", "tree/../a.txt", "tree/./../tree2/a.txt"),
     [](const auto& info) { return "Path" + std::to_string(info.index); });
+// clang-format on
 
 TEST_F(DeleteListedFile, RefusesANameEndingInASlash)
 {

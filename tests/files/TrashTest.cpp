@@ -99,9 +99,11 @@ TEST_P(TrashNames, homeTrashTakesTheFileWithItsInfo)
     EXPECT_EQ(fs::status(homeTrash()).permissions() & fs::perms::all, fs::perms::owner_all);
 }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(Names, TrashNames,
     ::testing::Values(NameCase{"plain.txt", "plain.txt"}, NameCase{"with blank.txt", "with%20blank.txt"},
         NameCase{"caf\xe9.txt", "caf%E9.txt"}, NameCase{"100%&more", "100%25%26more"}));
+// clang-format on
 
 TEST_F(TrashListedFile, aNameTakenInTheTrashGivesAnotherAndKeepsBoth)
 {
@@ -143,7 +145,7 @@ TEST_F(TrashListedFile, noTrashThatCanTakeItKeepsTheFile)
 // A second volume, a tmpfs over the tree: its files go to a trash at its top, never home.
 struct VolumeCase {
     const char* name;
-    std::string prepared; // "", "sticky .Trash", ".Trash not sticky", ".Trash-UID is a file"
+    std::string prepared;      // "", "sticky .Trash", ".Trash not sticky", ".Trash-UID is a file"
     std::string trashBelowTop; // "" when no trash can take the file
 };
 
@@ -202,9 +204,11 @@ TEST_P(TrashOnVolume, goesToTheVolumesOwnTrash)
     EXPECT_FALSE(fs::exists(homeTrash() / "files"));
 }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(Volumes, TrashOnVolume,
     ::testing::Values(VolumeCase{"own", "", ".Trash-UID"}, VolumeCase{"shared", "sticky .Trash", ".Trash/UID"},
         VolumeCase{"unsafe", ".Trash not sticky", ".Trash-UID"}, VolumeCase{"refused", ".Trash-UID is a file", ""}),
     [](const auto& info) { return std::string(info.param.name); });
+// clang-format on
 
 } // namespace

@@ -22,6 +22,7 @@ TEST_P(VolumeFilterTest, ListsVolumesThatHoldUserFiles)
     EXPECT_EQ(isSearchableVolume(volume.root, volume.device, volume.type), volume.listed) << volume.root;
 }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(Volumes, VolumeFilterTest,
     testing::Values(VolumeCase{"/", "overlay", "overlay", true},
         VolumeCase{"/home", "/dev/sda2", "ext4", true},
@@ -43,6 +44,7 @@ INSTANTIATE_TEST_SUITE_P(Volumes, VolumeFilterTest,
         VolumeCase{"/dev/mqueue", "/dev/mqueue", "mqueue", false},
         VolumeCase{"/run", "tmpfs", "tmpfs", false},
         VolumeCase{"/snap/core/1", "/dev/loop3", "squashfs", false}));
+// clang-format on
 
 std::vector<std::string> roots(const std::vector<MountedVolume>& volumes)
 {

@@ -21,7 +21,10 @@ char lower(char byte)
 std::size_t characterAt(std::string_view name, std::size_t at)
 {
     const auto lead = static_cast<unsigned char>(name[at]);
-    const std::size_t announced = lead >= 0xF8 ? 1 : lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 1;
+    const std::size_t announced = lead >= 0xF8 ? 1 : lead >= 0xF0 ? 4
+        : lead >= 0xE0                                            ? 3
+        : lead >= 0xC0                                            ? 2
+                                                                  : 1;
     std::size_t length = 1;
     while (length < announced && at + length < name.size()
         && (static_cast<unsigned char>(name[at + length]) & 0xC0) == 0x80)
@@ -34,7 +37,10 @@ bool isStrictUtf8(std::string_view text)
 {
     for (std::size_t at = 0; at < text.size();) {
         const auto lead = static_cast<unsigned char>(text[at]);
-        const std::size_t length = lead < 0x80 ? 1 : lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 0;
+        const std::size_t length = lead < 0x80 ? 1 : lead >= 0xF0 ? 4
+            : lead >= 0xE0                                        ? 3
+            : lead >= 0xC0                                        ? 2
+                                                                  : 0;
         if (length == 0 || lead > 0xF7 || at + length > text.size())
             return false;
         std::uint32_t code = length == 1 ? lead : lead & (0x7F >> length);
@@ -71,7 +77,11 @@ public:
     }
 
 private:
-    enum : std::int8_t { Unknown, Yes, No };
+    enum : std::int8_t {
+        Unknown,
+        Yes,
+        No
+    };
 
     bool compute(std::size_t m, std::size_t n)
     {

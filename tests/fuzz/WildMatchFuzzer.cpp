@@ -74,7 +74,11 @@ public:
     }
 
 private:
-    enum : std::int8_t { Unknown, Yes, No };
+    enum : std::int8_t {
+        Unknown,
+        Yes,
+        No
+    };
 
     bool compute(std::size_t p, std::size_t t)
     {

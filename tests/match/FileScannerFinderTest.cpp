@@ -74,10 +74,12 @@ TEST_P(FileScannerFinderCases, FindEveryOccurrenceAStringSearchFinds)
     }
 }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(Texts, FileScannerFinderCases,
     testing::Values(FinderCase{LetterCase::AsStored, "a\xE9", "a\xE9"},
         FinderCase{LetterCase::Folded, "A\xE9", "aA\xE9"},
         FinderCase{LetterCase::Folded, "A!", "aA!\x01"}));
+// clang-format on
 
 TEST(FileScannerFinderTest, NothingInARangeShorterThanTheText)
 {

@@ -21,6 +21,7 @@ TEST_P(MaskMatcherCases, MatchesTheWholeName)
         << "mask \"" << c.mask << "\" name \"" << c.name << "\"";
 }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(Masks, MaskMatcherCases,
     ::testing::Values(
         // "*.*" is every name, also one without a dot.
@@ -63,6 +64,7 @@ INSTANTIATE_TEST_SUITE_P(Masks, MaskMatcherCases,
             "caaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaab", false},
         // An empty mask matches nothing.
         MaskCase{"", "", false}, MaskCase{"", "a", false}));
+// clang-format on
 
 TEST(MaskMatcherCopies, CopiesMatchAlike)
 {

@@ -24,6 +24,7 @@ TEST_P(RegexLiteralTest, TakesTheLongestTextEveryMatchHolds)
     EXPECT_EQ(literal.ignoresCase, c.ignoresCase);
 }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(Patterns, RegexLiteralTest, ::testing::Values(
     LiteralCase{"PM_RESUME", false, "PM_RESUME", false},
     LiteralCase{"spin_lock_irq(save|restore)", false, "spin_lock_irq", false},
@@ -44,6 +45,7 @@ INSTANTIATE_TEST_SUITE_P(Patterns, RegexLiteralTest, ::testing::Values(
     LiteralCase{"desks", true, "de", true},
     LiteralCase{"caf\xC3\xA9s", false, "caf", false},
     LiteralCase{"a{,2}bc", false, "a{,2}bc", false}));
+// clang-format on
 
 TEST(RegexLiteralTest, AnyByteAsksForOneLineAtATime)
 {

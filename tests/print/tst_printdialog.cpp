@@ -28,9 +28,12 @@ void PrintDialogTest::itemTextsFollowTheSelectionCount_data()
     QTest::addColumn<int>("selected");
     QTest::addColumn<QString>("listText");
     QTest::addColumn<QString>("contentsText");
-    QTest::newRow("none") << 0 << "List of 0 Selected Files" << "Contents of 0 Selected Files";
-    QTest::newRow("one") << 1 << "List of Selected File" << "Contents of Selected File";
-    QTest::newRow("three") << 3 << "List of 3 Selected Files" << "Contents of 3 Selected Files";
+    QTest::newRow("none") << 0 << "List of 0 Selected Files"
+                          << "Contents of 0 Selected Files";
+    QTest::newRow("one") << 1 << "List of Selected File"
+                         << "Contents of Selected File";
+    QTest::newRow("three") << 3 << "List of 3 Selected Files"
+                           << "Contents of 3 Selected Files";
 }
 
 void PrintDialogTest::itemTextsFollowTheSelectionCount()

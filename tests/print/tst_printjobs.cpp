@@ -557,9 +557,9 @@ void PrintJobsTest::vanishedPrinterIsReported_data()
     QTest::addColumn<bool>("whilePrinting");
     QTest::addColumn<QString>("message");
     QTest::newRow("queue removed before the job") << false
-        << QStringLiteral("Couldn't start printing to Printer: %1: the printer is not installed, or the print system is not running.");
+                                                  << QStringLiteral("Couldn't start printing to Printer: %1: the printer is not installed, or the print system is not running.");
     QTest::newRow("queue removed while the job prints") << true
-        << QStringLiteral("Couldn't print to Printer: %1: the printer is not installed, or the print system is not running.");
+                                                        << QStringLiteral("Couldn't print to Printer: %1: the printer is not installed, or the print system is not running.");
 }
 
 // A CUPS queue of the test's own, which jobs cannot leave (its device answers nowhere), removed
@@ -575,8 +575,7 @@ void PrintJobsTest::vanishedPrinterIsReported()
         remove.waitForFinished();
     };
     QProcess add;
-    add.start(QStringLiteral("lpadmin"), {QStringLiteral("-p"), queue, QStringLiteral("-E"), QStringLiteral("-v"),
-        QStringLiteral("ipp://127.0.0.1:1/ipp/print")});
+    add.start(QStringLiteral("lpadmin"), {QStringLiteral("-p"), queue, QStringLiteral("-E"), QStringLiteral("-v"), QStringLiteral("ipp://127.0.0.1:1/ipp/print")});
     if (!add.waitForFinished() || add.exitStatus() != QProcess::NormalExit || add.exitCode() != 0)
         QSKIP("no CUPS scheduler runs here, or it lets this user add no queue (lpadmin)");
     PrintSession session;

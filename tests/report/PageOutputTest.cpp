@@ -70,9 +70,11 @@ TEST_P(Wrapping, LongLineIsCutIntoPiecesThatReachThePrintableWidth)
 
 // W = 80.5 w and W = 80 w; a line exactly as wide as W ends with its last character and no
 // empty line follows it.
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(PageOutput, Wrapping,
     ::testing::Values(WrapCase{2, 161, {81, 81, 38}}, WrapCase{2, 160, {80, 80, 40}},
         WrapCase{2, 1000, {200}}, WrapCase{1, 100, {100, 100}}));
+// clang-format on
 
 TEST(PageOutput, EmptyStringStillAdvancesOneLine)
 {
@@ -173,9 +175,11 @@ TEST_P(PageFull, PageBreaksWhenTheNextLineWouldPassThePageLessTheWholeReserve)
 
 // The body runs while y <= 1000 - reserve: 750 with both (reserve 250), 800 with one of them,
 // 850 with neither. Headings off start every page at TopMargin and draw nothing above it.
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(PageOutput, PageFull,
     ::testing::Values(PageCase{true, true, 150, 13}, PageCase{true, false, 150, 14},
         PageCase{false, true, 100, 15}, PageCase{false, false, 100, 16}));
+// clang-format on
 
 TEST(PageOutput, ListHeadingHasDateAtLeftAndPageNumberCountedWithoutLeftMargin)
 {
@@ -236,6 +240,7 @@ TEST_P(HeadingTitle, LongPathIsShortenedInTheMiddleToEndBeforeTheDate)
 }
 
 // The date begins at 480: a title of 37 cells from 100 ends a cell before it.
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(PageOutput, HeadingTitle,
     ::testing::Values(TitleCase{"/src/main.c", "/src/main.c"},
         TitleCase{"/home/user/projects/some/deep/dir/a.c", "/home/user/projects/some/deep/dir/a.c"},
@@ -244,6 +249,7 @@ INSTANTIATE_TEST_SUITE_P(PageOutput, HeadingTitle,
         TitleCase{"/home/\xc3\xa9t\xc3\xa9/projects/some/deep/directory/structure/main.c",
             "/home/\xc3\xa9t\xc3\xa9/projects/some/deep/\u2026/main.c"},
         TitleCase{"/d/" + std::string(40, 'n') + ".c", "\u2026/" + std::string(40, 'n') + ".c"}));
+// clang-format on
 
 TEST(PageOutput, FooterIsCentredByCharacterCount)
 {

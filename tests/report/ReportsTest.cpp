@@ -60,12 +60,14 @@ TEST_P(ListReportLines, HeaderNamesAndTotalsInOrder)
     EXPECT_EQ(canvas.jobsEnded, 1);
 }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(PrintListReport, ListReportLines,
     ::testing::Values(
         ListCase{true, {"/home/me/src/a.c", "/home/me/src/lib/b.c"},
             "Files containing \"abc\" in /home/me/src and subdirectories follow:"},
         ListCase{false, {"/home/me/src/a.c"}, "Files containing \"abc\" in /home/me/src follow:"},
         ListCase{true, {}, "Files containing \"abc\" in /home/me/src and subdirectories follow:"}));
+// clang-format on
 
 TEST(PrintListReport, IgnoredCaseAndAPathLongerThanTheOldLimitAreWrittenWhole)
 {
@@ -119,8 +121,7 @@ TEST_F(Contents, EveryFileLineStartsAPrintedLineAndLongOnesWrap)
 
     EXPECT_TRUE(PrintFileContents(output, loader, path));
 
-    EXPECT_EQ(canvas.bodyTexts(), (std::vector<std::string>{"first", std::string(10, 'w'),
-                                      std::string(10, 'w'), std::string(5, 'w'), "last"}));
+    EXPECT_EQ(canvas.bodyTexts(), (std::vector<std::string>{"first", std::string(10, 'w'), std::string(10, 'w'), std::string(5, 'w'), "last"}));
     // The page is too narrow for the whole path before the date: the file's name stays whole.
     EXPECT_EQ(canvas.onPage(1).front().text, "\u2026/a.txt");
     EXPECT_FALSE(loader.IsOpen());
@@ -171,6 +172,7 @@ TEST_P(Loader, SplitsLinesExpandsTabsAndDecodes)
     EXPECT_EQ(lines, GetParam().lines);
 }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(TextFileLines, Loader,
     ::testing::Values(LoaderCase{"", {}}, LoaderCase{"a\n", {"a"}}, LoaderCase{"a\n\nb", {"a", "", "b"}},
         LoaderCase{"crlf\r\nlf\n", {"crlf", "lf"}}, LoaderCase{"a\tb\n12345678\tc", {"a       b", "12345678        c"}},
@@ -179,6 +181,7 @@ INSTANTIATE_TEST_SUITE_P(TextFileLines, Loader,
         LoaderCase{std::string("\xFF\xFE" "a\0\t\0\xE9\0\r\0\n\0=\xD8\0\xDE", 16), {"a       \xC3\xA9", "\xF0\x9F\x98\x80"}},
         LoaderCase{std::string("\xFE\xFF\0o\0k\0\n\xD8\0\0x\0", 13), {"ok", "\xEF\xBF\xBDx"}},
         LoaderCase{std::string("\xFF\xFE", 2), {}}));
+// clang-format on
 
 TEST_F(Contents, LoaderRefusesWhatIsNoRegularFile)
 {

@@ -69,11 +69,13 @@ TEST_P(DirectoryReopenerTest, OpensTheFolderBeneathTheStartWithoutLinks)
     }
 }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(Cases, DirectoryReopenerTest,
     ::testing::Values(ReopenCase{"Start", "", true}, ReopenCase{"Folder", "a/", true},
         ReopenCase{"FolderBelowTheLast", "a/b/", true}, ReopenCase{"LongerThanAPath", "deep", true},
         ReopenCase{"LinkAtTheTop", "link/", false}, ReopenCase{"LinkBelow", "a/inner/", false},
         ReopenCase{"Missing", "a/none/", false}, ReopenCase{"OutsideTheStart", "/tmp/", false}),
     [](const auto& info) { return std::string(info.param.name); });
+// clang-format on
 
 } // namespace

@@ -57,7 +57,8 @@ protected:
     {
         request.threads = threads;
         HitRun run;
-        total = run.run(request, paths.size(), [this](std::size_t file) { return std::string_view(paths[file]); }, sink);
+        total = run.run(
+            request, paths.size(), [this](std::size_t file) { return std::string_view(paths[file]); }, sink);
         return sink.record;
     }
 

@@ -137,7 +137,8 @@ TEST_P(HitSpoolTest, HoldsEachFoundFileAsTheHitRunFindsItOrNothing)
     }
     ASSERT_EQ(found.found.size(), 240u);
     FormattingSink expected(format, found.found);
-    HitRun().run(request, found.found.size(), [&](std::size_t file) { return std::string_view(found.found[file]); },
+    HitRun().run(
+        request, found.found.size(), [&](std::size_t file) { return std::string_view(found.found[file]); },
         expected);
 
     std::size_t spooled = 0;
@@ -160,6 +161,7 @@ TEST_P(HitSpoolTest, HoldsEachFoundFileAsTheHitRunFindsItOrNothing)
     }
 }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(Runs, HitSpoolTest, ::testing::Values(
     SpoolCase{"OneThread", 1, false, 0},
     SpoolCase{"SixteenThreads", 16, false, 0},
@@ -169,5 +171,6 @@ INSTANTIATE_TEST_SUITE_P(Runs, HitSpoolTest, ::testing::Values(
     SpoolCase{"OneThreadSpoolFull", 1, false, 1, 300 * 1024},
     SpoolCase{"SixteenThreadsSpoolFull", 16, false, 0, 300 * 1024}),
     [](const ::testing::TestParamInfo<SpoolCase>& info) { return std::string(info.param.name); });
+// clang-format on
 
 } // namespace

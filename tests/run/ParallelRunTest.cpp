@@ -147,6 +147,7 @@ using enum SearchType;
 constexpr LetterCase Matched = LetterCase::AsStored;
 constexpr LetterCase Ignored = LetterCase::Folded;
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(Cases, ThreadTableTest, ::testing::Combine(
     ::testing::Values(
         ThreadCase{"AnyIgnoringCase", AnyOccurrence, Ignored, {"*.*"}, true},
@@ -162,6 +163,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, ThreadTableTest, ::testing::Combine(
     [](const auto& info) {
         return std::string(std::get<0>(info.param).name) + "On" + std::to_string(std::get<1>(info.param));
     });
+// clang-format on
 
 // A tree wide and deep enough that every walk thread takes directories listed by another, with
 // a chain deeper than the walk keeps open on one thread, gives what one thread gives.

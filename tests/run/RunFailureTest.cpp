@@ -20,7 +20,10 @@ public:
     }
 };
 
-enum class Throws { BeforeScan, WhileFound };
+enum class Throws {
+    BeforeScan,
+    WhileFound
+};
 
 class SearchRunFailureTest : public ::testing::TestWithParam<std::tuple<Throws, unsigned>> {
 protected:
@@ -73,12 +76,14 @@ TEST_P(SearchRunFailureTest, ScanThatThrowsEndsTheRunWithItsError)
     EXPECT_FALSE(run.wasCancelled());
 }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(Threads, SearchRunFailureTest,
     ::testing::Combine(::testing::Values(Throws::BeforeScan, Throws::WhileFound), ::testing::Values(1u, 2u, 5u, 16u)),
     [](const auto& info) {
         return (std::get<0>(info.param) == Throws::BeforeScan ? std::string("BeforeScan") : std::string("WhileFound"))
             + "On" + std::to_string(std::get<1>(info.param));
     });
+// clang-format on
 
 // Hands the hits on until it throws at the given part.
 class FailingHitSink : public HitSink {

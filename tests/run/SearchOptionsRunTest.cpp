@@ -67,9 +67,7 @@ TEST_P(SearchOptionsRunTest, GitignoreFilesAsGitReadsThem)
 {
     SearchOptions options;
     options.FollowGitignore = true;
-    EXPECT_EQ(found(options), (std::vector<std::string>{"a.c", "app.min.js", "docs/sub/b.tmp", "important.log",
-                                  "lib/node_modules/n.js", "node_modules/m.js", "src/build/kept.c",
-                                  "src/sub/y.c", "src/trace.log", "src/x.gen"}));
+    EXPECT_EQ(found(options), (std::vector<std::string>{"a.c", "app.min.js", "docs/sub/b.tmp", "important.log", "lib/node_modules/n.js", "node_modules/m.js", "src/build/kept.c", "src/sub/y.c", "src/trace.log", "src/x.gen"}));
     // debug.log, x.secret, spaced.txt, build/, docs/a.tmp, vendor/, src/sub/x.bak
     EXPECT_EQ(run.excluded(), (Exclusions{0, 0, 0, 0, 7}));
 }
@@ -153,20 +151,23 @@ TEST_P(FileLimitsRunTest, LimitsHoldAtTheirEdges)
     request.options.LargestFile.clear();
     request.options.SkipBinary = true;
     run.run(request, sink);
-    EXPECT_EQ(sink.sortedFound(), (std::vector<std::string>{tree.path("at-limit.txt"),
-                                      tree.path("big/zero-after-64K.bin"), tree.path("over-limit.txt")}));
+    EXPECT_EQ(sink.sortedFound(), (std::vector<std::string>{tree.path("at-limit.txt"), tree.path("big/zero-after-64K.bin"), tree.path("over-limit.txt")}));
     EXPECT_EQ(run.excluded(), (Exclusions{0, 0, 0, 2, 0}));
     EXPECT_TRUE(sink.problems.empty());
 }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(Threads, SearchOptionsRunTest, ::testing::Values(1u, 16u),
     [](const ::testing::TestParamInfo<unsigned>& info) { return std::to_string(info.param) + "Threads"; });
+// clang-format on
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(Edges, FileLimitsRunTest,
     ::testing::Combine(::testing::Values(1u, 16u),
         ::testing::Values(LimitCase{"Text", "needle"}, LimitCase{"EmptyText", ""})),
     [](const ::testing::TestParamInfo<std::tuple<unsigned, LimitCase>>& info) {
         return std::to_string(std::get<0>(info.param)) + "Threads" + std::get<1>(info.param).name;
     });
+// clang-format on
 
 } // namespace

@@ -96,6 +96,7 @@ constexpr LetterCase Matched = LetterCase::AsStored;
 constexpr LetterCase Ignored = LetterCase::Folded;
 const std::vector<std::string> SourceMasks{"*.c", "*.cpp", "*.h"};
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(Cases, SearchRunTableTest, ::testing::Values(
     RunCase{"AnyOccurrenceIgnoringCase", "needle", {"*.*"}, AnyOccurrence, Ignored, true, {4, 5, 4},
         {"a.c", "b.txt", "d1/x.cpp", "d1/sub/y.h"}},
@@ -111,6 +112,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, SearchRunTableTest, ::testing::Values(
         {"d1/sub/y.h", "d2/z.h"}},
     RunCase{"NoMask", "needle", {}, AnyOccurrence, Ignored, true, {0, 0, 0}, {}}),
     [](const ::testing::TestParamInfo<RunCase>& info) { return std::string(info.param.name); });
+// clang-format on
 
 TEST_F(SearchRunTest, StartDirectoryIsMadeAbsoluteAndNormalOnce)
 {

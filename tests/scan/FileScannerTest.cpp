@@ -87,6 +87,7 @@ using enum SearchType;
 constexpr LetterCase Matched = LetterCase::AsStored;
 constexpr LetterCase Ignored = LetterCase::Folded;
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(Cases, ScanTableTest, ::testing::Values(
     ScanCase{"WholeWordBySecondOccurrence", "concat cat.", "cat", WholeWord, Matched, true},
     ScanCase{"WholeWordNotInsideWord", "concat", "cat", WholeWord, Matched, false},
@@ -125,6 +126,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, ScanTableTest, ::testing::Values(
     ScanCase{"TextOnlyInThirdChunk", textAt(3 * Chunk, 2 * Chunk + 100, "cat", ' ', ' '), "cat",
         WholeWord, Matched, true}),
     [](const ::testing::TestParamInfo<ScanCase>& info) { return std::string(info.param.name); });
+// clang-format on
 
 // Where the chunks of a file end and the next ones start, for a buffer of the given size: the
 // window's chunk first, each later one twice the one before up to the middling read, and up

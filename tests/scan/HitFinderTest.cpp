@@ -18,7 +18,7 @@ struct HitCase {
     std::string text;
     SearchType type;
     LetterCase letterCase;
-    std::vector<std::uint64_t> lines; // the hits' numbers
+    std::vector<std::uint64_t> lines;         // the hits' numbers
     std::vector<std::string> firstMarks = {}; // the marked bytes of the first hit, when given
 };
 
@@ -77,7 +77,10 @@ const HitCase HitCases[] = {
     {"BeyondLatin1InUtf8LinesOnly", "\xe2\x82\xacx\n\x80x \xff\n", "\xe2\x82\xacx", Starts, AsStored, {1}},
     {"CaseOfAsciiLettersOnly", "CAF\xc9\nCAF\xe9\n", "caf\xc3\xa9", Any, Folded, {2}},
     {"Latin1TextOnALongLine", MegabyteLine + "caf\xe9\n", "caf\xc3\xa9", Ends, Folded, {1}},
-    {"Utf16WithATextBeyondAscii", std::string("\xff\xfe" "c\0a\0f\0\xe9\0\n\0", 12), "caf\xc3\xa9", Word, AsStored, {1},
+    {"Utf16WithATextBeyondAscii", std::string("\xff\xfe"
+                                              "c\0a\0f\0\xe9\0\n\0",
+                                      12),
+        "caf\xc3\xa9", Word, AsStored, {1},
         {"caf\xc3\xa9"}},
     {"RegexAcrossSpanEdges", std::string("0123456789abcdef0123456789\n") * 12 + "id_123456\n", "[g-z_]+[0-9]{6}", Regex,
         AsStored, {13}, {"_123456"}},
@@ -126,11 +129,13 @@ TEST_P(HitFinderTest, FindsTheLinesTheRunWouldList)
     EXPECT_EQ(scanner.containsText(path), !lines.empty());
 }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(Cases, HitFinderTest,
     ::testing::Combine(::testing::ValuesIn(HitCases), ::testing::Values(SmallRead, HitFinder::ReadSize)),
     [](const auto& info) {
         return std::string(std::get<0>(info.param).name) + (std::get<1>(info.param) == SmallRead ? "Small" : "");
     });
+// clang-format on
 
 struct ContextCase {
     const char* name;
@@ -182,11 +187,13 @@ TEST_P(HitContextTest, GroupsLinesAsGrepDoes)
     EXPECT_EQ(shown, contextCase.expected);
 }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(Cases, HitContextTest,
     ::testing::Combine(::testing::ValuesIn(ContextCases), ::testing::Values(4, HitFinder::ReadSize)),
     [](const auto& info) {
         return std::string(std::get<0>(info.param).name) + (std::get<1>(info.param) == 4 ? "Small" : "");
     });
+// clang-format on
 
 TEST(HitFinder, StopsWhenTheReceiverSaysSo)
 {

@@ -27,9 +27,11 @@ TEST_P(LineFeedsTest, CountsAsTheBytesDo)
     EXPECT_EQ(countLineFeeds(begin, end), static_cast<std::size_t>(std::count(begin, end, '\n')));
 }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(Lengths, LineFeedsTest, ::testing::Values(
     FeedCase{0, 1, 0}, FeedCase{15, 1, 0}, FeedCase{16, 1, 0}, FeedCase{17, 3, 1},
     FeedCase{255 * 16, 1, 0}, FeedCase{255 * 16 + 1, 1, 0}, FeedCase{256 * 16 + 7, 1, 3},
     FeedCase{100000, 7, 5}, FeedCase{100000, 100001, 0}));
+// clang-format on
 
 } // namespace

@@ -30,9 +30,18 @@ void PrintTo(const EdgeCase& c, std::ostream* out)
 constexpr std::size_t Unlimited = 1 << 20;
 
 // The UTF-16 cases' marked files: "a\n", a surrogate pair, "b\r\n".
-const std::string LittleUnits("\xFF\xFE" "a\0\n\0" "\x3D\xD8\x00\xDE" "b\0\r\0\n\0", 16);
-const std::string BigUnits("\xFE\xFF" "\0a\0\n" "\xD8\x3D\xDE\x00" "\0b\0\r\0\n", 16);
-const std::vector<std::string> UnitsAsUtf8 = {"a\n", "\xF0\x9F\x98\x80" "b\r\n"};
+const std::string LittleUnits("\xFF\xFE"
+                              "a\0\n\0"
+                              "\x3D\xD8\x00\xDE"
+                              "b\0\r\0\n\0",
+    16);
+const std::string BigUnits("\xFE\xFF"
+                           "\0a\0\n"
+                           "\xD8\x3D\xDE\x00"
+                           "\0b\0\r\0\n",
+    16);
+const std::vector<std::string> UnitsAsUtf8 = {"a\n", "\xF0\x9F\x98\x80"
+                                                     "b\r\n"};
 
 const EdgeCase EdgeCases[] = {
     {"LineAcrossTheEdge", "abc\ndefgh\nij\n", 6, Unlimited, {"abc\n", "defgh\n", "ij\n"}},
@@ -46,7 +55,8 @@ const EdgeCase EdgeCases[] = {
     {"Utf16UnitsSplitAtTheEdge", LittleUnits, 3, Unlimited, UnitsAsUtf8},
     {"Utf16SurrogatePairSplitAtTheEdge", LittleUnits, 5, Unlimited, UnitsAsUtf8},
     {"Utf16BigEndianSplitAtTheEdge", BigUnits, 3, Unlimited, UnitsAsUtf8},
-    {"Utf16InOneRead", BigUnits, 64, Unlimited, {"a\n\xF0\x9F\x98\x80" "b\r\n"}},
+    {"Utf16InOneRead", BigUnits, 64, Unlimited, {"a\n\xF0\x9F\x98\x80"
+                                                 "b\r\n"}},
 };
 
 class LineReaderTest : public ::testing::TestWithParam<std::tuple<EdgeCase, LineReader::End>> {
@@ -79,6 +89,7 @@ TEST_P(LineReaderTest, HandsOutWholeLinesWhereverAReadEnds)
     close(fileHandle);
 }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(Edges, LineReaderTest,
     ::testing::Combine(::testing::ValuesIn(EdgeCases),
         ::testing::Values(LineReader::End::AtShortRead, LineReader::End::AtEmptyRead)),
@@ -86,5 +97,6 @@ INSTANTIATE_TEST_SUITE_P(Edges, LineReaderTest,
         return std::string(std::get<0>(info.param).name)
             + (std::get<1>(info.param) == LineReader::End::AtShortRead ? "AtShortRead" : "AtEmptyRead");
     });
+// clang-format on
 
 } // namespace

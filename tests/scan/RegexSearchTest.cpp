@@ -132,6 +132,7 @@ TEST_P(RegexScanTest, FindsWhatTheReferenceFinds)
     }
 }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(Patterns, RegexScanTest, ::testing::Values(
     "^first", "line$", "^$", "^\\s+indented$", "^last line$", "e\\nl", "t[^x]l", "first.*last",
     "PM_RESUME", "spin_lock_irq(save|restore)", "struct [a-z_]+_operations", "[A-Z]{4,}_DEBUG",
@@ -141,6 +142,7 @@ INSTANTIATE_TEST_SUITE_P(Patterns, RegexScanTest, ::testing::Values(
     "na.ve", "\\xE9t\\xE9", "(?-i:define PM)", "(?i)Define pm", "^(one|two)$", "one\\r$",
     "ab\\x00cd", "y\\x00+z", "^def$", "c$", "a|xyz", "\\bdef\\b", "\\d{4}",
     "\\A  indented", "first line\\z", "(?-m)^  indented$", "(?i-m)^LAST", "(?-m:^\\s+in)", "(?s-m)d$", "\\A\\s", "d\\z"));
+// clang-format on
 
 // A range owns the lines that start in it, whole: each line of a split file is judged once.
 TEST(RegexRangeTest, OwnsTheLinesThatStartInIt)
@@ -205,6 +207,7 @@ TEST_P(RegexMatchTest, TellsWhereTheFirstMatchIs)
     EXPECT_EQ(found->length, c.length);
 }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(Spans, RegexMatchTest, ::testing::Values(
     MatchCase{"f.$", "abc\ncaf\xC3\xA9", 6, 3},
     MatchCase{"f.$", "abc\ncaf\xE9", 6, 2},
@@ -212,6 +215,7 @@ INSTANTIATE_TEST_SUITE_P(Spans, RegexMatchTest, ::testing::Values(
     MatchCase{"^c", "abc\ncd", 4, 1},
     MatchCase{"Linux", "linux\nLinux", 6, 5},
     MatchCase{"[a-z]+[0-9]{6}", "12\nab1234567", 3, 8}));
+// clang-format on
 
 TEST(RegexMatcherTest, FindsNoMatchAcrossALineFeed)
 {
@@ -235,6 +239,7 @@ TEST_P(InvalidPatternTest, NamesTheProblemAndThePlace)
     EXPECT_EQ(matcher.error(), GetParam().error);
 }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(Patterns, InvalidPatternTest, ::testing::Values(
     InvalidCase{"(abc", "missing ): (abc"},
     InvalidCase{"a)", "unexpected ): a)"},
@@ -243,6 +248,7 @@ INSTANTIATE_TEST_SUITE_P(Patterns, InvalidPatternTest, ::testing::Values(
     InvalidCase{"a{2,1}", "invalid repetition size: {2,1}"},
     InvalidCase{"(a)\\1", "invalid escape sequence: \\1"},
     InvalidCase{"(?=a)", "invalid perl operator: (?="}));
+// clang-format on
 
 // A backtracking engine would take longer than the universe has; the time is a benchmark's.
 TEST(RegexMatcherTest, PathologicalPatternFinishes)

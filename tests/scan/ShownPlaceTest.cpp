@@ -66,8 +66,10 @@ TEST_P(ShownPlaceTest, CountsAsTheViewerShowsTheFile)
     EXPECT_EQ(shown->loadedBy, c.loadedBy);
 }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(Cases, ShownPlaceTest, ::testing::ValuesIn(PlaceCases),
     [](const auto& info) { return std::string(info.param.name); });
+// clang-format on
 
 TEST(ShownPlace, NoneWhereTheViewerReadsTheFileByAnotherRule)
 {

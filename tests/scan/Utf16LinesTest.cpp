@@ -70,7 +70,8 @@ const LinesCase LinesCases[] = {
     {"NonAscii", u"\u041F\u0440\u0438\n\u4E2D\u6587\n", "", "\xD0\x9F\xD1\x80\xD0\xB8\n\xE4\xB8\xAD\xE6\x96\x87\n"},
     {"SurrogatePairs", u"x\U0001F600\n\U0001F600\U0001F600", "", "x\xF0\x9F\x98\x80\n\xF0\x9F\x98\x80\xF0\x9F\x98\x80"},
     {"LoneSurrogates", std::u16string{u'a', 0xDC00, u'b', 0xD800, u'\n', 0xD83D}, "",
-        "a\xEF\xBF\xBD" "b\xEF\xBF\xBD\n\xEF\xBF\xBD"},
+        "a\xEF\xBF\xBD"
+        "b\xEF\xBF\xBD\n\xEF\xBF\xBD"},
     {"OddLastByteLeftOut", u"ab\ncd", "x", "ab\ncd"},
     {"ZeroUnitIsCharacter", std::u16string(u"a\0b", 3), "", std::string("a\0b", 3)},
     {"LongLineInPieces", std::u16string(40, u'z') + u"\nend", "", std::string(40, 'z') + "\nend"},
@@ -107,6 +108,7 @@ TEST_P(Utf16LinesTest, GivesTheCharactersAsUtf8InWholeLines)
     EXPECT_EQ(joined, c.utf8);
 }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(Cases, Utf16LinesTest,
     ::testing::Combine(::testing::ValuesIn(LinesCases), ::testing::Values(Little, Big),
         ::testing::Values(std::size_t{2}, std::size_t{3}, OddRead, HitFinder::ReadSize)),
@@ -114,6 +116,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, Utf16LinesTest,
         return std::string(std::get<0>(info.param).name) + orderName(std::get<1>(info.param))
             + std::to_string(std::get<2>(info.param));
     });
+// clang-format on
 
 // Each reported line as "N:text[mark]...", or "N:text" and its context as "N-text".
 std::vector<std::string> hitsOf(const std::string& path, const std::string& text, SearchType type,
@@ -146,8 +149,8 @@ struct HitsCase {
     const char* name;
     std::u16string units;
     std::string rawEnd;
-    std::string text;      // as typed
-    std::string utf8Text;  // the same text as UTF-8
+    std::string text;     // as typed
+    std::string utf8Text; // the same text as UTF-8
 };
 
 void PrintTo(const HitsCase& c, std::ostream* out)
@@ -161,8 +164,7 @@ const HitsCase HitsCases[] = {
         "needle", "needle"},
     {"NonAsciiText", u"CAF\u00C9\ncaf\u00E9\nCaf\u00E9s\nxcaf\u00E9", "", "caf\xC3\xA9", "caf\xC3\xA9"},
     {"Crlf", u"needle\r\nx\r\n\r\nNeedle\r\nneedler\r\n", "", "needle", "needle"},
-    {"UnitsSplitByReads", std::u16string(u"0123456\u00E9needle\n") + u"\u4E2D\u4E2Dneedles\n\U0001F600neEdle\U0001F600"
-            + u"abcdefghijk\n" + u"xxneedle",
+    {"UnitsSplitByReads", std::u16string(u"0123456\u00E9needle\n") + u"\u4E2D\u4E2Dneedles\n\U0001F600neEdle\U0001F600" + u"abcdefghijk\n" + u"xxneedle",
         "", "needle", "needle"},
     {"OddLastByte", u"needle\nneedle", "\x41", "needle", "needle"},
     {"LoneSurrogateIsNoWordChar", std::u16string{u'a', 0xD800} + u"needle" + std::u16string{0xDC00}, "", "needle",
@@ -197,6 +199,7 @@ TEST_P(Utf16HitsTest, FindsTheLinesTheRunWouldList)
     }
 }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(Cases, Utf16HitsTest,
     ::testing::Combine(::testing::ValuesIn(HitsCases), ::testing::Values(Little, Big),
         ::testing::Values(LetterCase::Folded, LetterCase::AsStored), ::testing::Bool()),
@@ -205,6 +208,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, Utf16HitsTest,
             + (std::get<2>(info.param) == LetterCase::Folded ? "Folded" : "AsStored")
             + (std::get<3>(info.param) ? "SmallReads" : "");
     });
+// clang-format on
 
 // Lines with a mix of what patterns can trip on: letters outside ASCII, a pair of surrogates,
 // CRLF, an empty line, a line longer than a small read.
@@ -258,11 +262,13 @@ TEST_P(Utf16RegexTest, MatchesAsTheSameTextInUtf8)
     EXPECT_EQ(!hits.empty(), listedAsUtf8);
 }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(Cases, Utf16RegexTest,
     ::testing::Combine(::testing::ValuesIn(RegexCases), ::testing::Values(Little, Big), ::testing::Bool()),
     [](const auto& info) {
         return std::string(std::get<0>(info.param).name) + orderName(std::get<1>(info.param))
             + (std::get<2>(info.param) ? "SmallReads" : "");
     });
+// clang-format on
 
 } // namespace

@@ -68,6 +68,7 @@ TEST_P(Utf16TableTest, DecidesInCodeUnitsAsTheSearchTypeSays)
     EXPECT_EQ(scan(utf16(c.content, order), c.text, c.type, c.letterCase), c.found);
 }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(Cases, Utf16TableTest, ::testing::Combine(::testing::Values(Utf16Case{"AnyOccurrence", u"a needle here", "needle", AnyOccurrence, Matched, true}, Utf16Case{"NotThere", u"a needl here", "needle", AnyOccurrence, Matched, false}, Utf16Case{"IgnoreCaseFoldsAsciiLetters", u"a NeEdLe", "needle", AnyOccurrence, Ignored, true}, Utf16Case{"MatchCaseKeepsLetters", u"a NEEDLE", "needle", AnyOccurrence, Matched, false}, Utf16Case{"AccentsNotFolded", u"CAF\u00C9", "caf\xC3\xA9", AnyOccurrence, Ignored, false}, Utf16Case{"AccentsAsStored", u"CAF\u00E9", "caf\xC3\xA9", AnyOccurrence, Ignored, true}, Utf16Case{"NonAsciiText", u"\u041F\u0440\u0438\u0432\u0435\u0442", "\xD0\xB8\xD0\xB2", AnyOccurrence, Matched, true}, Utf16Case{"PairOfSurrogates", u"x\U0001F600y", "\xF0\x9F\x98\x80", AnyOccurrence, Matched, true}, Utf16Case{"WholeWordBySecondOccurrence", u"concat cat.", "cat", WholeWord, Matched, true}, Utf16Case{"WholeWordNotInsideWord", u"concat", "cat", WholeWord, Matched, false}, Utf16Case{"StartsWith", u"catalog", "cat", StartsWith, Matched, true}, Utf16Case{"StartsWithNotAtWordEnd", u"concat", "cat", StartsWith, Matched, false}, Utf16Case{"EndsWith", u"concat", "cat", EndsWith, Matched, true}, Utf16Case{"EndsWithNotAtWordStart", u"catalog", "cat", EndsWith, Matched, false}, Utf16Case{"EndsWithExaminesOverlaps", u"aaa", "aa", EndsWith, Matched, true}, Utf16Case{"BoundedByStartAndEndOfText", u"cat", "cat", WholeWord, Matched, true}, Utf16Case{"NonAsciiIsNoWordChar", u"\u00E9cat\u4E2D", "cat", WholeWord, Matched, true}, Utf16Case{"SurrogatesAreNoWordChars", u"\U0001F600cat\U0001F600", "cat", WholeWord, Matched, true},
                                                                        // U+0161 is 0x61 0x01 in little-endian bytes, and U+6100 is 0x61 in big-endian ones: a
                                                                        // code unit is one character, never half of one.
@@ -77,6 +78,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, Utf16TableTest, ::testing::Combine(::testing::Va
         return std::string(std::get<0>(info.param).name)
             + (std::get<1>(info.param) == Utf16Order::BigEndian ? "BigEndian" : "LittleEndian");
     });
+// clang-format on
 
 TEST_F(Utf16ScanTest, LastOddByteIsNoCodeUnit)
 {

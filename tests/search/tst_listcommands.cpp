@@ -337,8 +337,7 @@ void ListCommandsTest::deleteBelowASwappedFolderDeletesNothingOutside()
     session.deleteFiles();
 
     const QString reason = QStringLiteral("Not a directory");
-    QCOMPARE(session.boxes.texts(), (QStringList{session.question("top/sub/a.txt"),
-        session.refusal("top/sub/a.txt", reason), session.refusal("top/sub/b.txt", reason)}));
+    QCOMPARE(session.boxes.texts(), (QStringList{session.question("top/sub/a.txt"), session.refusal("top/sub/a.txt", reason), session.refusal("top/sub/b.txt", reason)}));
     QCOMPARE(QDir(outside.filePath(QStringLiteral("sub"))).entryList(QDir::Files), names("ab"));
     const QString moved = session.path(swapped == QLatin1String("top") ? QStringLiteral("moved/sub") : QStringLiteral("moved"));
     QCOMPARE(QDir(moved).entryList(QDir::Files), names("ab"));

@@ -19,7 +19,8 @@
 
 namespace {
 
-const char* const Absent = "\x01" "absent";
+const char* const Absent = "\x01"
+                           "absent";
 
 struct Session : WindowSession {
     QAction* action(const char* name) const { return control<QAction>(name); }

@@ -38,6 +38,7 @@ TEST_P(IniFileInteger, ReadsNumbersAndGivesTheDefaultForAnythingElse)
     EXPECT_EQ(IniFile(fileName).read().readInteger("FileMask", "Index", 77), GetParam().expected);
 }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(Values, IniFileInteger, ::testing::Values(
     ValueCase{"Decimal", "2", 2},
     ValueCase{"Negative", "-9", -9},
@@ -66,6 +67,7 @@ INSTANTIATE_TEST_SUITE_P(Values, IniFileInteger, ::testing::Values(
     ValueCase{"JustBelowSmallest", "-2147483649", 77},
     ValueCase{"Huge", "99999999999999999999999", 77}),
     [](const auto& info) { return std::string(info.param.name); });
+// clang-format on
 
 class IniFileBool : public IniFileRead, public ::testing::WithParamInterface<ValueCase> {};
 
@@ -81,6 +83,7 @@ TEST_P(IniFileBool, ReadsNonZeroAsTrue)
     }
 }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(Values, IniFileBool, ::testing::Values(
     ValueCase{"One", "1", 1},
     ValueCase{"Zero", "0", 0},
@@ -91,6 +94,7 @@ INSTANTIATE_TEST_SUITE_P(Values, IniFileBool, ::testing::Values(
     ValueCase{"Empty", "", -1},
     ValueCase{"Above32Bits", "4294967296", -1}),
     [](const auto& info) { return std::string(info.param.name); });
+// clang-format on
 
 struct LayoutCase {
     const char* name;
@@ -106,6 +110,7 @@ TEST_P(IniFileLayout, FindsSearchText)
     EXPECT_EQ(IniFile(fileName).read().readString("Search", "Text", "default"), GetParam().expected);
 }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(Files, IniFileLayout, ::testing::Values(
     LayoutCase{"Plain", "[Search]\nText=abc\n", "abc"},
     LayoutCase{"NamesIgnoreCase", "[sEARCH]\ntEXT=abc\n", "abc"},
@@ -131,6 +136,7 @@ INSTANTIATE_TEST_SUITE_P(Files, IniFileLayout, ::testing::Values(
     LayoutCase{"KeyPrefixIsNoMatch", "[Search]\nTextual=no\nTex=no\n", "default"},
     LayoutCase{"EmptyFile", "", "default"}),
     [](const auto& info) { return std::string(info.param.name); });
+// clang-format on
 
 TEST_F(IniFileRead, ReadStringCutsTo255CharactersButReadPathDoesNot)
 {

@@ -85,6 +85,7 @@ TEST_P(IniFileWriteLayout, ChangesOnlyWhatMustChange)
     EXPECT_EQ(namesInDirectory(), std::set<std::string>{"rummagew.INI"});
 }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(Files, IniFileWriteLayout, ::testing::Values(
     WriteCase{"NoFile", nullptr, "abc", "[Search]\nText=abc\n"},
     WriteCase{"EmptyFile", "", "abc", "[Search]\nText=abc\n"},
@@ -126,6 +127,7 @@ INSTANTIATE_TEST_SUITE_P(Files, IniFileWriteLayout, ::testing::Values(
               "[Search]\nText=a  [Print] b\n"},
     WriteCase{"ValueWithEquals", nullptr, "=a=b", "[Search]\nText==a=b\n"}),
     [](const auto& info) { return std::string(info.param.name); });
+// clang-format on
 
 TEST_F(IniFileWrite, WrittenValuesReadBack)
 {
@@ -192,6 +194,7 @@ TEST_P(IniFileRoundTrip, ValueComesBackAsWritten)
     EXPECT_EQ(ini.read().readPath("Search", "Text", "default"), GetParam().value);
 }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(Values, IniFileRoundTrip, ::testing::Values(
     RoundTripCase{"LeadingBlank", " foo", "Text=\" foo\""},
     RoundTripCase{"TrailingBlank", "foo ", "Text=\"foo \""},
@@ -202,6 +205,7 @@ INSTANTIATE_TEST_SUITE_P(Values, IniFileRoundTrip, ::testing::Values(
     RoundTripCase{"OneQuote", "\"", "Text=\""},
     RoundTripCase{"QuoteAtOneEnd", "\"x", "Text=\"x"}),
     [](const auto& info) { return std::string(info.param.name); });
+// clang-format on
 
 // A dangling link is written through: its target is made and the link stays; a target in a
 // missing directory is the usual write error, and the link is still left as it was.
@@ -225,11 +229,10 @@ TEST_F(IniFileWrite, DanglingSymbolicLinkIsWrittenThrough)
 TEST_F(IniFileWrite, KeepsPermissionBitsOfTheOldFile)
 {
     store("[Search]\nText=old\n");
-    std::filesystem::permissions(fileName, std::filesystem::perms::owner_read
-                                               | std::filesystem::perms::owner_write);
+    std::filesystem::permissions(fileName, std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
     IniFile(fileName).writeString("Search", "Text", "new");
     EXPECT_EQ(std::filesystem::status(fileName).permissions(),
-              std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+        std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
 }
 
 TEST_F(IniFileWrite, NewFileGetsOrdinaryPermissionsLessTheUmask)
@@ -304,8 +307,7 @@ TEST_F(IniFileWrite, FailedWriteLeavesOldFileAndNoTemporaryFile)
 TEST_F(IniFileWrite, ReadOnlyDirectoryLeavesOldFileAndNoTemporaryFile)
 {
     store("[Search]\nText=old\n");
-    std::filesystem::permissions(directory, std::filesystem::perms::owner_read
-                                                | std::filesystem::perms::owner_exec);
+    std::filesystem::permissions(directory, std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
     if (isRoot() && ::access(directory.c_str(), W_OK) == 0)
         GTEST_SKIP() << "root may write into a read-only directory";
     IniFile ini(fileName);
@@ -317,8 +319,7 @@ TEST_F(IniFileWrite, ReadOnlyDirectoryLeavesOldFileAndNoTemporaryFile)
 TEST_F(IniFileWrite, ReadOnlyFileStaysUnchanged)
 {
     store("[Search]\nText=old\n");
-    std::filesystem::permissions(fileName, std::filesystem::perms::owner_read
-            | std::filesystem::perms::group_read | std::filesystem::perms::others_read);
+    std::filesystem::permissions(fileName, std::filesystem::perms::owner_read | std::filesystem::perms::group_read | std::filesystem::perms::others_read);
     IniFile ini(fileName); // refused by its mode bits, also for root
     expectWriteError(ini, std::errc::permission_denied);
     EXPECT_EQ(stored(), "[Search]\nText=old\n");

@@ -12,7 +12,6 @@
 #include <iterator>
 #include <string>
 
-
 namespace {
 
 class MainWindowSettingsWrite : public ::testing::Test {

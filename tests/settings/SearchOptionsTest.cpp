@@ -24,6 +24,7 @@ TEST_P(FileSizeCases, ParseAsTyped)
     EXPECT_EQ(parseFileSize(GetParam().text), GetParam().size) << GetParam().text;
 }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(Sizes, FileSizeCases,
     ::testing::Values(SizeCase{"", 0}, SizeCase{"0", 0}, SizeCase{"1500", 1500}, SizeCase{"1K", 1024},
         SizeCase{"2k", 2048}, SizeCase{"10M", 10u << 20}, SizeCase{"3G", 3ull << 30},
@@ -31,6 +32,7 @@ INSTANTIATE_TEST_SUITE_P(Sizes, FileSizeCases,
         SizeCase{"18446744073709551616", std::nullopt}, SizeCase{"K", std::nullopt},
         SizeCase{"1.5M", std::nullopt}, SizeCase{" 1K", std::nullopt}, SizeCase{"1K ", std::nullopt},
         SizeCase{"-1", std::nullopt}, SizeCase{"1KB", std::nullopt}, SizeCase{"1T", std::nullopt}));
+// clang-format on
 
 class SearchOptionsTest : public ::testing::Test {
 protected:

@@ -22,6 +22,7 @@ TEST_P(SettingsFileBesideProgram, ReplacesTheExtensionOfTheNamePart)
     EXPECT_EQ(settingsFileBesideProgram(GetParam().programPath), GetParam().settingsFile);
 }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(Paths, SettingsFileBesideProgram, ::testing::Values(
     NameCase{"NoExtension", "/opt/x/rummagew", "/opt/x/rummagew.INI"},
     NameCase{"Extension", "/opt/x/RUMMAGEW.EXE", "/opt/x/RUMMAGEW.INI"},
@@ -33,6 +34,7 @@ INSTANTIATE_TEST_SUITE_P(Paths, SettingsFileBesideProgram, ::testing::Values(
     NameCase{"InRoot", "/rummagew", "/rummagew.INI"},
     NameCase{"NoDirectory", "rummagew.bin", "rummagew.INI"}),
     [](const auto& info) { return std::string(info.param.name); });
+// clang-format on
 
 class SettingsFileFor : public ::testing::Test {
 protected:

@@ -25,6 +25,6 @@ public:
     FileSizeLimit& operator=(const FileSizeLimit&) = delete;
 
 private:
-    rlimit oldLimit {};
+    rlimit oldLimit{};
     void (*oldHandler)(int);
 };

@@ -18,7 +18,8 @@ QString infoField(const QString& fileName, const QString& field)
 {
     const QString info = run(QStringLiteral("pdfinfo"), {fileName});
     const auto match = QRegularExpression(QStringLiteral("^%1:\\s*(.*)$").arg(field),
-        QRegularExpression::MultilineOption).match(info);
+        QRegularExpression::MultilineOption)
+                           .match(info);
     return match.hasMatch() ? match.captured(1).trimmed() : QString();
 }
 

@@ -12,7 +12,7 @@
 class ScriptedViewerDialogs final : public ViewerDialogs {
 public:
     std::optional<std::string> saveName; // the name the user confirms; none: Cancel
-    std::optional<FontChoice> font; // none: Cancel
+    std::optional<FontChoice> font;      // none: Cancel
     std::vector<std::string> offeredNames;
 
     std::optional<std::string> chooseSaveName(QWidget*, const std::string& lastName, const std::string&) override

@@ -13,9 +13,11 @@ namespace DifferentialReference {
 inline constexpr QChar Break(u'\u2029'); // a block break in a document's raw text
 inline const QString LineSeparator(QChar(u'\u2028'));
 
-enum class Encoding { Utf8,
+enum class Encoding {
+    Utf8,
     Latin1,
-    Utf16 };
+    Utf16
+};
 
 inline QByteArray encode(const QString& text, Encoding encoding)
 {
@@ -87,9 +89,11 @@ public:
     Reference(const Reference&) = delete;
     Reference& operator=(const Reference&) = delete;
 
-    enum class StepKind { Edit,
+    enum class StepKind {
+        Edit,
         KeepsLineBreaks,
-        UndoOrRedo };
+        UndoOrRedo
+    };
     // Runs one step. An undo or redo brings back the ends of the state it goes to; Replace All,
     // whose changes Qt tells as one span, neither makes nor removes a line break.
     template <typename Step> void apply(StepKind kind, Step&& step)

@@ -17,12 +17,14 @@
 // One step of the differential test, which the viewer's editor and the reference each take as
 // a user would give it: keys and clicks, the clipboard's text pasted, Replace All (match case).
 struct Step {
-    enum class Kind { Key,
+    enum class Kind {
+        Key,
         Type,
         TripleClick,
         Paste,
         PasteCopied,
-        ReplaceAll };
+        ReplaceAll
+    };
     Kind kind = Kind::Key;
     QKeyCombination key;
     int repeat = 1;

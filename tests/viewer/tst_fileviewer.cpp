@@ -23,7 +23,6 @@
 #include <QMenu>
 #include <QProgressDialog>
 #include <QPushButton>
-#include <QProgressDialog>
 #include <QScreen>
 #include <QScrollBar>
 #include <QTemporaryDir>
@@ -196,7 +195,9 @@ void FileViewerTest::storedKeysAreTakenAndWrittenBack()
     viewer.window.reset();
     writeTestFile(viewer.dir.path(), "rummagew.INI",
         QStringLiteral("[EditorPreferences]\nFontColor=255\nFontName=%1\nFontSize=14\n"
-                       "[EditorWindowPosition]\nTop=50\nLeft=60\n").arg(fixedFamily).toUtf8());
+                       "[EditorWindowPosition]\nTop=50\nLeft=60\n")
+            .arg(fixedFamily)
+            .toUtf8());
     viewer.start();
     QCOMPARE(viewer.window->pos(), QPoint(60, 50));
     QCOMPARE(viewer.editor().fixedFont().name, fixedFamily);
@@ -384,7 +385,8 @@ void FileViewerTest::openedFileShowsItsOccurrence()
     Viewer viewer;
     QByteArray lines;
     for (int line = 0; line < 300; ++line)
-        lines.append(line == 3 ? "early\n" : line == 250 ? "late\n" : "filler\n");
+        lines.append(line == 3 ? "early\n" : line == 250 ? "late\n"
+                                                         : "filler\n");
     const std::string path = viewer.file("lines.txt", lines);
     QScrollBar* scroll = viewer.editor().verticalScrollBar();
     QVERIFY(viewer.window->openListedFile(path, "early", true));
@@ -560,7 +562,9 @@ void FileViewerTest::statusShowsEncodingAndLineEnds_data()
     QTest::addColumn<QByteArray>("bytes");
     QTest::addColumn<QString>("status");
     QTest::newRow("UTF-8, LF") << QByteArray("caf\xC3\xA9\n") << "UTF-8  LF";
-    QTest::newRow("UTF-8 mark, CRLF") << QByteArray("\xEF\xBB\xBF" "a\r\nb\r\n") << "UTF-8  CRLF";
+    QTest::newRow("UTF-8 mark, CRLF") << QByteArray("\xEF\xBB\xBF"
+                                                    "a\r\nb\r\n")
+                                      << "UTF-8  CRLF";
     QTest::newRow("Latin-1, CR") << QByteArray("caf\xE9\rx\r") << "Latin-1  CR";
     QTest::newRow("UTF-16 LE, CRLF") << QByteArray("\xFF\xFEh\0i\0\r\0\n\0", 10) << "UTF-16 LE  CRLF";
     QTest::newRow("UTF-16 BE, mixed") << QByteArray("\xFE\xFF\0h\0\n\0i\0\r\0\n", 12) << "UTF-16 BE  mixed";
@@ -648,8 +652,7 @@ void FileViewerTest::reopenThatCannotReadKeepsTheText()
         if (action->text() == "Shift-JIS")
             action->trigger();
     }
-    QCOMPARE(viewer.boxes.texts(), QStringList{QString::fromStdString("Cannot open file " + path
-                                       + " as Shift-JIS: its bytes are not Shift-JIS text that can be written back as it is")});
+    QCOMPARE(viewer.boxes.texts(), QStringList{QString::fromStdString("Cannot open file " + path + " as Shift-JIS: its bytes are not Shift-JIS text that can be written back as it is")});
     QCOMPARE(viewer.text(), QString::fromLatin1("\x82\n"));
     QCOMPARE(viewer.window->findChild<QLabel*>("EncodingStatus")->text(), QStringLiteral("Latin-1  LF"));
 }
@@ -760,11 +763,16 @@ void FileViewerTest::fontDialogChoosesTheColour_data()
     QTest::addColumn<QString>("offered");
     QTest::addColumn<QString>("picked"); // empty: OK at once
     QTest::addColumn<int>("kept");
-    QTest::newRow("window text, Red picked") << -9 << "Window Text" << "Red" << 0x0000FF;
-    QTest::newRow("red, back to the window text") << 0x0000FF << "Red" << "Window Text" << -9;
-    QTest::newRow("navy kept") << 0x800000 << "Navy" << "" << 0x800000;
-    QTest::newRow("a colour of its own kept") << 0x02123456 << "Custom" << "" << 0x02123456;
-    QTest::newRow("another system colour kept") << -6 << "Custom" << "" << -6;
+    QTest::newRow("window text, Red picked") << -9 << "Window Text"
+                                             << "Red" << 0x0000FF;
+    QTest::newRow("red, back to the window text") << 0x0000FF << "Red"
+                                                  << "Window Text" << -9;
+    QTest::newRow("navy kept") << 0x800000 << "Navy"
+                               << "" << 0x800000;
+    QTest::newRow("a colour of its own kept") << 0x02123456 << "Custom"
+                                              << "" << 0x02123456;
+    QTest::newRow("another system colour kept") << -6 << "Custom"
+                                                << "" << -6;
 }
 
 void FileViewerTest::fontDialogChoosesTheColour()

@@ -168,12 +168,17 @@ void TextFileEditorTest::unchangedFileIsWrittenBackByteForByte_data()
     QTest::newRow("UTF-16 BE, not ASCII") << utf16(u"caf\u00E9 \u20AC \U0001F600\n", true) << QString::fromUtf8("café € \xF0\x9F\x98\x80");
     QTest::newRow("UTF-16 LE, odd byte at the end") << utf16(u"odd\n", false).append('\x7F') << "odd";
     QTest::newRow("UTF-16 BE, mark only") << utf16(u"", true) << "";
-    QTest::newRow("UTF-16 LE, lone surrogates") << utf16(u"a\xD800" u"b\xDC00\n", false) << QString::fromUtf16(u"a\xD800" u"b\xDC00");
+    QTest::newRow("UTF-16 LE, lone surrogates") << utf16(u"a\xD800"
+                                                         u"b\xDC00\n",
+        false) << QString::fromUtf16(u"a\xD800"
+                                     u"b\xDC00");
     QTest::newRow("UTF-16 LE, line separator") << utf16(u"a\u2028b\nc", false) << QString::fromUtf16(u"a\u2028b");
     // A paragraph separator would become a break of the document: a non-character stands in.
     QTest::newRow("UTF-16 LE mark, paragraph separator") << utf16(u"a\u2029\uFDD0\uFDD1\n", false) << QString::fromUtf16(u"a\uFDD2\uFDD3\uFDD4");
     // A file that holds a stand-in itself keeps its bytes as Latin-1.
-    QTest::newRow("UTF-16 LE mark, a stand-in") << utf16(u"a\uFDD2", false) << QString::fromLatin1("\xFF\xFE" "a\0\xD2\xFD", 6);
+    QTest::newRow("UTF-16 LE mark, a stand-in") << utf16(u"a\uFDD2", false) << QString::fromLatin1("\xFF\xFE"
+                                                                                                   "a\0\xD2\xFD",
+        6);
     // Loaded in parts of 4 MB: the first part ends inside a surrogate pair, which the next completes.
     QTest::newRow("UTF-16 LE in parts, a pair at the edge") << utf16(QString::fromUtf16(u"a\U0001F600\r\n").repeated(500000), false) << QString::fromUtf16(u"a\U0001F600");
     QTest::newRow("short lines, then a long one") << QByteArray("ab\r\n").repeated(1000).append(QByteArray(5000, 'w')).append("\r\n")
@@ -204,13 +209,20 @@ void TextFileEditorTest::editsKeepEncodingAndLineEnds_data()
     QTest::newRow("UTF-8 stays UTF-8") << QByteArray("caf\xC3\xA9\n") << 4 << QString::fromUtf8("ü") << QByteArray("caf\xC3\xA9\xC3\xBC\n");
     QTest::newRow("Latin-1 stays Latin-1") << QByteArray("caf\xE9\n") << 4 << QString::fromUtf8("ü") << QByteArray("caf\xE9\xFC\n");
     QTest::newRow("UTF-16 LE stays UTF-16 LE") << utf16(u"caf\u00E9\r\n", false) << 4 << QString::fromUtf8("€") << utf16(u"caf\u00E9\u20AC\r\n", false);
-    QTest::newRow("UTF-16 BE, a new line") << utf16(u"ab\r\ncd", true) << 1 << "\n" << utf16(u"a\r\nb\r\ncd", true);
+    QTest::newRow("UTF-16 BE, a new line") << utf16(u"ab\r\ncd", true) << 1 << "\n"
+                                           << utf16(u"a\r\nb\r\ncd", true);
     QTest::newRow("UTF-16 LE, odd byte kept at the end") << utf16(u"ab", false).append('\x01') << 2 << "c" << utf16(u"abc", false).append('\x01');
-    QTest::newRow("UTF-8 mark kept") << QByteArray("\xEF\xBB\xBF" "ab\n") << 0 << "x" << QByteArray("\xEF\xBB\xBF" "xab\n");
-    QTest::newRow("new line in a CRLF file") << QByteArray("ab\r\ncd\r\n") << 1 << "\n" << QByteArray("a\r\nb\r\ncd\r\n");
-    QTest::newRow("new line in a CR file") << QByteArray("ab\rcd") << 1 << "\n" << QByteArray("a\rb\rcd");
+    QTest::newRow("UTF-8 mark kept") << QByteArray("\xEF\xBB\xBF"
+                                                   "ab\n")
+                                     << 0 << "x" << QByteArray("\xEF\xBB\xBF"
+                                                               "xab\n");
+    QTest::newRow("new line in a CRLF file") << QByteArray("ab\r\ncd\r\n") << 1 << "\n"
+                                             << QByteArray("a\r\nb\r\ncd\r\n");
+    QTest::newRow("new line in a CR file") << QByteArray("ab\rcd") << 1 << "\n"
+                                           << QByteArray("a\rb\rcd");
     QTest::newRow("mixed: both parts of a broken line end as it did")
-        << QByteArray("ab\r\ncd\nef\r") << 4 << "\n" << QByteArray("ab\r\nc\nd\nef\r");
+        << QByteArray("ab\r\ncd\nef\r") << 4 << "\n"
+        << QByteArray("ab\r\nc\nd\nef\r");
     QTest::newRow("mixed: lines far from the edit keep theirs")
         << QByteArray("ab\ncd\r\nef\rgh") << 0 << "x" << QByteArray("xab\ncd\r\nef\rgh");
 }
@@ -330,8 +342,7 @@ void TextFileEditorTest::reopenRefusesBytesNotTextInTheEncoding()
             message = QString::fromLocal8Bit(error.what());
         }
         const QString name = encodingName(refused.encoding);
-        QCOMPARE(message, "Cannot open file " + path("refused.txt") + " as " + name + ": its bytes are not " + name
-                + " text that can be written back as it is");
+        QCOMPARE(message, "Cannot open file " + path("refused.txt") + " as " + name + ": its bytes are not " + name + " text that can be written back as it is");
         QVERIFY(editor.isModified());
         QVERIFY(editor.toPlainText().startsWith("kept"));
         QCOMPARE(int(editor.textFormat().encoding), int(before));
@@ -766,8 +777,7 @@ void TextFileEditorTest::firstOccurrenceIsSelectedWhenItComesIn()
     TextFileEditor editor;
     editor.setFileName(bytesPath("first.txt"));
     editor.open();
-    const std::optional<ShownPlace> place =
-        ShownPlace::of(bytesPath("first.txt"), TextPlace{1000000, 0, 11}, ShownEncoding::Utf8);
+    const std::optional<ShownPlace> place = ShownPlace::of(bytesPath("first.txt"), TextPlace{1000000, 0, 11}, ShownEncoding::Utf8);
     QVERIFY(place.has_value());
     editor.selectPlace(*place);
     QVERIFY(editor.isLoading());

@@ -45,13 +45,15 @@ public:
     DescriptorHog& operator=(const DescriptorHog&) = delete;
 
 private:
-    rlimit saved {};
+    rlimit saved{};
     std::vector<int> held;
 };
 
 class Recorder : public ParallelWalk::Visitor {
 public:
-    Recorder(std::mutex& lock, std::vector<std::string>& events) : lock(lock), events(events) {}
+    Recorder(std::mutex& lock, std::vector<std::string>& events)
+        : lock(lock)
+        , events(events) {}
 
     void processDir(const DirStr& dir) override { note("D " + dir); }
     void foundFile(const std::string& path, const TSearchRec&) override { note("F " + path); }
@@ -68,7 +70,10 @@ private:
     std::vector<std::string>& events;
 };
 
-enum class Walk { OneThread, Threads };
+enum class Walk {
+    OneThread,
+    Threads
+};
 
 struct ShortageCase {
     const char* name;
@@ -120,13 +125,14 @@ TEST_P(DescriptorShortageTest, DirectoryThatCannotBeOpenedIsTold)
     tree.makeFile("one/a.txt");
     tree.makeFile("two/b.txt");
     const std::string root = tree.path("");
-    EXPECT_EQ(walk(), (std::vector<std::string>{"D " + root, "D " + root + "one/", "D " + root + "two/",
-                          "F " + root + "top.txt", "N " + root + "one/", "N " + root + "two/"}));
+    EXPECT_EQ(walk(), (std::vector<std::string>{"D " + root, "D " + root + "one/", "D " + root + "two/", "F " + root + "top.txt", "N " + root + "one/", "N " + root + "two/"}));
 }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(Walks, DescriptorShortageTest, ::testing::Values(
     ShortageCase{"OneThread", Walk::OneThread, 1},
     ShortageCase{"Threads", Walk::Threads, 2}),
     [](const ::testing::TestParamInfo<ShortageCase>& info) { return std::string(info.param.name); });
+// clang-format on
 
 } // namespace

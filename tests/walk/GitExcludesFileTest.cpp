@@ -24,6 +24,7 @@ TEST_P(GitConfigCases, ReadAsGitReadsThem)
     EXPECT_EQ(GitExcludesFile::valueIn(GetParam().text), GetParam().value);
 }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(Configs, GitConfigCases,
     ::testing::Values(ConfigCase{"[core]\n\texcludesFile = ~/x\n", "~/x"},
         // Sections and names without letter case; blanks at either end go, inner ones stay.
@@ -43,5 +44,6 @@ INSTANTIATE_TEST_SUITE_P(Configs, GitConfigCases,
         ConfigCase{"[core]\nexcludesfile =\n", ""}, ConfigCase{"[core] excludesfile = a", "a"},
         // git refuses a quote never closed: nothing is taken from the file from there on.
         ConfigCase{"[core]\nexcludesfile = a\nexcludesfile = \"b\n", "a"}));
+// clang-format on
 
 } // namespace

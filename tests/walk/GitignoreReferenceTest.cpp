@@ -29,7 +29,8 @@ const unsigned Trees = std::getenv("GITIGNORE_TREES") ? std::stoul(std::getenv("
 // Sets an environment variable for the life of the object, or unsets it with nullopt.
 class ScopedVariable {
 public:
-    ScopedVariable(const char* name, const std::optional<std::string>& value) : name(name)
+    ScopedVariable(const char* name, const std::optional<std::string>& value)
+        : name(name)
     {
         if (const char* old = std::getenv(name))
             previous = old;
@@ -78,7 +79,9 @@ bool isHidden(const std::string& relative)
 
 class RandomTree {
 public:
-    RandomTree(unsigned seed, const WalkTree& tree) : random(seed), tree(tree) {}
+    RandomTree(unsigned seed, const WalkTree& tree)
+        : random(seed)
+        , tree(tree) {}
 
     void make()
     {
@@ -203,8 +206,7 @@ std::set<std::string> keptByGit(const WalkTree& tree, const RandomTree& made)
 {
     std::map<std::string, std::set<std::string>> listed; // by repository root
     for (const std::string& root : made.repositories()) {
-        const std::optional<std::string> output =
-            gitOutput("-C " + quoted(tree.path(root)) + " ls-files --others --exclude-standard -z");
+        const std::optional<std::string> output = gitOutput("-C " + quoted(tree.path(root)) + " ls-files --others --exclude-standard -z");
         if (!output)
             throw std::runtime_error("git ls-files failed in " + tree.path(root));
         std::istringstream entries(*output);

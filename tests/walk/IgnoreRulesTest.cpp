@@ -30,6 +30,7 @@ TEST_P(IgnoreRulesCases, JudgeAsGitDoes)
     EXPECT_EQ(IgnoreRules::parse(c.rules).judge(path, name, c.isDirectory), c.verdict);
 }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(Rules, IgnoreRulesCases,
     ::testing::Values(
         // A pattern without a slash is a name at any depth; letter case counts.
@@ -67,6 +68,7 @@ INSTANTIATE_TEST_SUITE_P(Rules, IgnoreRulesCases,
         RuleCase{"*.bak\r\n!a.bak\r\n", "b.bak", false, Verdict::Ignored},
         RuleCase{"*.bak\r\n!a.bak\r\n", "a.bak", false, Verdict::Kept},
         RuleCase{"\xEF\xBB\xBF*.o", "a.o", false, Verdict::Ignored}));
+// clang-format on
 
 std::string repeated(std::string_view piece, int times)
 {
@@ -100,11 +102,13 @@ TEST_P(HostilePatterns, EndAtOnce)
     EXPECT_EQ(IgnoreRules::parse(c.rules).judge(path, name, false), c.verdict);
 }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(Rules, HostilePatterns,
     ::testing::Values(HostileCase{repeated("*a", 20) + "*c*b", 'c' + repeated("a", 80) + "b", Verdict::Unmatched},
         HostileCase{repeated("*a", 20) + "*b", repeated("a", 80) + "b", Verdict::Ignored},
         HostileCase{repeated("**/a/", 20) + "?[ab]/c", repeated("a/", 80) + "c", Verdict::Unmatched},
         HostileCase{repeated("**/a/", 20) + "b", repeated("x/a/", 40) + "b", Verdict::Ignored},
         HostileCase{"x/" + repeated("*a", 20) + "*c*b/**", "x/c" + repeated("a", 80) + "b/y", Verdict::Unmatched}));
+// clang-format on
 
 } // namespace

@@ -40,6 +40,7 @@ TEST_P(IgnoreScopeCases, RulesHoldWhereGitHoldsThem)
     EXPECT_EQ(walkedFiles(tree, c.start, filter), c.listed);
 }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(Trees, IgnoreScopeCases,
     ::testing::Values(
         ScopeCase{"OutsideARepositoryOnlyIgnoreFilesHold",
@@ -63,5 +64,6 @@ INSTANTIATE_TEST_SUITE_P(Trees, IgnoreScopeCases,
             {{".git", "gitdir: .main/.git/worktrees/w\n"}, {".main/.git/worktrees/w/commondir", "../..\n"},
                 {".main/.git/info/exclude", "a\n"}, {"a", ""}, {"c", ""}},
             "", {"c"}}));
+// clang-format on
 
 } // namespace

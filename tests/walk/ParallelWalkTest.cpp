@@ -26,7 +26,9 @@ std::size_t openDescriptors()
 class Recorder : public ParallelWalk::Visitor {
 public:
     Recorder(std::mutex& lock, std::vector<std::string>& events, std::size_t& mostOpen)
-        : lock(lock), events(events), mostOpen(mostOpen) {}
+        : lock(lock)
+        , events(events)
+        , mostOpen(mostOpen) {}
 
     void processDir(const DirStr& dir) override
     {
@@ -64,37 +66,42 @@ TEST(ParallelWalkTest, DeepTreeWithWaitingSiblingsStaysWithinTheDescriptorBudget
     std::sort(expected.begin(), expected.end());
 
     for (const std::size_t threads : {1u, 3u})
-    for (const int budget : {0, 16, DescriptorBudget::ThreadsLimit}) {
-        SCOPED_TRACE(testing::Message() << threads << " threads, budget " << budget);
-        std::mutex lock;
-        std::vector<std::string> events;
-        std::size_t mostOpen = 0;
-        std::vector<Recorder> recorders(threads, Recorder(lock, events, mostOpen));
-        std::vector<ParallelWalk::Visitor*> visitors;
-        for (Recorder& recorder : recorders)
-            visitors.push_back(&recorder);
-        const std::size_t before = openDescriptors();
-        ParallelWalk walk;
-        walk.setDescriptorBudget(budget);
-        walk.Run("*.txt", tree.root(), true, visitors);
-        std::sort(events.begin(), events.end());
-        EXPECT_EQ(events, expected);
-        if (budget != DescriptorBudget::ThreadsLimit) {
-            // The budget, the start, and per thread the directory it lists and one it opens.
-            EXPECT_LE(mostOpen, before + static_cast<std::size_t>(budget) + 1 + 2 * recorders.size() + 2);
+        for (const int budget : {0, 16, DescriptorBudget::ThreadsLimit}) {
+            SCOPED_TRACE(testing::Message() << threads << " threads, budget " << budget);
+            std::mutex lock;
+            std::vector<std::string> events;
+            std::size_t mostOpen = 0;
+            std::vector<Recorder> recorders(threads, Recorder(lock, events, mostOpen));
+            std::vector<ParallelWalk::Visitor*> visitors;
+            for (Recorder& recorder : recorders)
+                visitors.push_back(&recorder);
+            const std::size_t before = openDescriptors();
+            ParallelWalk walk;
+            walk.setDescriptorBudget(budget);
+            walk.Run("*.txt", tree.root(), true, visitors);
+            std::sort(events.begin(), events.end());
+            EXPECT_EQ(events, expected);
+            if (budget != DescriptorBudget::ThreadsLimit) {
+                // The budget, the start, and per thread the directory it lists and one it opens.
+                EXPECT_LE(mostOpen, before + static_cast<std::size_t>(budget) + 1 + 2 * recorders.size() + 2);
+            }
+            EXPECT_EQ(openDescriptors(), before);
         }
-        EXPECT_EQ(openDescriptors(), before);
-    }
 }
 
 namespace {
 
-enum class Throws { StartingThread, InDirectory, OnFile };
+enum class Throws {
+    StartingThread,
+    InDirectory,
+    OnFile
+};
 
 // Throws where it is told, on whichever thread meets that place first.
 class Failing : public ParallelWalk::Visitor {
 public:
-    explicit Failing(Throws where) : where(where) {}
+    explicit Failing(Throws where)
+        : where(where) {}
 
     void threadStarts() override { failIf(where == Throws::StartingThread); }
     void processDir(const DirStr& dir) override { failIf(where == Throws::InDirectory && dir.ends_with("/d3/")); }
@@ -150,7 +157,9 @@ TEST_P(ParallelWalkFailureTest, VisitorThatThrowsEndsTheWalkWithItsError)
     EXPECT_EQ(openDescriptors(), before);
 }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(Places, ParallelWalkFailureTest,
     ::testing::Combine(::testing::Values(Throws::StartingThread, Throws::InDirectory, Throws::OnFile),
         ::testing::Values(1u, 2u, 8u)),
     [](const auto& info) { return placeName(std::get<0>(info.param)) + "On" + std::to_string(std::get<1>(info.param)); });
+// clang-format on

@@ -39,7 +39,7 @@ TEST(RulesFileSize, TheCapIsTheLargestSizeRead)
 
 struct HugeCase {
     const char* name;
-    std::string hugeFile;     // made sparse, of size bytes
+    std::string hugeFile; // made sparse, of size bytes
     std::uintmax_t size;
     Trouble trouble;
     std::vector<std::string> listed; // the other rules still hold
@@ -74,6 +74,7 @@ TEST_P(HugeRulesFiles, AreLeftOutAndTold)
 
 constexpr std::uintmax_t GiB = 1024 * 1024 * 1024;
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(Files, HugeRulesFiles,
     ::testing::Values(HugeCase{"Gitignore", "sub/.gitignore", 3 * GiB, Trouble::PatternFileTooLarge, {"b", "sub/b", "sub/c"}},
         HugeCase{"GitignoreAtGitsCap", "sub/.gitignore", RulesFile::LargestPatternFile + 1,
@@ -85,5 +86,6 @@ INSTANTIATE_TEST_SUITE_P(Files, HugeRulesFiles,
         HugeCase{"GitFile", ".git", GiB, Trouble::GitFileTooLarge, {"b", "sub/c"}},
         HugeCase{"GitFileAtGitsCap", ".git", RulesFile::LargestGitFile + 1, Trouble::GitFileTooLarge,
             {"b", "sub/c"}}));
+// clang-format on
 
 } // namespace

@@ -49,8 +49,7 @@ TEST_F(WalkOrder, IsDepthFirstPreOrderInListingOrder)
             dirs.push_back(event.substr(2));
     }
     const auto top = tree.listing("S");
-    const bool aFirst =
-        std::find(top.begin(), top.end(), "A") < std::find(top.begin(), top.end(), "B");
+    const bool aFirst = std::find(top.begin(), top.end(), "A") < std::find(top.begin(), top.end(), "B");
     const std::string s = tree.path("S/"), a = tree.path("S/A/"), a1 = tree.path("S/A/A1/"),
                       b = tree.path("S/B/");
     using Dirs = std::vector<std::string>;
@@ -109,11 +108,13 @@ TEST_P(WalkDirectoryMask, WalksFromThatDirectory)
     EXPECT_EQ(events, tree.expectedEvents(GetParam().walkedFrom, GetParam().nameMask));
 }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(Masks, WalkDirectoryMask,
     ::testing::Values(DirectoryMaskCase{"A/*.c", "S/A", "*.c"},
         DirectoryMaskCase{"A/A1/*.h", "S/A/A1", "*.h"},
         DirectoryMaskCase{"./B/*.*", "S/B", "*.*"},
         DirectoryMaskCase{"A/../B/*.*", "S/B", "*.*"}));
+// clang-format on
 
 TEST_F(WalkOrder, AbsoluteMaskIgnoresTheStartDirectory)
 {
@@ -200,9 +201,7 @@ TEST_F(WalkOrder, DirectoryGoneBeforeItsTurnIsEnteredWithoutResults)
             std::filesystem::remove_all(second);
     };
     walker.Run("*.c", tree.path("S"));
-    EXPECT_EQ(events, (std::vector<std::string>{"D " + tree.path("S/"),
-                          "D " + tree.path("S/" + order[0] + "/"),
-                          "F " + tree.path("S/" + order[0] + "/f.c"), "D " + second}));
+    EXPECT_EQ(events, (std::vector<std::string>{"D " + tree.path("S/"), "D " + tree.path("S/" + order[0] + "/"), "F " + tree.path("S/" + order[0] + "/f.c"), "D " + second}));
 }
 
 TEST_F(WalkOrder, LeavesTheCurrentDirectoryAndResolvesARelativeStart)
@@ -281,8 +280,7 @@ TEST_F(WalkOrder, HandlerExceptionLeavesRunAndTheNextWalkStartsClean)
     EXPECT_THROW(walker.Run("*.*", tree.path("S")), std::runtime_error);
     EXPECT_TRUE(events.back().starts_with("F " + tree.path("S/A/A1/"))) << events.back();
     const auto reference = tree.expectedEvents("S", "*.*");
-    EXPECT_EQ(events, std::vector<std::string>(reference.begin(),
-                          std::find(reference.begin(), reference.end(), events.back()) + 1));
+    EXPECT_EQ(events, std::vector<std::string>(reference.begin(), std::find(reference.begin(), reference.end(), events.back()) + 1));
 
     recordEvents(walker, events);
     events.clear();
@@ -316,10 +314,12 @@ TEST_P(WalkStartFailure, ThrowsBeforeAnyEvent)
     EXPECT_TRUE(events.empty());
 }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(Starts, WalkStartFailure,
     ::testing::Values(StartFailure{"Missing", "missing", ENOENT},
         StartFailure{"File", "file.txt", ENOTDIR}, StartFailure{"Unreadable", "locked", EACCES}),
     [](const auto& info) { return std::string(info.param.name); });
+// clang-format on
 
 TEST(WalkStart, EmptyStartDirectoryIsAnError)
 {

@@ -15,8 +15,8 @@
 #include <algorithm>
 #include <cerrno>
 #include <filesystem>
-#include <optional>
 #include <fstream>
+#include <optional>
 #include <set>
 #include <string>
 #include <system_error>
@@ -96,8 +96,7 @@ private:
     static void writeFile(int directory, const std::string& name, const std::string& content)
     {
         const int file = ::openat(directory, name.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        check(file >= 0 && ::write(file, content.data(), content.size())
-                == static_cast<ssize_t>(content.size()),
+        check(file >= 0 && ::write(file, content.data(), content.size()) == static_cast<ssize_t>(content.size()),
             name);
         ::close(file);
     }
@@ -179,7 +178,7 @@ public:
     ~DescriptorLimit() { ::setrlimit(RLIMIT_NOFILE, &saved); }
 
 private:
-    rlimit saved {};
+    rlimit saved{};
 };
 
 class WalkSafety : public ::testing::Test {
@@ -209,8 +208,8 @@ protected:
 
 TEST_F(WalkSafety, DepthAndPathLengthHaveNoLimit)
 {
-    constexpr int deepLevels = 1100;  // more levels than descriptors allowed below
-    constexpr int longLevels = 40;    // names of 120 bytes: 4,800 bytes of path
+    constexpr int deepLevels = 1100; // more levels than descriptors allowed below
+    constexpr int longLevels = 40;   // names of 120 bytes: 4,800 bytes of path
     constexpr int sideLevel = 600;
     const LongTree longTree(tree.root());
     const std::string deepest = longTree.makeChain("S/a", "dddd", deepLevels, {{deepLevels, "bottom.c"}});

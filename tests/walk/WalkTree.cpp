@@ -79,8 +79,7 @@ void WalkTree::addExpected(const std::string& dir, std::string_view mask, Subdir
     std::vector<std::string>& events) const
 {
     events.push_back("D " + dir);
-    const std::vector<std::string> names =
-        listing(std::string_view(dir).substr(Root.size() + 1));
+    const std::vector<std::string> names = listing(std::string_view(dir).substr(Root.size() + 1));
     for (const std::string& name : names) {
         if (S_ISREG(entryStatus(dir + name).st_mode) && MaskMatcher(mask).matches(name))
             events.push_back("F " + dir + name);

@@ -9,7 +9,10 @@
 class TRunDirs;
 class WalkFilter;
 
-enum class Subdirs { Included, Excluded };
+enum class Subdirs {
+    Included,
+    Excluded
+};
 
 // A temporary directory tree for walk tests, removed again at destruction, and the events a
 // walk over it must give, worked out independently with a recursive readdir.

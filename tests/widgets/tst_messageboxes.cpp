@@ -54,10 +54,14 @@ void MessageBoxesTest::realBoxShowsTextAndButtonsWithoutPictures_data()
     QTest::addColumn<QString>("title");
     QTest::addColumn<QString>("press");
     QTest::addColumn<int>("answer");
-    QTest::newRow("message") << int(MessageKind::Plain) << "Rummage for Windows" << "OK" << int(MessageButton::Ok);
-    QTest::newRow("error") << int(MessageKind::Error) << "Error" << "OK" << int(MessageButton::Ok);
-    QTest::newRow("confirmation, All") << int(MessageKind::Confirmation) << "Confirm" << "&All" << int(MessageButton::All);
-    QTest::newRow("confirmation, No") << int(MessageKind::Confirmation) << "Confirm" << "&No" << int(MessageButton::No);
+    QTest::newRow("message") << int(MessageKind::Plain) << "Rummage for Windows"
+                             << "OK" << int(MessageButton::Ok);
+    QTest::newRow("error") << int(MessageKind::Error) << "Error"
+                           << "OK" << int(MessageButton::Ok);
+    QTest::newRow("confirmation, All") << int(MessageKind::Confirmation) << "Confirm"
+                                       << "&All" << int(MessageButton::All);
+    QTest::newRow("confirmation, No") << int(MessageKind::Confirmation) << "Confirm"
+                                      << "&No" << int(MessageButton::No);
 }
 
 void MessageBoxesTest::realBoxShowsTextAndButtonsWithoutPictures()
