@@ -327,6 +327,12 @@ std::vector<KnownFault> knownFaults()
     // The caret on the reference's line, in another column.
     const QRegularExpression columnApart(QStringLiteral(": caret: viewer line (\\d+) column \\d+, reference line \\1 column"));
     return {
+        // Where it shows depends on the fonts (with Liberation Mono, not with Noto Sans Mono): how
+        // much of the last line a page shows.
+        {"a page key lands a line apart from a bare editor's",
+            [=](const QString&, const std::vector<Step>& steps, const QString& difference) {
+                return lastKeyIsOneOf(steps, {Qt::Key_PageUp, Qt::Key_PageDown}) && difference.contains(QStringLiteral(": caret: "));
+            }},
         // A line held in pieces keeps the caret's distance in characters (see LongLineKeys).
         {"in a line of pieces, Up and Down take a tab for one character",
             [=](const QString& kind, const std::vector<Step>& steps, const QString& difference) {
