@@ -64,10 +64,10 @@ TextFileEditor::~TextFileEditor() = default;
 
 void TextFileEditor::setFileName(const std::string& path)
 {
-    if (path == File.name())
+    if (path == file.name())
         return;
     close();
-    File.setName(path);
+    file.setName(path);
 }
 
 void TextFileEditor::replaceDocument(QTextDocument* fresh)
@@ -75,7 +75,7 @@ void TextFileEditor::replaceDocument(QTextDocument* fresh)
     if (!qobject_cast<EditorLayout*>(fresh->documentLayout()))
         fresh->setDocumentLayout(new EditorLayout(fresh));
     QTextDocument* previous = ownDocument;
-    find.setDocument(*fresh, groupsLines);
+    finder.setDocument(*fresh, groupsLines);
     setDocument(fresh);
     ownDocument = fresh;
     ++documentNumber;
@@ -92,15 +92,15 @@ void TextFileEditor::replaceDocument(QTextDocument* fresh)
 
 void TextFileEditor::open()
 {
-    if (File.isOpen())
+    if (file.isOpen())
         return;
     close();
-    load(File.read());
+    load(file.read());
 }
 
 void TextFileEditor::reopenAs(TextEncoding encoding)
 {
-    EditorFile::Contents contents = File.readAs(encoding);
+    EditorFile::Contents contents = file.readAs(encoding);
     close();
     load(std::move(contents));
 }
@@ -124,7 +124,7 @@ void TextFileEditor::load(EditorFile::Contents contents)
     } else {
         fresh->setUndoRedoEnabled(true);
     }
-    File.opened(contents.examined, std::move(contents.file.origin));
+    file.opened(contents.examined, std::move(contents.file.origin));
     document()->setModified(false);
 }
 
@@ -135,7 +135,7 @@ void TextFileEditor::addLoadedPart()
     appending = true;
     loader->addNextPart();
     appending = false;
-    find.forgetText();
+    finder.forgetText();
     document()->setModified(false);
     selectPendingPlace();
     if (loader->isDone())
@@ -188,7 +188,7 @@ void TextFileEditor::selectPendingPlace()
     pendingPlace.reset();
     const QTextCursor caret = textCursor();
     if (caret.position() == 0 && !caret.hasSelection())
-        find.selectInLine(place.line, place.column, place.length);
+        finder.selectInLine(place.line, place.column, place.length);
 }
 
 void TextFileEditor::keyPressEvent(QKeyEvent* event)
@@ -313,17 +313,17 @@ void TextFileEditor::close()
     groupsLines = false;
     loader.reset();
     setReadOnly(false);
-    File.closed();
+    file.closed();
     replaceDocument(new QTextDocument(this));
 }
 
 void TextFileEditor::contentsChange()
 {
     if (!appending)
-        find.forgetText();
+        finder.forgetText();
 }
 
-bool TextFileEditor::fitsItsEncoding() const { return File.fitsItsEncoding(*document(), groupsLines); }
+bool TextFileEditor::fitsItsEncoding() const { return file.fitsItsEncoding(*document(), groupsLines); }
 
 void TextFileEditor::saveTo(const std::string& path, SaveOptions options)
 {
@@ -331,7 +331,7 @@ void TextFileEditor::saveTo(const std::string& path, SaveOptions options)
         return;
     if (!finishLoading())
         return;
-    File.write(*document(), groupsLines, path, options);
+    file.write(*document(), groupsLines, path, options);
     document()->setModified(false);
 }
 
@@ -420,5 +420,5 @@ void TextFileEditor::selectPlace(const ShownPlace& place)
     if (loader && loader->loadedBytes() < qsizetype(place.loadedBy))
         pendingPlace = place;
     else
-        find.selectInLine(place.line, place.column, place.length);
+        finder.selectInLine(place.line, place.column, place.length);
 }

@@ -28,11 +28,11 @@ public:
     explicit TextFileEditor(QWidget* parent = nullptr);
     ~TextFileEditor() override;
 
-    const std::string& fileName() const { return File.name(); }
+    const std::string& fileName() const { return file.name(); }
     // Binds another file, dropping the text of the one bound before, unsaved; the path bound
     // already (compared exactly) changes nothing.
     void setFileName(const std::string& path);
-    bool isOpen() const { return File.isOpen(); }
+    bool isOpen() const { return file.isOpen(); }
     // A long file is shown once its first part is in; the rest follows while the window waits
     // for input, read-only but navigable by keyboard. Every command that needs the whole text
     // waits for it first (see LoadWait) and is dropped when the user cancels the wait.
@@ -48,7 +48,7 @@ public:
     void reopenAs(TextEncoding encoding);
     void close();
     // The open file's encoding and line ends.
-    const DecodedText& textFormat() const { return File.format(); }
+    const DecodedText& textFormat() const { return file.format(); }
     // Writes the text to `path`, keeping the file's encoding, byte-order mark, line ends, mode,
     // owner and links (see FileOverwrite). The bound file is written where it was read, and
     // throws ChangedOnDiskError, writing nothing, when another program changed it since, unless
@@ -69,20 +69,20 @@ public:
 
     // True when found (the occurrence is then selected and shown); an empty text counts as found,
     // and so does a search whose wait for the rest of the file was cancelled.
-    bool search(const QString& text, const SearchChoices& choices) { return find.search(text, choices); }
+    bool search(const QString& text, const SearchChoices& choices) { return finder.search(text, choices); }
     // Selects a place of a file just opened; one beyond the part loaded yet is selected when
     // the load gets there, unless the caret was moved meanwhile.
     void selectPlace(const ShownPlace& place);
     // The number of replacements, or -1 when the text occurs nowhere in the searched range.
     int replace(const QString& text, const QString& replacement, const SearchChoices& choices, bool replaceAll)
     {
-        return find.replace(text, replacement, choices, replaceAll);
+        return finder.replace(text, replacement, choices, replaceAll);
     }
     // Replace All, which the user can stop (see ReplaceAll). Nothing for an empty text, while
     // one runs already, or when the wait for the rest of the file was cancelled.
     std::optional<ReplaceAll::Outcome> replaceEvery(const QString& text, const QString& replacement, const SearchChoices& choices)
     {
-        return find.replaceEvery(text, replacement, choices);
+        return finder.replaceEvery(text, replacement, choices);
     }
 
     // Scrolls as little from the top left as shows the caret; for a window just shown, whose
@@ -116,10 +116,10 @@ private:
     void selectPendingPlace();
     void endLoading();
 
-    EditorFile File;
+    EditorFile file;
     FixedFont Font;
     QTextDocument* ownDocument = nullptr;
-    EditorFind find{*this};
+    EditorFind finder{*this};
     std::unique_ptr<DocumentLoader> loader;
     QTimer* loadTimer = nullptr;
     bool appending = false; // the loader is adding text: no user change
