@@ -1,7 +1,5 @@
 #include "viewer/TextFileEditor.h"
 
-#include "text/TextLineEncoder.h"
-#include "viewer/BlockLineEnd.h"
 #include "viewer/DocumentLoader.h"
 #include "viewer/EditorLayout.h"
 #include "viewer/HeldKeys.h"
@@ -10,12 +8,9 @@
 #include "viewer/LoadWait.h"
 #include "viewer/LongLineKeys.h"
 #include "viewer/PageKeys.h"
-#include "viewer/TextFileBytes.h"
-#include "viewer/TextFileError.h"
 
 #include <QApplication>
 #include <QContextMenuEvent>
-#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMimeData>
@@ -31,11 +26,6 @@
 namespace {
 
 constexpr char16_t LineSeparator = u'\u2028';
-
-struct WaitCursor {
-    WaitCursor() { QGuiApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~WaitCursor() { QGuiApplication::restoreOverrideCursor(); }
-};
 
 } // namespace
 
@@ -74,10 +64,10 @@ TextFileEditor::~TextFileEditor() = default;
 
 void TextFileEditor::setFileName(const std::string& path)
 {
-    if (path == FileName)
+    if (path == file.name())
         return;
     close();
-    FileName = path;
+    file.setName(path);
 }
 
 void TextFileEditor::replaceDocument(QTextDocument* fresh)
@@ -85,7 +75,7 @@ void TextFileEditor::replaceDocument(QTextDocument* fresh)
     if (!qobject_cast<EditorLayout*>(fresh->documentLayout()))
         fresh->setDocumentLayout(new EditorLayout(fresh));
     QTextDocument* previous = ownDocument;
-    finder = std::make_unique<EditorSearch>(*fresh);
+    finder.setDocument(*fresh, groupsLines);
     setDocument(fresh);
     ownDocument = fresh;
     ++documentNumber;
@@ -102,33 +92,27 @@ void TextFileEditor::replaceDocument(QTextDocument* fresh)
 
 void TextFileEditor::open()
 {
-    if (IsOpen)
+    if (file.isOpen())
         return;
     close();
-    TextFileBytes::Read file = TextFileBytes::read(FileName);
-    const DecodedText examined = TextFileCodec::examine(file.bytes);
-    load(std::move(file), examined);
+    load(file.read());
 }
 
 void TextFileEditor::reopenAs(TextEncoding encoding)
 {
-    TextFileBytes::Read file = TextFileBytes::read(FileName);
-    const std::optional<DecodedText> examined = TextFileCodec::examineAs(file.bytes, encoding);
-    if (!examined)
-        throw TextFileError("Cannot open file " + FileName + " as " + encodingName(encoding).toStdString()
-            + ": its bytes are not " + encodingName(encoding).toStdString() + " text that can be written back as it is");
+    EditorFile::Contents contents = file.readAs(encoding);
     close();
-    load(std::move(file), *examined);
+    load(std::move(contents));
 }
 
-void TextFileEditor::load(TextFileBytes::Read file, const DecodedText& examined)
+void TextFileEditor::load(EditorFile::Contents contents)
 {
     // The first part goes in before the document has a layout and before the editor shows it:
     // laid out and shown while it fills, a document takes half again as long.
     auto* fresh = new QTextDocument(this);
     fresh->setDefaultFont(font());
     fresh->setUndoRedoEnabled(false);
-    auto filling = std::make_unique<DocumentLoader>(*fresh, std::move(file.bytes), examined);
+    auto filling = std::make_unique<DocumentLoader>(*fresh, std::move(contents.file.bytes), contents.examined);
     filling->addNextPart();
     groupsLines = filling->groupsLines();
     replaceDocument(fresh);
@@ -140,10 +124,8 @@ void TextFileEditor::load(TextFileBytes::Read file, const DecodedText& examined)
     } else {
         fresh->setUndoRedoEnabled(true);
     }
-    format = examined;
-    origin = std::move(file.origin);
+    file.opened(contents.examined, std::move(contents.file.origin));
     document()->setModified(false);
-    IsOpen = true;
 }
 
 void TextFileEditor::addLoadedPart()
@@ -153,7 +135,7 @@ void TextFileEditor::addLoadedPart()
     appending = true;
     loader->addNextPart();
     appending = false;
-    finder->forgetText();
+    finder.forgetText();
     document()->setModified(false);
     selectPendingPlace();
     if (loader->isDone())
@@ -206,7 +188,7 @@ void TextFileEditor::selectPendingPlace()
     pendingPlace.reset();
     const QTextCursor caret = textCursor();
     if (caret.position() == 0 && !caret.hasSelection())
-        selectInLine(place.line, place.column, place.length);
+        finder.selectInLine(place.line, place.column, place.length);
 }
 
 void TextFileEditor::keyPressEvent(QKeyEvent* event)
@@ -331,86 +313,25 @@ void TextFileEditor::close()
     groupsLines = false;
     loader.reset();
     setReadOnly(false);
-    IsOpen = false;
-    format = DecodedText{};
-    origin = FileOrigin();
+    file.closed();
     replaceDocument(new QTextDocument(this));
 }
 
 void TextFileEditor::contentsChange()
 {
     if (!appending)
-        finder->forgetText();
+        finder.forgetText();
 }
 
-LineEnd TextFileEditor::lineEndAfter(const QTextBlock& block) const
-{
-    const QTextBlock next = block.next();
-    if (!next.isValid() || LinePieces::continuesLine(next))
-        return LineEnd::None;
-    return BlockLineEnd::stored(block).value_or(format.usualLineEnd);
-}
-
-std::optional<QByteArray> TextFileEditor::encodedText(const DecodedText& encoding) const
-{
-    QByteArray out;
-    out.reserve(qsizetype(document()->characterCount()) + document()->blockCount());
-    if (encoding.hasByteOrderMark)
-        out.append(byteOrderMark(encoding.encoding));
-    TextLineEncoder encoder(encoding);
-    const QString usualLineEnd = QString::fromLatin1(TextFileCodec::lineEndBytes(format.usualLineEnd));
-    for (QTextBlock block = document()->begin(); block.isValid(); block = block.next()) {
-        QString text = block.text();
-        // The lines a block holds end as the file's lines usually do; a block holds no other
-        // line end characters, as the document makes a new block of each.
-        if (groupsLines)
-            text.replace(QChar(LineSeparator), usualLineEnd);
-        if (!encoder.appendLine(out, text, lineEndAfter(block)))
-            return std::nullopt;
-    }
-    out.append(encoding.unreadTail);
-    return out;
-}
-
-bool TextFileEditor::fitsItsEncoding() const
-{
-    // The part still loading comes from the file, so it fits.
-    TextLineEncoder encoder(format);
-    for (QTextBlock block = document()->begin(); block.isValid(); block = block.next()) {
-        QString text = block.text();
-        if (groupsLines)
-            text.remove(QChar(LineSeparator)); // line ends, which every encoding holds
-        if (!encoder.canHold(text))
-            return false;
-    }
-    return true;
-}
+bool TextFileEditor::fitsItsEncoding() const { return file.fitsItsEncoding(*document(), groupsLines); }
 
 void TextFileEditor::saveTo(const std::string& path, SaveOptions options)
 {
     if (path.empty())
         return;
-    if (!IsOpen)
-        throw TextFileError("Cannot write file " + path + ": its text could not be read, so it is not written over");
     if (!finishLoading())
         return;
-    const WaitCursor waiting;
-    DecodedText encoding = format;
-    if (options.asUtf8) {
-        encoding.encoding = TextEncoding::Utf8;
-        encoding.hasByteOrderMark = false;
-        encoding.unreadTail.clear();
-    }
-    const std::optional<QByteArray> bytes = encodedText(encoding);
-    if (!bytes)
-        throw TextFileError("Cannot write file " + path + ": " + encodingName(encoding.encoding).toStdString()
-            + " cannot hold some of its characters");
-    if (path == FileName) {
-        TextFileBytes::write(path, origin, *bytes, options.outsideChanges);
-        format = encoding;
-    } else {
-        TextFileBytes::write(path, *bytes);
-    }
+    file.write(*document(), groupsLines, path, options);
     document()->setModified(false);
 }
 
@@ -486,47 +407,11 @@ void TextFileEditor::setFixedFont(const FixedFont& font)
     setTabStopDistance(8 * QFontMetricsF(shown).horizontalAdvance(QLatin1Char(' ')));
 }
 
-int TextFileEditor::searchStart(const SearchChoices& choices) const
-{
-    if (choices.wholeText)
-        return choices.upward ? document()->characterCount() - 1 : 0;
-    const QTextCursor caret = textCursor();
-    return choices.upward ? caret.selectionStart() : caret.selectionEnd();
-}
-
 void TextFileEditor::showCaretFromTheTop()
 {
     verticalScrollBar()->setValue(0);
     horizontalScrollBar()->setValue(0);
     ensureCursorVisible();
-}
-
-void TextFileEditor::selectRange(const TextRange& range)
-{
-    QTextCursor caret(document());
-    caret.setPosition(range.start);
-    caret.setPosition(range.end, QTextCursor::KeepAnchor);
-    setTextCursor(caret);
-    ensureCursorVisible();
-}
-
-bool TextFileEditor::search(const QString& text, const SearchChoices& choices)
-{
-    if (text.isEmpty())
-        return true;
-    if (choices.wholeText && choices.upward && !finishLoading())
-        return true;
-    const int from = searchStart(choices);
-    std::optional<TextRange> found = finder->find(text, from, choices);
-    // Downward, the part not loaded yet may hold it.
-    if (!found && loader && !choices.upward) {
-        if (!finishLoading())
-            return true;
-        found = finder->find(text, from, choices);
-    }
-    if (found)
-        selectRange(*found);
-    return found.has_value();
 }
 
 void TextFileEditor::selectPlace(const ShownPlace& place)
@@ -535,89 +420,5 @@ void TextFileEditor::selectPlace(const ShownPlace& place)
     if (loader && loader->loadedBytes() < qsizetype(place.loadedBy))
         pendingPlace = place;
     else
-        selectInLine(place.line, place.column, place.length);
-}
-
-// Lines may be grouped into blocks joined by U+2028, and a long line is split into pieces that
-// continue it (see BlockBuilder, LinePieces): the line is found by counting both.
-bool TextFileEditor::selectInLine(int line, int column, int length)
-{
-    if (line < 1)
-        return false;
-    constexpr QChar Separator(0x2028);
-    QTextBlock block = document()->begin();
-    int offset = 0; // where the line starts in block
-    for (int before = line - 1; before > 0;) {
-        const QString text = block.text();
-        for (int found = 0; groupsLines && before > 0 && (found = static_cast<int>(text.indexOf(Separator, offset))) >= 0;) {
-            --before;
-            offset = found + 1;
-        }
-        if (before == 0)
-            break;
-        block = block.next();
-        if (!block.isValid())
-            return false;
-        offset = 0;
-        if (!LinePieces::continuesLine(block))
-            --before;
-    }
-    for (int left = std::max(column, 0);;) {
-        const qsizetype separator = groupsLines ? block.text().indexOf(Separator, offset) : -1;
-        const int lineEnd = separator >= 0 ? static_cast<int>(separator) : block.length() - 1;
-        const QTextBlock next = block.next();
-        if (offset + left <= lineEnd || separator >= 0 || !next.isValid() || !LinePieces::continuesLine(next)) {
-            const int start = block.position() + std::min(offset + left, lineEnd);
-            selectRange({start, std::min(start + std::max(length, 0), block.position() + lineEnd)});
-            return true;
-        }
-        left -= lineEnd - offset;
-        block = next;
-        offset = 0;
-    }
-}
-
-int TextFileEditor::replace(const QString& text, const QString& replacement, const SearchChoices& choices, bool replaceAll)
-{
-    if (text.isEmpty() || replacingAll || !finishLoading())
-        return 0;
-    QTextCursor caret = textCursor();
-    const bool selectionIsOccurrence = caret.hasSelection()
-        && finder->isOccurrence(text, caret.selectionStart(), caret.selectionEnd(), choices);
-    if (!replaceAll) {
-        int from = searchStart(choices);
-        int count = 0;
-        if (selectionIsOccurrence) {
-            const int start = caret.selectionStart();
-            caret.insertText(replacement);
-            setTextCursor(caret);
-            from = choices.upward ? start : start + int(replacement.size());
-            count = 1;
-        }
-        const std::optional<TextRange> next = finder->find(text, from, choices);
-        if (next)
-            selectRange(*next);
-        return next || count > 0 ? count : -1;
-    }
-    const std::optional<ReplaceAll::Outcome> outcome = replaceEvery(text, replacement, choices);
-    if (!outcome)
-        return 0;
-    return outcome->found == 0 && !outcome->stopped ? -1 : outcome->replaced;
-}
-
-std::optional<ReplaceAll::Outcome> TextFileEditor::replaceEvery(const QString& text, const QString& replacement,
-    const SearchChoices& choices)
-{
-    if (text.isEmpty() || replacingAll || !finishLoading())
-        return std::nullopt;
-    const QTextCursor caret = textCursor();
-    int from = searchStart(choices);
-    if (caret.hasSelection() && finder->isOccurrence(text, caret.selectionStart(), caret.selectionEnd(), choices))
-        from = choices.upward ? caret.selectionEnd() : caret.selectionStart();
-    replacingAll = true;
-    const unsigned replacingIn = documentNumber;
-    const ReplaceAll::Outcome outcome = ReplaceAll::run(*this, *finder, text, replacement, choices, from,
-        [&] { return documentNumber != replacingIn; });
-    replacingAll = false;
-    return outcome;
+        finder.selectInLine(place.line, place.column, place.length);
 }

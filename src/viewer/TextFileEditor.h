@@ -2,10 +2,10 @@
 
 #include "scan/ShownPlace.h"
 #include "text/TextFileCodec.h"
-#include "viewer/EditorSearch.h"
+#include "viewer/EditorFile.h"
+#include "viewer/EditorFind.h"
 #include "viewer/FixedFont.h"
 #include "viewer/ReplaceAll.h"
-#include "viewer/TextFileBytes.h"
 
 #include <QElapsedTimer>
 #include <QPlainTextEdit>
@@ -18,16 +18,9 @@ class DocumentLoader;
 class HeldKeys;
 class QTimer;
 
-// How the viewer's editor saves its text.
-struct SaveOptions {
-    // A file in an encoding that cannot hold its text is written as UTF-8, and is a UTF-8 file
-    // from then on.
-    bool asUtf8 = false;
-    TextFileBytes::OutsideChanges outsideChanges = TextFileBytes::OutsideChanges::Refuse;
-};
-
 // The viewer's editor: one text file, read whole, edited and written back byte for byte where
-// the text was not changed. Read and write errors throw TextFileError.
+// the text was not changed (see EditorFile), with find and replace (see EditorFind). Read and
+// write errors throw TextFileError.
 class TextFileEditor : public QPlainTextEdit {
     Q_OBJECT
 
@@ -35,11 +28,11 @@ public:
     explicit TextFileEditor(QWidget* parent = nullptr);
     ~TextFileEditor() override;
 
-    const std::string& fileName() const { return FileName; }
+    const std::string& fileName() const { return file.name(); }
     // Binds another file, dropping the text of the one bound before, unsaved; the path bound
     // already (compared exactly) changes nothing.
     void setFileName(const std::string& path);
-    bool isOpen() const { return IsOpen; }
+    bool isOpen() const { return file.isOpen(); }
     // A long file is shown once its first part is in; the rest follows while the window waits
     // for input, read-only but navigable by keyboard. Every command that needs the whole text
     // waits for it first (see LoadWait) and is dropped when the user cancels the wait.
@@ -55,7 +48,7 @@ public:
     void reopenAs(TextEncoding encoding);
     void close();
     // The open file's encoding and line ends.
-    const DecodedText& textFormat() const { return format; }
+    const DecodedText& textFormat() const { return file.format(); }
     // Writes the text to `path`, keeping the file's encoding, byte-order mark, line ends, mode,
     // owner and links (see FileOverwrite). The bound file is written where it was read, and
     // throws ChangedOnDiskError, writing nothing, when another program changed it since, unless
@@ -76,15 +69,21 @@ public:
 
     // True when found (the occurrence is then selected and shown); an empty text counts as found,
     // and so does a search whose wait for the rest of the file was cancelled.
-    bool search(const QString& text, const SearchChoices& choices);
+    bool search(const QString& text, const SearchChoices& choices) { return finder.search(text, choices); }
     // Selects a place of a file just opened; one beyond the part loaded yet is selected when
     // the load gets there, unless the caret was moved meanwhile.
     void selectPlace(const ShownPlace& place);
     // The number of replacements, or -1 when the text occurs nowhere in the searched range.
-    int replace(const QString& text, const QString& replacement, const SearchChoices& choices, bool replaceAll);
+    int replace(const QString& text, const QString& replacement, const SearchChoices& choices, bool replaceAll)
+    {
+        return finder.replace(text, replacement, choices, replaceAll);
+    }
     // Replace All, which the user can stop (see ReplaceAll). Nothing for an empty text, while
     // one runs already, or when the wait for the rest of the file was cancelled.
-    std::optional<ReplaceAll::Outcome> replaceEvery(const QString& text, const QString& replacement, const SearchChoices& choices);
+    std::optional<ReplaceAll::Outcome> replaceEvery(const QString& text, const QString& replacement, const SearchChoices& choices)
+    {
+        return finder.replaceEvery(text, replacement, choices);
+    }
 
     // Scrolls as little from the top left as shows the caret; for a window just shown, whose
     // editor had no size yet when the caret was placed.
@@ -110,32 +109,21 @@ signals:
 
 private:
     void replaceDocument(QTextDocument* fresh);
-    void load(TextFileBytes::Read file, const DecodedText& examined);
+    void load(EditorFile::Contents contents);
     void contentsChange();
 
-    LineEnd lineEndAfter(const class QTextBlock& block) const;
-    std::optional<QByteArray> encodedText(const DecodedText& encoding) const;
-    void selectRange(const TextRange& range);
-    int searchStart(const SearchChoices& choices) const;
     void addLoadedPart();
-    // Selects length characters from column of line (from 1), in the part loaded; false when
-    // the line is not there.
-    bool selectInLine(int line, int column, int length);
     void selectPendingPlace();
     void endLoading();
 
-    std::string FileName;
-    bool IsOpen = false;
-    DecodedText format; // the open file's encoding and line ends; its text is not kept
-    FileOrigin origin;  // where the open file was read, which Save writes
+    EditorFile file;
     FixedFont Font;
     QTextDocument* ownDocument = nullptr;
-    std::unique_ptr<EditorSearch> finder;
+    EditorFind finder{*this};
     std::unique_ptr<DocumentLoader> loader;
     QTimer* loadTimer = nullptr;
     bool appending = false;         // the loader is adding text: no user change
     bool waitingForLoad = false;    // a command waits for the load; another one cannot
-    bool replacingAll = false;      // the events run meanwhile: no other replace may start
     bool waitingKey = false;        // the command that waits is a key
     HeldKeys* heldKeys = nullptr;   // the keys given meanwhile
     QElapsedTimer sinceDoubleClick; // for a third click
