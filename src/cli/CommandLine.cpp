@@ -177,6 +177,9 @@ bool takeSearchOption(OptionKey key, const char* value, SearchRequest& search, G
     case OptionKey::Gitignore:
         search.options.FollowGitignore = true;
         return true;
+    case OptionKey::Hidden:
+        search.options.SearchHidden = true;
+        return true;
     default:
         return false;
     }

@@ -32,8 +32,9 @@ std::span<const CommandOption> commandOptions()
             "after the list, write \"Total Dirs: N\", \"Total Files: N\" and\n"
             "\"Total Found: N\" to standard error, one a line, and with the\n"
             "hits \"Total Hits: N\"\n"
-            "(with any of the five options below, also \"Excluded: N folders,\n"
-            "N files, N too big, N binary, N ignored\")"},
+            "(with any of the six options below, also \"Excluded: N folders,\n"
+            "N files, N too big, N binary, N ignored\", and \", N hidden\"\n"
+            "when hidden names left files or folders out)"},
         CommandOption{OptionKey::Exclude, '\0', "exclude", "MASK",
             "leave out the files whose name matches MASK (masks joined by\n"
             "\";\" as in --masks; may be given again)"},
@@ -46,6 +47,9 @@ std::span<const CommandOption> commandOptions()
         CommandOption{OptionKey::Gitignore, '\0', "gitignore", nullptr,
             "leave out what git ignores in a repository (.gitignore,\n"
             ".git/info/exclude, core.excludesFile) and what .ignore files do"},
+        CommandOption{OptionKey::Hidden, '\0', "hidden", nullptr,
+            "search hidden files and folders too, whose name begins with\n"
+            "\".\" (without it they are left out, whatever the masks)"},
         CommandOption{OptionKey::Null, '0', "null", nullptr,
             "end each name with a zero byte instead of a newline; with the\n"
             "hits, a zero byte after PATH instead of the separator"},

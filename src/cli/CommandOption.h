@@ -21,6 +21,7 @@ enum class OptionKey {
     MaxFileSize,
     SkipBinary,
     Gitignore,
+    Hidden,
     Null,
     Help,
     Version,

@@ -107,9 +107,14 @@ void SearchCommand::writeTotals(const SearchCounts& counts, std::uint64_t hits, 
         static_cast<unsigned long long>(counts.found));
     if (command.showHits)
         std::fprintf(messages, "Total Hits: %llu\n", static_cast<unsigned long long>(hits));
-    if (command.search.options != SearchOptions())
-        std::fprintf(messages, "Excluded: %llu folders, %llu files, %llu too big, %llu binary, %llu ignored\n",
-            static_cast<unsigned long long>(excluded.folders), static_cast<unsigned long long>(excluded.files),
-            static_cast<unsigned long long>(excluded.tooBig), static_cast<unsigned long long>(excluded.binary),
-            static_cast<unsigned long long>(excluded.ignored));
+    if (command.search.options == SearchOptions())
+        return;
+    std::fprintf(messages, "Excluded: %llu folders, %llu files, %llu too big, %llu binary, %llu ignored",
+        static_cast<unsigned long long>(excluded.folders), static_cast<unsigned long long>(excluded.files),
+        static_cast<unsigned long long>(excluded.tooBig), static_cast<unsigned long long>(excluded.binary),
+        static_cast<unsigned long long>(excluded.ignored));
+    // Added only when it counts, so that the line stays as it was for a tree without hidden names.
+    if (excluded.hidden > 0)
+        std::fprintf(messages, ", %llu hidden", static_cast<unsigned long long>(excluded.hidden));
+    std::fputc('\n', messages);
 }

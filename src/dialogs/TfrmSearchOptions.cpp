@@ -21,7 +21,7 @@ namespace {
 
 // The user options' look: Arial of 13 pixels, black text, the buttons in a column on the right.
 constexpr int ClientWidth = 400;
-constexpr int ClientHeight = 246;
+constexpr int ClientHeight = 270;
 constexpr int FormPixelSize = 13;
 constexpr int ButtonLeft = 297;
 constexpr int ButtonWidth = 89;
@@ -116,7 +116,9 @@ void TfrmSearchOptions::build()
         QStringLiteral("Do not search a file with a zero byte in its first 64 KB"));
     chkFollowGitignore = checkAt(this, "chkFollowGitignore", QStringLiteral("Follow .&gitignore files"), 14, 194,
         QStringLiteral("Leave out what the .gitignore and .ignore files of the searched tree ignore"));
-    chkDeleteToTrash = checkAt(this, "chkDeleteToTrash", QStringLiteral("Move deleted files to the &Trash"), 14, 218,
+    chkSearchHidden = checkAt(this, "chkSearchHidden", QStringLiteral("Search &hidden files and folders"), 14, 218,
+        QStringLiteral("Search also the files and folders whose name begins with \".\""));
+    chkDeleteToTrash = checkAt(this, "chkDeleteToTrash", QStringLiteral("Move deleted files to the &Trash"), 14, 242,
         QStringLiteral("Delete moves a file to the desktop's trash, from where it can be restored"));
 
     btnOK = buttonAt(this, "btnOK", QStringLiteral("&OK"), 11, QStringLiteral("Accept these changes and close this window"));
@@ -128,7 +130,8 @@ void TfrmSearchOptions::build()
     QWidget::setTabOrder(edtExcludeFiles, edtLargestFile);
     QWidget::setTabOrder(edtLargestFile, chkSkipBinary);
     QWidget::setTabOrder(chkSkipBinary, chkFollowGitignore);
-    QWidget::setTabOrder(chkFollowGitignore, chkDeleteToTrash);
+    QWidget::setTabOrder(chkFollowGitignore, chkSearchHidden);
+    QWidget::setTabOrder(chkSearchHidden, chkDeleteToTrash);
     QWidget::setTabOrder(chkDeleteToTrash, btnOK);
     QWidget::setTabOrder(btnOK, btnCancel);
     QWidget::setTabOrder(btnCancel, btnDefaults);
@@ -147,6 +150,7 @@ void TfrmSearchOptions::showOptions(const SearchOptions& shown, bool deleteToTra
     edtLargestFile->setText(QString::fromStdString(shown.LargestFile));
     chkSkipBinary->setChecked(shown.SkipBinary);
     chkFollowGitignore->setChecked(shown.FollowGitignore);
+    chkSearchHidden->setChecked(shown.SearchHidden);
 }
 
 SearchOptions TfrmSearchOptions::options() const
@@ -157,6 +161,7 @@ SearchOptions TfrmSearchOptions::options() const
     held.LargestFile = edtLargestFile->text().toStdString();
     held.SkipBinary = chkSkipBinary->isChecked();
     held.FollowGitignore = chkFollowGitignore->isChecked();
+    held.SearchHidden = chkSearchHidden->isChecked();
     return held;
 }
 

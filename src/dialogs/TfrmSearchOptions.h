@@ -13,7 +13,7 @@ class QLineEdit;
 class QPushButton;
 
 // What a search leaves out: folders and files by their names' masks, files over a size, binary
-// files and what .gitignore files ignore. Reads section "SearchOptions" when created and writes
+// files and what .gitignore files ignore; and whether hidden names are searched. Reads section "SearchOptions" when created and writes
 // its keys on OK only; a search reads them when it starts. Laid out as the user options are.
 class TfrmSearchOptions : public QDialog {
     Q_OBJECT
@@ -39,6 +39,7 @@ private:
     QLineEdit* edtLargestFile = nullptr;
     QCheckBox* chkSkipBinary = nullptr;
     QCheckBox* chkFollowGitignore = nullptr;
+    QCheckBox* chkSearchHidden = nullptr;
     QCheckBox* chkDeleteToTrash = nullptr;
     QPushButton* btnOK = nullptr;
     QPushButton* btnCancel = nullptr;

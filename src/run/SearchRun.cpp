@@ -160,7 +160,8 @@ void SearchRun::runOnThreads(const SearchRequest& request, const DescriptorPlan&
 
 void SearchRun::makeFilters(const SearchOptions& options)
 {
-    filter = std::make_unique<WalkFilter>(options.ExcludeFolders, options.ExcludeFiles, options.FollowGitignore);
+    filter = std::make_unique<WalkFilter>(options.ExcludeFolders, options.ExcludeFiles, options.FollowGitignore,
+        options.SearchHidden);
     if (filter->isEmpty())
         filter.reset();
     limits = std::make_unique<FileLimits>(parseFileSize(options.LargestFile).value_or(0), options.SkipBinary);

@@ -31,12 +31,13 @@ SearchOptions SearchOptionsCommands::forSearch() const
 QString SearchOptionsCommands::accountText(const Exclusions& excluded)
 {
     return QStringLiteral("Left out by the search options: %1 excluded folders, %2 excluded files, %3 too big, "
-                          "%4 binary, %5 by .gitignore")
+                          "%4 binary, %5 by .gitignore%6")
         .arg(excluded.folders)
         .arg(excluded.files)
         .arg(excluded.tooBig)
         .arg(excluded.binary)
-        .arg(excluded.ignored);
+        .arg(excluded.ignored)
+        .arg(excluded.hidden > 0 ? QStringLiteral(", %1 hidden").arg(excluded.hidden) : QString());
 }
 
 void SearchOptionsCommands::showAccount(const SearchOptions& used, const Exclusions& excluded)

@@ -15,6 +15,7 @@ SearchOptions SearchOptions::read(const IniContents& stored)
         options.LargestFile.clear();
     options.SkipBinary = stored.read(SearchOptionsSection::SkipBinary);
     options.FollowGitignore = stored.read(SearchOptionsSection::FollowGitignore);
+    options.SearchHidden = stored.read(SearchOptionsSection::SearchHidden);
     return options;
 }
 
@@ -31,5 +32,6 @@ void SearchOptions::addTo(IniBatch& batch) const
         .writeString(SearchOptionsSection::ExcludeFiles, ExcludeFiles)
         .writeString(SearchOptionsSection::LargestFile, LargestFile)
         .writeBool(SearchOptionsSection::SkipBinary, SkipBinary)
-        .writeBool(SearchOptionsSection::FollowGitignore, FollowGitignore);
+        .writeBool(SearchOptionsSection::FollowGitignore, FollowGitignore)
+        .writeBool(SearchOptionsSection::SearchHidden, SearchHidden);
 }

@@ -79,6 +79,7 @@ inline constexpr TextSetting    ExcludeFiles    {{Name, "ExcludeFiles"},    ""};
 inline constexpr TextSetting    LargestFile     {{Name, "LargestFile"},     ""};
 inline constexpr FlagSetting    SkipBinary      {{Name, "SkipBinary"},      false};
 inline constexpr FlagSetting    FollowGitignore {{Name, "FollowGitignore"}, false};
+inline constexpr FlagSetting    SearchHidden    {{Name, "SearchHidden"},    false};
 inline constexpr FlagSetting    DeleteToTrash   {{Name, "DeleteToTrash"},   false};
 } // namespace SearchOptionsSection
 

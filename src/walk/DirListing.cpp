@@ -33,6 +33,11 @@ unsigned char typeFromMode(mode_t mode)
     return DT_UNKNOWN;
 }
 
+bool isDotOrDotDot(const char* name)
+{
+    return name[1] == '\0' || (name[1] == '.' && name[2] == '\0');
+}
+
 } // namespace
 
 DirListing::Entry DirListing::Iterator::operator*() const
@@ -114,7 +119,7 @@ std::size_t DirListing::keepWanted(int directory, std::size_t from, std::size_t 
         const unsigned short length = recordLength(record);
         at += length;
         const char* name = record + NameOffset;
-        if (name[0] == '.')
+        if (name[0] == '.' && (!keepsHidden || isDotOrDotDot(name)))
             continue;
         auto type = static_cast<unsigned char>(record[TypeOffset]);
         if (type == DT_UNKNOWN) {

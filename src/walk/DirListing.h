@@ -8,8 +8,8 @@
 
 // The visible regular files and directories of one directory, read in one pass with
 // getdents64 and kept in the kernel's own record format, so a listing costs no allocation once
-// the buffer has grown to the largest directory seen. Hidden names (".", "..", ".profile"),
-// symbolic links and everything that is neither a regular file nor a directory are dropped while
+// the buffer has grown to the largest directory seen. Hidden names (".profile"; unless kept),
+// "." and "..", symbolic links and everything that is neither a regular file nor a directory are dropped while
 // reading; where the file system leaves the type open, fstatat (not following links) decides.
 class DirListing {
 public:
@@ -52,6 +52,9 @@ public:
     // cannot be read. A huge directory's first files can so be handed on before the rest is read.
     bool readPart(int directory);
 
+    // Hidden names are kept by the reads that follow, for a filter to judge them.
+    void setKeepsHidden(bool keep) { keepsHidden = keep; }
+
     // Keeps only the entries keep says yes to, in their order.
     void keepOnly(const std::function<bool(const Entry&)>& keep);
 
@@ -65,4 +68,5 @@ private:
 
     std::vector<char> buffer;
     std::size_t used = 0; // bytes of kept records at the front of buffer
+    bool keepsHidden = false;
 };

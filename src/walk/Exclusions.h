@@ -10,7 +10,8 @@ struct Exclusions {
     std::uint64_t tooBig = 0;
     std::uint64_t binary = 0;
     std::uint64_t ignored = 0; // folders and files, by .gitignore and .ignore files
+    std::uint64_t hidden = 0;  // folders and files, by a name that begins with "."
 
     bool operator==(const Exclusions&) const = default;
-    std::uint64_t total() const { return folders + files + tooBig + binary + ignored; }
+    std::uint64_t total() const { return folders + files + tooBig + binary + ignored + hidden; }
 };

@@ -179,6 +179,7 @@ void ParallelWalk::process(Visitor& visitor, Pending& item, ThreadState& state, 
     IgnoreScope::Pointer scope;
     if (filter)
         scope = filter->scopeOf(item.scope, directory->descriptor.get(), item.path);
+    listing.setKeepsHidden(filter != nullptr);
     // Listed a part at a time, so that the files of a huge directory reach the scanners while
     // the rest is still being read.
     while (listing.readPart(directory->descriptor.get())) {

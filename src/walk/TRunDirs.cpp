@@ -95,6 +95,7 @@ void TRunDirs::ProcessDir(const std::string&)
     const int directory = directories.current();
     if (directory < 0 && dirNotOpened && !DirectoryChain::isGone(directories.currentError()))
         dirNotOpened(FCurDir, directories.currentError());
+    listing.setKeepsHidden(filter != nullptr);
     listing.read(directory);
     if (filter)
         siftListing(directory);

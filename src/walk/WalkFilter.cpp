@@ -2,10 +2,12 @@
 
 #include "match/MaskList.h"
 
-WalkFilter::WalkFilter(std::string_view excludeFolders, std::string_view excludeFiles, bool followGitignore)
+WalkFilter::WalkFilter(std::string_view excludeFolders, std::string_view excludeFiles, bool followGitignore,
+    bool searchHidden)
     : folderMasks(matchers(excludeFolders))
     , fileMasks(matchers(excludeFiles))
     , followGitignore(followGitignore)
+    , searchHidden(searchHidden)
     , ignoreFiles(followGitignore ? std::make_unique<const IgnoreFiles>() : nullptr)
 {
 }
@@ -49,8 +51,14 @@ void WalkFilter::sift(DirListing& listing, const IgnoreScope::Pointer& scope, co
     std::uint64_t leftFolders = 0;
     std::uint64_t leftFiles = 0;
     std::uint64_t leftIgnored = 0;
+    std::uint64_t leftHidden = 0;
     listing.keepOnly([&](const DirListing::Entry& entry) {
         const bool isDirectory = entry.kind == DirListing::EntryKind::Directory;
+        // Counted only where it would have been searched: a folder entered, a file the mask matches.
+        if (!searchHidden && entry.name.front() == '.') {
+            leftHidden += (isDirectory ? entersFolders : walkMask.matches(entry.name)) ? 1 : 0;
+            return false;
+        }
         if (isDirectory && !entersFolders)
             return true;
         if (isDirectory ? anyMatches(folderMasks, entry.name) : !walkMask.matches(entry.name)) {
@@ -74,6 +82,7 @@ void WalkFilter::sift(DirListing& listing, const IgnoreScope::Pointer& scope, co
     folders.fetch_add(leftFolders, std::memory_order_relaxed);
     files.fetch_add(leftFiles, std::memory_order_relaxed);
     ignored.fetch_add(leftIgnored, std::memory_order_relaxed);
+    hidden.fetch_add(leftHidden, std::memory_order_relaxed);
 }
 
 Exclusions WalkFilter::counts() const
@@ -82,6 +91,7 @@ Exclusions WalkFilter::counts() const
     counted.folders = folders.load(std::memory_order_relaxed);
     counted.files = files.load(std::memory_order_relaxed);
     counted.ignored = ignored.load(std::memory_order_relaxed);
+    counted.hidden = hidden.load(std::memory_order_relaxed);
     return counted;
 }
 

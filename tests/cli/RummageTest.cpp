@@ -241,7 +241,34 @@ TEST_F(RummageTest, TotalsTellWhatTheOptionsLeftOut)
     const ProgramOutcome outcome = run({"--totals", "--gitignore", "-I", "--exclude-dir=sub", "cat", Tree.string()});
     EXPECT_EQ(outcome.output, listOf({"a.c", "b.txt"}));
     EXPECT_EQ(outcome.messages, "Total Dirs: 1\nTotal Files: 3\nTotal Found: 2\n"
-                                "Excluded: 1 folders, 0 files, 0 too big, 1 binary, 1 ignored\n");
+                                "Excluded: 1 folders, 0 files, 0 too big, 1 binary, 1 ignored, 3 hidden\n");
+}
+
+// A name that begins with "." is searched with --hidden only, whatever the masks; what it left
+// out is counted with the other options.
+TEST_F(RummageTest, HiddenNamesAreSearchedWithHiddenOnly)
+{
+    struct Case {
+        std::vector<std::string> arguments;
+        std::vector<std::string> listed;
+        std::string excluded;
+    };
+    const std::string Nothing = "0 folders, 0 files, 0 too big, 0 binary, 0 ignored";
+    const std::vector<Case> cases{
+        {{"--hidden"}, {".hidden", "a.c", "b.txt", "c.h"}, "Excluded: " + Nothing + "\n"},
+        {{"--exclude=*.o"}, {"a.c", "b.txt", "c.h"}, "Excluded: " + Nothing + ", 1 hidden\n"},
+        {{"-m", ".hidden", "--exclude=*.o"}, {}, "Excluded: " + Nothing + ", 1 hidden\n"},
+        {{"-m", ".hidden", "--hidden"}, {".hidden"}, "Excluded: " + Nothing + "\n"},
+    };
+    for (const Case& given : cases) {
+        std::vector<std::string> arguments = given.arguments;
+        arguments.insert(arguments.end(), {"--totals", "-n", "cat", Tree.string()});
+        const ProgramOutcome outcome = run(arguments);
+        SCOPED_TRACE(given.arguments.front());
+        EXPECT_EQ(outcome.output, listOf(given.listed));
+        const std::string count = std::to_string(given.listed.size());
+        EXPECT_EQ(outcome.messages, "Total Dirs: 1\nTotal Files: " + count + "\nTotal Found: " + count + "\n" + given.excluded);
+    }
 }
 
 // As git only warns of an ignore file too large to follow, so does the search: every file was

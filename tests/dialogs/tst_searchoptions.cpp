@@ -30,12 +30,13 @@ struct Session : DialogSession<TfrmSearchOptions> {
         return edit("edtExcludeFolders")->text() + '|' + edit("edtExcludeFiles")->text() + '|'
             + edit("edtLargestFile")->text() + '|' + (check("chkSkipBinary")->isChecked() ? "binary" : "-") + '|'
             + (check("chkFollowGitignore")->isChecked() ? "gitignore" : "-") + '|'
+            + (check("chkSearchHidden")->isChecked() ? "hidden" : "-") + '|'
             + (check("chkDeleteToTrash")->isChecked() ? "trash" : "-");
     }
 };
 
 const QByteArray Stored = "[SearchOptions]\nExcludeFolders=node_modules;build*\nExcludeFiles=*.o\n"
-                          "LargestFile=10M\nSkipBinary=1\nFollowGitignore=1\nDeleteToTrash=1\n[Search]\nText=kept\n";
+                          "LargestFile=10M\nSkipBinary=1\nFollowGitignore=1\nSearchHidden=1\nDeleteToTrash=1\n[Search]\nText=kept\n";
 
 } // namespace
 
@@ -56,9 +57,9 @@ void SearchOptionsTest::opensWithWhatTheFileHolds_data()
 {
     QTest::addColumn<QByteArray>("file");
     QTest::addColumn<QString>("shown");
-    QTest::newRow("no file") << QByteArray() << QStringLiteral("|||-|-|-");
-    QTest::newRow("stored") << Stored << QStringLiteral("node_modules;build*|*.o|10M|binary|gitignore|trash");
-    QTest::newRow("no size") << QByteArray("[SearchOptions]\nLargestFile=big\n") << QStringLiteral("|||-|-|-");
+    QTest::newRow("no file") << QByteArray() << QStringLiteral("|||-|-|-|-");
+    QTest::newRow("stored") << Stored << QStringLiteral("node_modules;build*|*.o|10M|binary|gitignore|hidden|trash");
+    QTest::newRow("no size") << QByteArray("[SearchOptions]\nLargestFile=big\n") << QStringLiteral("|||-|-|-|-");
 }
 
 void SearchOptionsTest::opensWithWhatTheFileHolds()
@@ -89,14 +90,16 @@ void SearchOptionsTest::keyboardFillsEveryControlAndOkWritesTheKeys()
     QTest::keyClicks(QApplication::focusWidget(), "2G");
     QTest::keyClick(dialog, Qt::Key_B, Qt::AltModifier);
     QTest::keyClick(dialog, Qt::Key_G, Qt::AltModifier);
+    QTest::keyClick(dialog, Qt::Key_H, Qt::AltModifier);
     // A check box's letter clicks it a moment later, as a button's does.
     QTest::keyClick(dialog, Qt::Key_T, Qt::AltModifier);
-    QTRY_COMPARE(session.shown(), QStringLiteral("node_modules;build*|*.min.js|2G|binary|gitignore|-"));
+    QTRY_COMPARE(session.shown(), QStringLiteral("node_modules;build*|*.min.js|2G|binary|gitignore|hidden|-"));
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
     QVERIFY(session.dialog->OKPressed());
     QVERIFY(!session.dialog->isVisible());
     QCOMPARE(session.stored(), QByteArray("[SearchOptions]\nDeleteToTrash=0\nExcludeFolders=node_modules;build*\n"
-                                          "ExcludeFiles=*.min.js\nLargestFile=2G\nSkipBinary=1\nFollowGitignore=1\n"));
+                                          "ExcludeFiles=*.min.js\nLargestFile=2G\nSkipBinary=1\nFollowGitignore=1\n"
+                                          "SearchHidden=1\n"));
 }
 
 void SearchOptionsTest::largestFileTakesOnlyASize_data()
@@ -134,7 +137,7 @@ void SearchOptionsTest::defaultsResetTheControlsAndCancelWritesNothing()
     session.store(Stored);
     session.open();
     QTest::mouseClick(session.control<QPushButton>("btnDefaults"), Qt::LeftButton);
-    QCOMPARE(session.shown(), QStringLiteral("|||-|-|-"));
+    QCOMPARE(session.shown(), QStringLiteral("|||-|-|-|-"));
     QCOMPARE(session.stored(), Stored);
     QTest::keyClick(session.dialog.get(), Qt::Key_Escape);
     QVERIFY(!session.dialog->isVisible());

@@ -14,7 +14,7 @@
 void PrintTo(const Exclusions& e, std::ostream* out)
 {
     *out << e.folders << " folders, " << e.files << " files, " << e.tooBig << " too big, " << e.binary
-         << " binary, " << e.ignored << " ignored";
+         << " binary, " << e.ignored << " ignored, " << e.hidden << " hidden";
 }
 
 namespace {
@@ -68,8 +68,9 @@ TEST_P(SearchOptionsRunTest, GitignoreFilesAsGitReadsThem)
     SearchOptions options;
     options.FollowGitignore = true;
     EXPECT_EQ(found(options), (std::vector<std::string>{"a.c", "app.min.js", "docs/sub/b.tmp", "important.log", "lib/node_modules/n.js", "node_modules/m.js", "src/build/kept.c", "src/sub/y.c", "src/trace.log", "src/x.gen"}));
-    // debug.log, x.secret, spaced.txt, build/, docs/a.tmp, vendor/, src/sub/x.bak
-    EXPECT_EQ(run.excluded(), (Exclusions{0, 0, 0, 0, 7}));
+    // debug.log, x.secret, spaced.txt, build/, docs/a.tmp, vendor/, src/sub/x.bak; .git/,
+    // .gitignore, src/.gitignore, src/.ignore, src/sub/.gitignore
+    EXPECT_EQ(run.excluded(), (Exclusions{0, 0, 0, 0, 7, 5}));
 }
 
 // As git warns of it: the run goes on with the other rules and tells of the file once.
@@ -90,7 +91,7 @@ TEST_P(SearchOptionsRunTest, MasksMatchOwnNamesAndAFolderLeftOutIsNotEntered)
     options.ExcludeFolders = "NODE_modules;bui?d;;docs";
     options.ExcludeFiles = "*.min.js;*.log;x.*";
     EXPECT_EQ(found(options), (std::vector<std::string>{"a.c", "spaced.txt", "src/sub/y.c", "vendor/lib.c"}));
-    EXPECT_EQ(run.excluded(), (Exclusions{5, 7, 0, 0, 0}));
+    EXPECT_EQ(run.excluded(), (Exclusions{5, 7, 0, 0, 0, 6}));
     EXPECT_EQ(run.countsSoFar().dirs, 5u); // the root, src, src/sub, vendor, lib
 }
 
@@ -100,7 +101,7 @@ TEST_P(SearchOptionsRunTest, FoldersAreNotCountedWhereTheSearchDoesNotEnterThem)
     options.ExcludeFolders = "src;docs";
     options.ExcludeFiles = "*.log";
     EXPECT_EQ(found(options, false), (std::vector<std::string>{"a.c", "app.min.js", "spaced.txt", "x.secret"}));
-    EXPECT_EQ(run.excluded(), (Exclusions{0, 2, 0, 0, 0}));
+    EXPECT_EQ(run.excluded(), (Exclusions{0, 2, 0, 0, 0, 1})); // .gitignore, not .git/
 }
 
 TEST_P(SearchOptionsRunTest, NoOptionsSearchesEverything)

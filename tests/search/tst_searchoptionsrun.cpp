@@ -32,6 +32,7 @@ struct Session : WindowSession {
         writeTestFile(tree.path(), "src/c.c", "needle\n");
         writeTestFile(tree.path(), "src/d.o", "needle\n");
         writeTestFile(tree.path(), ".gitignore", "*.o\n");
+        writeTestFile(tree.path(), ".config/h.txt", "needle\n");
         QDir(tree.path()).mkdir(".git"); // git reads a .gitignore in a repository only
     }
     void start(int threads)
@@ -108,12 +109,17 @@ void SearchOptionsRunTest::searchReadsTheOptionsAndTheToolTipTellsWhatWasLeftOut
             << QByteArray("ExcludeFolders=node_modules\nExcludeFiles=*.txt\nLargestFile=6\nFollowGitignore=1\n")
             << QStringList{}
             << DesignedTip + "\nLeft out by the search options: 1 excluded folders, 1 excluded files, 2 too big, "
-                             "0 binary, 1 by .gitignore";
+                             "0 binary, 1 by .gitignore, 3 hidden";
         QTest::newRow(row + "folder and .gitignore")
             << threads << QByteArray("ExcludeFolders=Node_Modules\nFollowGitignore=1\n")
             << QStringList{"a.c", "b.txt", "src/c.c"}
             << DesignedTip + "\nLeft out by the search options: 1 excluded folders, 0 excluded files, 0 too big, "
-                             "0 binary, 1 by .gitignore";
+                             "0 binary, 1 by .gitignore, 3 hidden";
+        QTest::newRow(row + "hidden") << threads << QByteArray("SearchHidden=1\n")
+                                      << QStringList{".config/h.txt", "a.c", "b.txt", "node_modules/m.js", "src/c.c",
+                                             "src/d.o"}
+                                      << DesignedTip + "\nLeft out by the search options: 0 excluded folders, "
+                                                       "0 excluded files, 0 too big, 0 binary, 0 by .gitignore";
     }
 }
 
@@ -140,6 +146,7 @@ void SearchOptionsRunTest::searchReadsTheOptionsAndTheToolTipTellsWhatWasLeftOut
     session.ini().writeString("SearchOptions", "ExcludeFiles", "");
     session.ini().writeString("SearchOptions", "LargestFile", "");
     session.ini().writeBool("SearchOptions", "FollowGitignore", false);
+    session.ini().writeBool("SearchOptions", "SearchHidden", false);
     session.find();
     QCOMPARE(session.listedBelowTree().size(), 5);
     QCOMPARE(session.tip(), DesignedTip);

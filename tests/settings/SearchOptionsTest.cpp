@@ -63,11 +63,12 @@ TEST_F(SearchOptionsTest, WriteKeepsTheSectionsOtherKeysAndReadsBack)
     options.LargestFile = "10M";
     options.SkipBinary = true;
     options.FollowGitignore = true;
+    options.SearchHidden = true;
     options.write(ini);
     EXPECT_EQ(SearchOptions::read(ini.read()), options);
     EXPECT_EQ(contents(),
         "[SearchOptions]\nDeleteToTrash=1\nExcludeFolders=node_modules;build*\nExcludeFiles=\" *.min.js\"\n"
-        "LargestFile=10M\nSkipBinary=1\nFollowGitignore=1\n[Options]\nThreads=2\n");
+        "LargestFile=10M\nSkipBinary=1\nFollowGitignore=1\nSearchHidden=1\n[Options]\nThreads=2\n");
 }
 
 TEST_F(SearchOptionsTest, LargestFileThatIsNoSizeReadsAsNoLimit)

@@ -43,6 +43,7 @@ const SchemaRow Rows[] = {
     {SearchOptionsSection::LargestFile, "SearchOptions", "LargestFile", ""},
     {SearchOptionsSection::SkipBinary, "SearchOptions", "SkipBinary", "0"},
     {SearchOptionsSection::FollowGitignore, "SearchOptions", "FollowGitignore", "0"},
+    {SearchOptionsSection::SearchHidden, "SearchOptions", "SearchHidden", "0"},
     {SearchOptionsSection::DeleteToTrash, "SearchOptions", "DeleteToTrash", "0"},
     {PrintSection::LeftMargin, "Print", "LeftMargin", "100"},
     {PrintSection::TopMargin, "Print", "TopMargin", "100"},
