@@ -34,3 +34,8 @@ std::optional<std::uint64_t> parseFileSize(std::string_view text)
         return std::nullopt;
     return count << shift;
 }
+
+std::string invalidFileSizeMessage(std::string_view text)
+{
+    return "invalid size '" + std::string(text) + "' (expected digits, optionally followed by K, M or G)";
+}

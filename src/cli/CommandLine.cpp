@@ -70,10 +70,17 @@ void addMasks(std::string& maskText, std::string_view masks)
     maskText += masks;
 }
 
+std::string_view folderMasks(std::string_view value)
+{
+    if (const std::string message = invalidFolderMasksMessage(value); !message.empty())
+        throw UsageError(message);
+    return value;
+}
+
 std::string fileSize(std::string_view value)
 {
     if (!parseFileSize(value))
-        throw UsageError("invalid size '" + std::string(value) + "' (expected digits, optionally followed by K, M or G)");
+        throw UsageError(invalidFileSizeMessage(value));
     return std::string(value);
 }
 
@@ -166,7 +173,7 @@ bool takeSearchOption(OptionKey key, const char* value, SearchRequest& search, G
         addMasks(search.options.ExcludeFiles, value);
         return true;
     case OptionKey::ExcludeDir:
-        addMasks(search.options.ExcludeFolders, value);
+        addMasks(search.options.ExcludeFolders, folderMasks(value));
         return true;
     case OptionKey::MaxFileSize:
         search.options.LargestFile = fileSize(value);

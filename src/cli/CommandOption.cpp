@@ -39,9 +39,11 @@ std::span<const CommandOption> commandOptions()
             "leave out the files whose name matches MASK (masks joined by\n"
             "\";\" as in --masks; may be given again)"},
         CommandOption{OptionKey::ExcludeDir, '\0', "exclude-dir", "MASK",
-            "do not enter the folders whose name matches MASK (the same way)"},
+            "do not enter the folders whose name matches MASK (the same way;\n"
+            "a trailing \"/\" is taken, a path is refused)"},
         CommandOption{OptionKey::MaxFileSize, '\0', "max-filesize", "SIZE",
-            "leave out files larger than SIZE bytes (K, M or G may follow)"},
+            "leave out files larger than SIZE bytes (K, M or G may follow;\n"
+            "0: no limit)"},
         CommandOption{OptionKey::SkipBinary, 'I', "skip-binary", nullptr,
             "leave out files with a zero byte in their first 64 KB"},
         CommandOption{OptionKey::Gitignore, '\0', "gitignore", nullptr,

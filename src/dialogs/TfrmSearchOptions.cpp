@@ -1,5 +1,7 @@
 #include "dialogs/TfrmSearchOptions.h"
 
+#include "base/FileSize.h"
+#include "match/MaskList.h"
 #include "settings/DeleteToTrashSetting.h"
 #include "settings/IniBatch.h"
 #include "settings/IniFile.h"
@@ -13,7 +15,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QRegularExpressionValidator>
 
 #include <algorithm>
 
@@ -98,14 +99,12 @@ void TfrmSearchOptions::build()
     group->setObjectName(QStringLiteral("GroupBox1"));
     group->setGeometry(12, 5, 274, 152);
     edtExcludeFolders = editAt(group, "edtExcludeFolders", 12, 36,
-        QStringLiteral("Folders not to enter: masks of their names, separated by \";\""));
+        QStringLiteral("Folders not to enter: masks of their names (not paths), separated by \";\""));
     edtExcludeFiles = editAt(group, "edtExcludeFiles", 12, 78,
         QStringLiteral("Files not to search: masks of their names, separated by \";\""));
     edtLargestFile = editAt(group, "edtLargestFile", 12, 120,
-        QStringLiteral("Files larger than this are not searched: bytes, or a number with K, M or G (empty: no limit)"));
+        QStringLiteral("Files larger than this are not searched: bytes, or a number with K, M or G (empty or 0: no limit)"));
     edtLargestFile->resize(100, EditHeight);
-    edtLargestFile->setValidator(
-        new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]{0,20}[KMGkmg]?")), edtLargestFile));
     captionFor(group, QStringLiteral("Exclude f&olders"), edtExcludeFolders, 12, 20);
     captionFor(group, QStringLiteral("Exclude &files"), edtExcludeFiles, 12, 62);
     captionFor(group, QStringLiteral("&Largest file to search"), edtLargestFile, 12, 104);
@@ -165,8 +164,24 @@ SearchOptions TfrmSearchOptions::options() const
     return held;
 }
 
+// What the command line refuses is refused here in its words; the dialog stays on the field.
+bool TfrmSearchOptions::refusesField(QLineEdit* field, const std::string& message)
+{
+    if (message.empty())
+        return false;
+    boxes.showError(this, QString::fromStdString(message));
+    field->setFocus();
+    field->selectAll();
+    return true;
+}
+
 void TfrmSearchOptions::btnOKClick()
 {
+    if (refusesField(edtExcludeFolders, invalidFolderMasksMessage(edtExcludeFolders->text().toStdString())))
+        return;
+    const std::string largest = edtLargestFile->text().toStdString();
+    if (refusesField(edtLargestFile, parseFileSize(largest) ? std::string() : invalidFileSizeMessage(largest)))
+        return;
     IniBatch batch;
     options().addTo(batch);
     DeleteToTrashSetting::write(batch, chkDeleteToTrash->isChecked());

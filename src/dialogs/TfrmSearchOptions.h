@@ -28,6 +28,8 @@ public:
 private:
     void build();
     void showOptions(const SearchOptions& shown, bool deleteToTrash);
+    // Shows message (when not empty) and puts the focus on field; true when it did.
+    bool refusesField(QLineEdit* field, const std::string& message);
     void btnOKClick();
     void btnDefaultsClick();
 

@@ -19,7 +19,8 @@
 #include <vector>
 
 // A search run spread over threads: it starts them, passes on what they find, and joins them. A
-// file is counted in "Total Files" when its scan has finished (or it could not be opened), so
+// file is counted in "Total Files" when its scan has finished (or it could not be opened; not
+// when it was left out as too big or binary), so
 // after a cancel the counters hold exactly the files examined and the found names exactly the
 // files found.
 //

@@ -94,7 +94,7 @@ bool ScanWorker::scan(std::size_t index, int directory)
     const bool cutShort = stopped;
     if (sharing)
         endRange(holds);
-    else if (!cutShort)
+    else if (!cutShort && !scanner.leftOutLastFile())
         count(name, holds);
     return !cutShort;
 }

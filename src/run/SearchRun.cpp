@@ -207,7 +207,11 @@ void SearchRun::foundFile(const std::string& path, const TSearchRec& record)
     ++counts.files;
     if (beforeScan)
         beforeScan(path);
-    if (!scanner.containsText(path, record.directoryDescriptor(), record.nameInDirectory()))
+    const bool found = scanner.containsText(path, record.directoryDescriptor(), record.nameInDirectory());
+    // Counted while it is scanned; one too big or binary was not searched after all.
+    if (scanner.leftOutLastFile())
+        --counts.files;
+    if (!found)
         return;
     ++counts.found;
     sink->foundFile(path);

@@ -55,6 +55,7 @@ bool FileScanner::containsText(const std::string& fileName)
 
 bool FileScanner::containsText(const std::string& fileName, int directory, const char* name)
 {
+    leftOutByLimits = false;
     if (listsEveryFile())
         return true;
     if (!buffers.isComplete())
@@ -101,12 +102,17 @@ bool FileScanner::leavesOut(FileRange& range)
 {
     if (limits == nullptr || !limits->isActive())
         return false;
-    if (!learnSize(range) || limits->leavesOutSize(range.fileSize))
+    if (!learnSize(range))
         return true;
+    if (limits->leavesOutSize(range.fileSize)) {
+        leftOutByLimits = true;
+        return true;
+    }
     // The search by lines reads lines of its own: the probe reads the file's start for it.
     probeInFirstRead = limits->skipsBinary() && textLength > 0 && chunkSize >= FileLimits::BinaryProbe && !lineSearch;
-    return limits->skipsBinary() && !probeInFirstRead
+    leftOutByLimits = limits->skipsBinary() && !probeInFirstRead
         && limits->leavesOutFile(range.fileHandle, buffers.FileBuffer.get(), chunkSize);
+    return leftOutByLimits;
 }
 
 // Most files are listed as regular and read whole by the first read, which ends short: they
@@ -165,8 +171,10 @@ bool FileScanner::rangeContainsText(FileRange range)
         const auto count = static_cast<std::size_t>(bytesRead);
         const bool endOfFile = count != ask;
         buffer[count] = '\0';
-        if (probes && offset == 0 && limits->leavesOutBytes(buffer, count))
+        if (probes && offset == 0 && limits->leavesOutBytes(buffer, count)) {
+            leftOutByLimits = true;
             return false;
+        }
         if (const auto order = range.begin == 0 && offset == 0 ? Utf16::markedOrder({buffer, count}) : std::nullopt)
             return utf16.containsText(range.fileHandle, *order, keepGoing);
         const char* const fileStart = offset == 0 ? buffer : nullptr;

@@ -89,6 +89,9 @@ public:
     // The same for the file name in the open directory (as the walk reports it), reached
     // however long fileName is; fileName names the file in problem reports.
     bool containsText(const std::string& fileName, int directory, const char* name);
+    // Whether the file of the last containsText was left out unsearched, as too big or binary:
+    // such a file is not counted among the files searched.
+    bool leftOutLastFile() const { return leftOutByLimits; }
     // True when an occurrence that starts in the range passes; reports no problem.
     bool rangeContainsText(FileRange range);
 
@@ -116,4 +119,5 @@ private:
     bool probeInFirstRead = false; // the zero byte test waits for the first read of the file
     Utf16Search utf16{chunkSize};  // for a file that starts with a UTF-16 byte-order mark
     bool notRegular = false;       // the file opened last turned out to be no regular file
+    bool leftOutByLimits = false;  // the file opened last was too big or binary
 };

@@ -4,8 +4,8 @@
 
 WalkFilter::WalkFilter(std::string_view excludeFolders, std::string_view excludeFiles, bool followGitignore,
     bool searchHidden)
-    : folderMasks(matchers(excludeFolders))
-    , fileMasks(matchers(excludeFiles))
+    : folderMasks(matchers(excludeFolders, true))
+    , fileMasks(matchers(excludeFiles, false))
     , followGitignore(followGitignore)
     , searchHidden(searchHidden)
     , ignoreFiles(followGitignore ? std::make_unique<const IgnoreFiles>() : nullptr)
@@ -13,14 +13,15 @@ WalkFilter::WalkFilter(std::string_view excludeFolders, std::string_view exclude
 }
 
 // An empty mask matches nothing, so "a;;b" and a trailing ";" cost nothing.
-std::vector<MaskMatcher> WalkFilter::matchers(std::string_view maskText)
+std::vector<MaskMatcher> WalkFilter::matchers(std::string_view maskText, bool ofFolders)
 {
     std::vector<MaskMatcher> masks;
     if (maskText.empty())
         return masks;
     for (const std::string& mask : splitMaskText(maskText)) {
-        if (!mask.empty())
-            masks.emplace_back(mask);
+        const std::string_view matched = ofFolders ? folderMask(mask) : std::string_view(mask);
+        if (!matched.empty())
+            masks.emplace_back(matched);
     }
     return masks;
 }

@@ -49,7 +49,7 @@ public:
     std::vector<IgnoreFiles::Skipped> takeSkipped() const;
 
 private:
-    static std::vector<MaskMatcher> matchers(std::string_view maskText);
+    static std::vector<MaskMatcher> matchers(std::string_view maskText, bool ofFolders);
     static bool anyMatches(const std::vector<MaskMatcher>& masks, std::string_view name);
 
     std::vector<MaskMatcher> folderMasks;

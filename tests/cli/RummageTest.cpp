@@ -125,6 +125,10 @@ INSTANTIATE_TEST_SUITE_P(Runs, RummageRunTest, ::testing::Values(
     RunCase{"EightThreads", {"--threads=8", "-s", "word"}, {"a.c", "c.h", "sub/d.cpp"}},
     RunCase{"ExcludeRepeatedAndSplit", {"--exclude=*.txt", "--exclude", "c.*;x"}, {"a.c", "sub/d.cpp"}},
     RunCase{"ExcludeDirIgnoringCase", {"--exclude-dir=SUB"}, {"a.c", "b.txt", "c.h"}},
+    RunCase{"ExcludeDirWithTrailingSlash", {"--exclude-dir=sub/"}, {"a.c", "b.txt", "c.h"}},
+    RunCase{"MasksWithBlanksAround", {"--masks=*.c; *.h "}, {"a.c", "c.h"}},
+    RunCase{"ExcludeWithBlanksAround", {"--exclude=x; *.txt"}, {"a.c", "c.h", "sub/d.cpp"}},
+    RunCase{"MaxFileSizeZeroIsNoLimit", {"--max-filesize=0"}, {"a.c", "b.txt", "c.h", "sub/d.cpp", "sub/e.txt"}},
     RunCase{"MaxFileSizeKeepsExactlyTheLimit", {"--max-filesize=8"}, {"a.c", "b.txt", "sub/d.cpp", "sub/e.txt"}},
     RunCase{"NothingFound", {"-c", "-s", "word", "-m", "*.txt"}, {}}),
     [](const ::testing::TestParamInfo<RunCase>& info) { return std::string(info.param.name); });
@@ -240,7 +244,7 @@ TEST_F(RummageTest, TotalsTellWhatTheOptionsLeftOut)
     write("x.bin", std::string("cat\0", 4));
     const ProgramOutcome outcome = run({"--totals", "--gitignore", "-I", "--exclude-dir=sub", "cat", Tree.string()});
     EXPECT_EQ(outcome.output, listOf({"a.c", "b.txt"}));
-    EXPECT_EQ(outcome.messages, "Total Dirs: 1\nTotal Files: 3\nTotal Found: 2\n"
+    EXPECT_EQ(outcome.messages, "Total Dirs: 1\nTotal Files: 2\nTotal Found: 2\n"
                                 "Excluded: 1 folders, 0 files, 0 too big, 1 binary, 1 ignored, 3 hidden\n");
 }
 
@@ -365,6 +369,10 @@ INSTANTIATE_TEST_SUITE_P(Errors, RummageUsageTest, ::testing::Values(
     UsageCase{"NoThreads", {"-j", "0", "cat", "TREE"}},
     UsageCase{"ThreadsNotANumber", {"--threads=all", "cat", "TREE"}},
     UsageCase{"SizeWithUnknownUnit", {"--max-filesize=1T", "cat", "TREE"}},
+    UsageCase{"SizeWithAFraction", {"--max-filesize=1.5M", "cat", "TREE"},
+        "rummage: invalid size '1.5M' (expected digits, optionally followed by K, M or G)\n"},
+    UsageCase{"ExcludeDirPath", {"--exclude-dir=x;t/sub", "cat", "TREE"},
+        "rummage: invalid folder mask 't/sub' (expected a folder's name, not a path)\n"},
     UsageCase{"ExcludeWithoutValue", {"cat", "TREE", "--exclude"}},
     UsageCase{"TextOf256Characters", {repeated("\xC3\xA9", 256), "TREE"}},
     UsageCase{"MissingDirectory", {"cat", "/nonexistent/rummage-test"}},

@@ -47,8 +47,8 @@ private slots:
     void opensWithWhatTheFileHolds_data();
     void opensWithWhatTheFileHolds();
     void keyboardFillsEveryControlAndOkWritesTheKeys();
-    void largestFileTakesOnlyASize_data();
-    void largestFileTakesOnlyASize();
+    void okRefusesWhatTheCommandLineRefuses_data();
+    void okRefusesWhatTheCommandLineRefuses();
     void defaultsResetTheControlsAndCancelWritesNothing();
     void unwritableSettingsFileKeepsTheDialogOpen();
 };
@@ -102,33 +102,50 @@ void SearchOptionsTest::keyboardFillsEveryControlAndOkWritesTheKeys()
                                           "SearchHidden=1\n"));
 }
 
-void SearchOptionsTest::largestFileTakesOnlyASize_data()
+// What the command line refuses the dialog refuses in the same words, and stays on the field.
+void SearchOptionsTest::okRefusesWhatTheCommandLineRefuses_data()
 {
+    QTest::addColumn<QByteArray>("field");
     QTest::addColumn<QString>("typed");
-    QTest::addColumn<QString>("held");
-    QTest::newRow("bytes") << "1500"
-                           << "1500";
-    QTest::newRow("unit") << "64k"
-                          << "64k";
-    QTest::newRow("blank and sign") << " -5"
-                                    << "5";
-    QTest::newRow("unknown unit") << "1T"
-                                  << "1";
-    QTest::newRow("two units") << "1KM"
-                               << "1K";
-    QTest::newRow("fraction") << "1.5M"
-                              << "15M";
+    QTest::addColumn<QString>("refusal");
+    const QString size = QStringLiteral("invalid size '%1' (expected digits, optionally followed by K, M or G)");
+    QTest::newRow("bytes") << QByteArray("edtLargestFile") << "1500" << QString();
+    QTest::newRow("unit") << QByteArray("edtLargestFile") << "64k" << QString();
+    QTest::newRow("fraction") << QByteArray("edtLargestFile") << "1.5M" << size.arg("1.5M");
+    QTest::newRow("unknown unit") << QByteArray("edtLargestFile") << "12X" << size.arg("12X");
+    QTest::newRow("two units") << QByteArray("edtLargestFile") << "1KM" << size.arg("1KM");
+    QTest::newRow("blank and sign") << QByteArray("edtLargestFile") << " -5" << size.arg(" -5");
+    QTest::newRow("too big") << QByteArray("edtLargestFile") << "99999999999999999999" << size.arg("99999999999999999999");
+    QTest::newRow("folder with slash") << QByteArray("edtExcludeFolders") << "skip/" << QString();
+    QTest::newRow("folder path") << QByteArray("edtExcludeFolders") << "a; t/skip"
+                                 << QStringLiteral("invalid folder mask 't/skip' (expected a folder's name, not a path)");
 }
 
-void SearchOptionsTest::largestFileTakesOnlyASize()
+void SearchOptionsTest::okRefusesWhatTheCommandLineRefuses()
 {
+    QFETCH(QByteArray, field);
     QFETCH(QString, typed);
-    QFETCH(QString, held);
+    QFETCH(QString, refusal);
     Session session;
     session.open();
-    session.edit("edtLargestFile")->setFocus();
-    QTest::keyClicks(session.edit("edtLargestFile"), typed);
-    QCOMPARE(session.edit("edtLargestFile")->text(), held);
+    QLineEdit* edit = session.edit(field.constData());
+    edit->setFocus();
+    QTest::keyClicks(edit, typed);
+    QCOMPARE(edit->text(), typed);
+    QTest::mouseClick(session.control<QPushButton>("btnOK"), Qt::LeftButton);
+    if (refusal.isEmpty()) {
+        QVERIFY(session.dialog->OKPressed());
+        QVERIFY(session.boxes.shown.empty());
+        QVERIFY(session.stored().contains('=' + typed.toUtf8() + '\n'));
+        return;
+    }
+    QVERIFY(session.dialog->isVisible());
+    QVERIFY(!session.dialog->OKPressed());
+    QCOMPARE(session.boxes.shown.size(), std::size_t(1));
+    QCOMPARE(session.boxes.shown.front().kind, MessageKind::Error);
+    QCOMPARE(session.boxes.shown.front().text, refusal);
+    QCOMPARE(QApplication::focusWidget(), edit);
+    QVERIFY(!QFile::exists(session.iniPath()));
 }
 
 void SearchOptionsTest::defaultsResetTheControlsAndCancelWritesNothing()

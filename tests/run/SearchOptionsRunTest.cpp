@@ -147,6 +147,7 @@ TEST_P(FileLimitsRunTest, LimitsHoldAtTheirEdges)
     EXPECT_EQ(sink.sortedFound(),
         (std::vector<std::string>{tree.path("at-limit.txt"), tree.path("big/zero-first.bin")}));
     EXPECT_EQ(run.excluded(), (Exclusions{0, 0, 3, 0, 0}));
+    EXPECT_EQ(run.countsSoFar().files, 2u); // only the files searched
 
     sink.found.clear();
     request.options.LargestFile.clear();
@@ -154,6 +155,7 @@ TEST_P(FileLimitsRunTest, LimitsHoldAtTheirEdges)
     run.run(request, sink);
     EXPECT_EQ(sink.sortedFound(), (std::vector<std::string>{tree.path("at-limit.txt"), tree.path("big/zero-after-64K.bin"), tree.path("over-limit.txt")}));
     EXPECT_EQ(run.excluded(), (Exclusions{0, 0, 0, 2, 0}));
+    EXPECT_EQ(run.countsSoFar().files, 3u);
     EXPECT_TRUE(sink.problems.empty());
 }
 

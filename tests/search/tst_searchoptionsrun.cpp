@@ -99,27 +99,31 @@ void SearchOptionsRunTest::searchReadsTheOptionsAndTheToolTipTellsWhatWasLeftOut
     QTest::addColumn<QByteArray>("options");
     QTest::addColumn<QStringList>("found");
     QTest::addColumn<QString>("tip");
+    QTest::addColumn<QString>("totalFiles"); // only the files searched, whatever left out the others
     for (const int threads : {1, 16}) {
         const QByteArray row = QByteArray::number(threads) + " threads, ";
         QTest::newRow(row + "no options") << threads << QByteArray()
                                           << QStringList{"a.c", "b.txt", "node_modules/m.js", "src/c.c", "src/d.o"}
-                                          << DesignedTip;
+                                          << DesignedTip << "5";
         QTest::newRow(row + "every reason")
             << threads
             << QByteArray("ExcludeFolders=node_modules\nExcludeFiles=*.txt\nLargestFile=6\nFollowGitignore=1\n")
             << QStringList{}
             << DesignedTip + "\nLeft out by the search options: 1 excluded folders, 1 excluded files, 2 too big, "
-                             "0 binary, 1 by .gitignore, 3 hidden";
+                             "0 binary, 1 by .gitignore, 3 hidden"
+            << "0";
         QTest::newRow(row + "folder and .gitignore")
             << threads << QByteArray("ExcludeFolders=Node_Modules\nFollowGitignore=1\n")
             << QStringList{"a.c", "b.txt", "src/c.c"}
             << DesignedTip + "\nLeft out by the search options: 1 excluded folders, 0 excluded files, 0 too big, "
-                             "0 binary, 1 by .gitignore, 3 hidden";
+                             "0 binary, 1 by .gitignore, 3 hidden"
+            << "3";
         QTest::newRow(row + "hidden") << threads << QByteArray("SearchHidden=1\n")
                                       << QStringList{".config/h.txt", "a.c", "b.txt", "node_modules/m.js", "src/c.c",
                                              "src/d.o"}
                                       << DesignedTip + "\nLeft out by the search options: 0 excluded folders, "
-                                                       "0 excluded files, 0 too big, 0 binary, 0 by .gitignore";
+                                                       "0 excluded files, 0 too big, 0 binary, 0 by .gitignore"
+                                      << "7"; // the six found and .gitignore
     }
 }
 
@@ -130,6 +134,7 @@ void SearchOptionsRunTest::searchReadsTheOptionsAndTheToolTipTellsWhatWasLeftOut
     QFETCH(QByteArray, options);
     QFETCH(QStringList, found);
     QFETCH(QString, tip);
+    QFETCH(QString, totalFiles);
     Session session;
     session.start(threads);
     QFile file(QString::fromStdString(session.iniPath()));
@@ -139,6 +144,7 @@ void SearchOptionsRunTest::searchReadsTheOptionsAndTheToolTipTellsWhatWasLeftOut
     session.find();
     QCOMPARE(session.listedBelowTree(), found.isEmpty() ? QStringList{QString()} : found);
     QCOMPARE(session.tip(), tip);
+    QCOMPARE(session.control<QLabel>("lblTotFiles")->text(), totalFiles);
     // The file list beside the tree lists what is there.
     QCOMPARE(session.control<QListWidget>("FileListBox1")->findItems("b.txt", Qt::MatchExactly).size(), 1);
 
