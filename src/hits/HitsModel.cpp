@@ -169,6 +169,13 @@ HitsModel::RowView HitsModel::row(int row) const
     return view;
 }
 
+std::pair<int, int> HitsModel::fileRows(int row) const
+{
+    const std::size_t index = groupOfRow(row);
+    const int heading = headingRow(index);
+    return {heading, heading + 1 + static_cast<int>(groups[index]->rows.size())};
+}
+
 QString HitsModel::copyText(const std::vector<int>& selectedRows) const
 {
     QString text;

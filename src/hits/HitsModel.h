@@ -52,6 +52,8 @@ public:
     void addPart(const std::string& path, const HitsPart& part);
 
     RowView row(int row) const;
+    // The rows of the file whose heading or line row is: from its heading to the next one.
+    std::pair<int, int> fileRows(int row) const;
     std::uint64_t hitCount() const { return hits; }
     int fileCount() const { return static_cast<int>(groups.size()); }
     // The rows as "PATH:LINE:TEXT" lines ("PATH-LINE-TEXT" for context), headings left out.

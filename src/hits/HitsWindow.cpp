@@ -14,6 +14,7 @@
 #include <QClipboard>
 #include <QCloseEvent>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QSpinBox>
 #include <QVBoxLayout>
@@ -64,9 +65,12 @@ HitsWindow::HitsWindow(std::string iniFileName, QWidget* parent)
     showStatus();
 }
 
+// The window may end open, with the main window: its place is kept then too.
 HitsWindow::~HitsWindow()
 {
     search->cancel();
+    if (isVisible())
+        writeSettings();
 }
 
 void HitsWindow::setSearch(const SearchRequest& newRequest)
@@ -151,10 +155,17 @@ void HitsWindow::showStatus()
 
 void HitsWindow::copySelection() const
 {
+    // A heading stands for its file's rows.
     std::vector<int> selected;
-    for (const QModelIndex& index : list->selectionModel()->selectedIndexes())
-        selected.push_back(index.row());
+    for (const QModelIndex& index : list->selectionModel()->selectedIndexes()) {
+        const auto [first, end] = rows->row(index.row()).kind == HitsModel::Kind::Heading
+            ? rows->fileRows(index.row())
+            : std::pair(index.row(), index.row() + 1);
+        for (int row = first; row < end; ++row)
+            selected.push_back(row);
+    }
     std::sort(selected.begin(), selected.end());
+    selected.erase(std::unique(selected.begin(), selected.end()), selected.end());
     if (!selected.empty())
         QApplication::clipboard()->setText(rows->copyText(selected));
 }
@@ -174,6 +185,15 @@ void HitsWindow::openRow(int row)
         length = static_cast<int>(bytes);
     }
     emit openHit(*view.path, static_cast<int>(view.number), column, length);
+}
+
+void HitsWindow::keyPressEvent(QKeyEvent* event)
+{
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+        close();
+        return;
+    }
+    QWidget::keyPressEvent(event);
 }
 
 void HitsWindow::closeEvent(QCloseEvent* event)

@@ -33,6 +33,7 @@ public:
 
     HitsModel& model() const { return *rows; }
     HitsView& view() const { return *list; }
+    // The selected rows in grep's form; a selected heading copies its file's rows.
     void copySelection() const;
     void openRow(int row);
 
@@ -42,6 +43,7 @@ signals:
     void openHit(const std::string& path, int line, int column, int length);
 
 protected:
+    void keyPressEvent(QKeyEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
 
 private:
