@@ -8,6 +8,7 @@
 #include "settings/IniBatch.h"
 #include "settings/IniFile.h"
 #include "settings/IniWriteError.h"
+#include "widgets/PathText.h"
 #include "widgets/WindowPlacement.h"
 
 #include <QApplication>
@@ -16,6 +17,7 @@
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QMenu>
 #include <QSpinBox>
 #include <QVBoxLayout>
 
@@ -30,6 +32,8 @@ HitsWindow::HitsWindow(std::string iniFileName, QWidget* parent)
     , list(new HitsView(this))
     , context(new QSpinBox(this))
     , status(new QLabel(this))
+    , rowMenu(new QMenu(this))
+    , openAction(new QAction(QStringLiteral("&Open"), this))
 {
     setWindowTitle(QStringLiteral("Hits"));
     auto* layout = new QVBoxLayout(this);
@@ -62,6 +66,7 @@ HitsWindow::HitsWindow(std::string iniFileName, QWidget* parent)
     connect(list, &HitsView::openRequested, this, [this](const QModelIndex& index) { openRow(index.row()); });
     connect(list, &QAbstractItemView::doubleClicked, this, [this](const QModelIndex& index) { openRow(index.row()); });
     connect(list, &HitsView::copyRequested, this, &HitsWindow::copySelection);
+    makeMenu();
     showStatus();
 }
 
@@ -168,6 +173,67 @@ void HitsWindow::copySelection() const
     selected.erase(std::unique(selected.begin(), selected.end()), selected.end());
     if (!selected.empty())
         QApplication::clipboard()->setText(rows->copyText(selected));
+}
+
+std::vector<std::string> HitsWindow::selectedPaths() const
+{
+    std::vector<int> selected;
+    for (const QModelIndex& index : list->selectionModel()->selectedIndexes())
+        selected.push_back(index.row());
+    std::sort(selected.begin(), selected.end());
+    std::vector<std::string> paths;
+    for (const int row : selected) {
+        const std::string& path = *rows->row(row).path;
+        if (paths.empty() || paths.back() != path)
+            paths.push_back(path);
+    }
+    return paths;
+}
+
+void HitsWindow::makeMenu()
+{
+    rowMenu->setObjectName(QStringLiteral("hitsMenu"));
+    const auto add = [this](QAction* action, const char* name, auto handler) {
+        action->setObjectName(QLatin1String(name));
+        // The keys are the view's own; the menu only shows them.
+        action->setShortcutContext(Qt::WidgetShortcut);
+        connect(action, &QAction::triggered, this, handler);
+        rowMenu->addAction(action);
+        return action;
+    };
+    add(new QAction(QStringLiteral("&Copy"), this), "hitsCopy", &HitsWindow::copySelection)
+        ->setShortcut(QKeySequence::Copy);
+    add(new QAction(QStringLiteral("Copy &Path"), this), "hitsCopyPath", [this] {
+        QStringList lines;
+        for (const std::string& path : selectedPaths())
+            lines.append(pathToText(path));
+        if (!lines.isEmpty())
+            QApplication::clipboard()->setText(lines.join(u'\n') + u'\n');
+    });
+    rowMenu->addSeparator();
+    add(openAction, "hitsOpen", [this] { openRow(menuRow); })->setShortcut(QKeySequence(Qt::Key_Return));
+    add(new QAction(QStringLiteral("Open Containing &Folder"), this), "hitsFolder",
+        [this] { emit folderRequested(selectedPaths()); });
+    add(new QAction(QStringLiteral("Show in &List"), this), "hitsShowInList", [this] {
+        if (menuRow >= 0 && menuRow < rows->rowCount())
+            emit listRequested(*rows->row(menuRow).path);
+    });
+    list->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(list, &QWidget::customContextMenuRequested, this, &HitsWindow::showMenu);
+}
+
+// On the row under the pointer, or by the keyboard on the current one.
+void HitsWindow::showMenu(const QPoint& at)
+{
+    const QModelIndex under = list->indexAt(at);
+    const QModelIndex index = under.isValid() ? under : list->currentIndex();
+    if (!index.isValid())
+        return;
+    menuRow = index.row();
+    if (!list->selectionModel()->isSelected(index))
+        list->selectionModel()->select(index, QItemSelectionModel::ClearAndSelect);
+    openAction->setEnabled(rows->row(menuRow).kind != HitsModel::Kind::Heading);
+    rowMenu->popup(list->viewport()->mapToGlobal(under.isValid() ? at : list->visualRect(index).center()));
 }
 
 void HitsWindow::openRow(int row)

@@ -50,4 +50,3 @@ struct Session : ViewerWindowSession {
     }
     QString path(const char* name) const { return tree.filePath(QString::fromLatin1(name)); }
 };
-
