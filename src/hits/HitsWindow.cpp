@@ -232,7 +232,8 @@ void HitsWindow::showMenu(const QPoint& at)
     menuRow = index.row();
     if (!list->selectionModel()->isSelected(index))
         list->selectionModel()->select(index, QItemSelectionModel::ClearAndSelect);
-    openAction->setEnabled(rows->row(menuRow).kind != HitsModel::Kind::Heading);
+    const HitsModel::Kind kind = rows->row(menuRow).kind;
+    openAction->setEnabled(kind == HitsModel::Kind::Hit || kind == HitsModel::Kind::Context);
     rowMenu->popup(list->viewport()->mapToGlobal(under.isValid() ? at : list->visualRect(index).center()));
 }
 
@@ -241,7 +242,7 @@ void HitsWindow::openRow(int row)
     if (row < 0 || row >= rows->rowCount())
         return;
     const HitsModel::RowView view = rows->row(row);
-    if (view.kind == HitsModel::Kind::Heading)
+    if (view.kind != HitsModel::Kind::Hit && view.kind != HitsModel::Kind::Context)
         return;
     int column = 0;
     int length = 0;

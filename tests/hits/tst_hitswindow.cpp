@@ -30,6 +30,8 @@ private slots:
     void followsTheSelectionAndANewSearch();
     void aChangeCancelsWhatRuns();
     void contextLinesAndSettings();
+    void groupsThatDoNotTouchAreSetApart_data();
+    void groupsThatDoNotTouchAreSetApart();
     void enterOpensTheViewerAtTheHit();
     void hitIsMarkedAndOpenedAsTheSearchReadsIt_data();
     void hitIsMarkedAndOpenedAsTheSearchReadsIt();
@@ -121,6 +123,36 @@ void HitsWindowTest::contextLinesAndSettings()
     HitsWindow again(session.iniPath());
     QCOMPARE(again.findChild<QSpinBox*>()->value(), 1);
     QCOMPARE(again.width(), 640);
+}
+
+void HitsWindowTest::groupsThatDoNotTouchAreSetApart_data()
+{
+    QTest::addColumn<int>("context");
+    QTest::addColumn<QStringList>("rows");
+    QTest::newRow("no context, no separator") << 0 << QStringList({"e.txt (3)", "1:needle", "5:needle", "6:needle"});
+    QTest::newRow("apart") << 1
+                           << QStringList({"e.txt (3)", "1:needle", "2-two", "--", "4-four", "5:needle", "6:needle", "7-seven"});
+    QTest::newRow("touching") << 2
+                              << QStringList({"e.txt (3)", "1:needle", "2-two", "3-three", "4-four", "5:needle", "6:needle",
+                                     "7-seven"});
+}
+
+void HitsWindowTest::groupsThatDoNotTouchAreSetApart()
+{
+    QFETCH(int, context);
+    Session session;
+    writeTestFile(session.tree.path(), "e.txt", "needle\ntwo\nthree\nfour\nneedle\nneedle\nseven\n");
+    session.find(QStringLiteral("needle"));
+    session.select({static_cast<int>(session.listed().indexOf(session.path("e.txt")))});
+    session.window->showHits();
+    session.hits().findChild<QSpinBox*>()->setValue(context);
+    QTEST(session.rows(), "rows");
+    // The copy of the file is grep's.
+    const QString e = session.path("e.txt");
+    session.hits().view().selectionModel()->select(session.hits().model().index(0, 0), QItemSelectionModel::Select);
+    session.hits().copySelection();
+    QCOMPARE(QApplication::clipboard()->text().count(QStringLiteral("\n--\n")), context == 1 ? 1 : 0);
+    QVERIFY(QApplication::clipboard()->text().startsWith(e + ":1:needle\n"));
 }
 
 void HitsWindowTest::enterOpensTheViewerAtTheHit()
