@@ -116,6 +116,12 @@ void HitsWindow::showFiles(const std::vector<std::string>& paths)
     showStatus();
 }
 
+void HitsWindow::findAgain(const std::string& path)
+{
+    if (rows->hasFile(path))
+        restart();
+}
+
 // Another selection or context: what runs is cancelled and every file searched again.
 void HitsWindow::restart()
 {

@@ -32,6 +32,8 @@ public:
     // search) are searched after the ones under way; any other change starts again.
     void showFiles(const std::vector<std::string>& paths);
     bool isSearching() const;
+    // The file has changed: when it is shown, the hits are found again.
+    void findAgain(const std::string& path);
 
     HitsModel& model() const { return *rows; }
     HitsView& view() const { return *list; }

@@ -77,6 +77,14 @@ void MainWindowHits::show()
     follow();
 }
 
+void MainWindowHits::followSaves(ViewerWindow& savingViewer)
+{
+    savingViewer.whenSaved(*this, [this](const std::string& path) {
+        if (hits != nullptr)
+            hits->findAgain(path);
+    });
+}
+
 std::vector<std::string> MainWindowHits::shownPaths() const
 {
     std::vector<int> rows;

@@ -32,6 +32,8 @@ public:
     // The rule the hits follow is that of the run that made the list.
     void searchStarts(const SearchRequest& request);
     void show();
+    // A file the viewer saves has its hits found again.
+    void followSaves(ViewerWindow& savingViewer);
     HitsWindow* window() const { return hits; }
     QAction& action() const { return *hitsAction; }
 

@@ -10,6 +10,7 @@
 #include <QDesktopServices>
 #include <QMenu>
 #include <QSpinBox>
+#include <QTextCursor>
 #include <QtTest>
 
 // What the Hits window does at a key or from its menu.
@@ -20,6 +21,7 @@ private slots:
     void escapeClosesAndThePlaceIsKept();
     void copyOnAHeadingCopiesItsFile();
     void menuOnAHit();
+    void aSavedFileIsFoundAgain();
 };
 
 namespace {
@@ -118,6 +120,24 @@ void HitsCommandsTest::menuOnAHit()
     QCOMPARE(chosen.size(), 1);
     QCOMPARE(session.listed().at(chosen.front().row()), a);
     QCOMPARE(session.rows(), QStringList({"a.txt (2)", "1:needle x", "3:ab needle NEEDLE"}));
+}
+
+void HitsCommandsTest::aSavedFileIsFoundAgain()
+{
+    Session session;
+    session.find(QStringLiteral("needle"));
+    session.select({});
+    session.window->showHits();
+    QCOMPARE(session.rows().size(), 5);
+    session.hits().openRow(1);
+    QTRY_VERIFY(session.viewer->isVisible());
+    QTextCursor end(session.viewer->editor().document());
+    end.movePosition(QTextCursor::End);
+    end.insertText(QStringLiteral("needle again\n"));
+    session.viewer->findChild<QAction*>(QStringLiteral("FileSave"))->trigger();
+    QVERIFY(!session.viewer->editor().isModified());
+    QCOMPARE(session.rows(),
+        QStringList({"a.txt (3)", "1:needle x", "3:ab needle NEEDLE", "4:needle again", "b.txt (1)", "1:one Needle"}));
 }
 
 QTEST_MAIN(HitsCommandsTest)
