@@ -132,9 +132,11 @@ void HitsModel::addPart(const std::string& path, const HitsPart& part)
         const int firstRow = headingRow(index) + 1 + static_cast<int>(group.rows.size());
         beginInsertRows({}, firstRow, firstRow + added - 1);
         group.blocks.push_back({group.rows.size(), part.bytes, part.marks});
+        HitsPart::Row separator{};
+        separator.isSeparator = true;
         for (const HitsPart::Row& row : part.rows) {
             if (row.startsGroup && !group.rows.empty())
-                group.rows.push_back({0, 0, 0, 0, 0, 0, true, false, false, true});
+                group.rows.push_back(separator);
             group.rows.push_back(row);
             if (!row.isContext) {
                 ++group.hits;
