@@ -116,9 +116,9 @@ void MainWindowHits::showInList(const std::string& path)
             break;
         }
     }
+    // Coming forward gives the text box the focus, as every activation of the window does.
     mainWindow.raise();
     mainWindow.activateWindow();
-    list.setFocus();
 }
 
 void MainWindowHits::follow()
