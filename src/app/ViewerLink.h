@@ -22,6 +22,10 @@ public:
     {
         viewer.openListedFileAt(path, searchText, ignoreCase, line, column, length);
     }
+    void whenSaved(QObject& context, std::function<void(const std::string&)> saved) override
+    {
+        QObject::connect(&viewer, &TfrmFileViewer::fileSaved, &context, std::move(saved));
+    }
 
 private:
     TfrmFileViewer& viewer;

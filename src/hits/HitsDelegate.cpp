@@ -73,11 +73,14 @@ void paintLine(QPainter& painter, const QStyleOptionViewItem& option, const Hits
 {
     const QFontMetrics metrics(option.font);
     const int gutter = metrics.horizontalAdvance(QStringLiteral("00000000")) + 8;
-    if (row.kind == HitsModel::Kind::Context && !selected)
+    if (row.kind != HitsModel::Kind::Hit && !selected)
         textColour = option.palette.color(QPalette::Disabled, QPalette::Text);
     painter.setPen(textColour);
     painter.drawText(QRect(area.left(), area.top(), gutter - 8, area.height()), Qt::AlignVCenter | Qt::AlignRight,
-        QString::number(row.number) + (row.kind == HitsModel::Kind::Hit ? u':' : u'-'));
+        row.kind == HitsModel::Kind::Separator ? QStringLiteral("--")
+                                               : QString::number(row.number) + (row.kind == HitsModel::Kind::Hit ? u':' : u'-'));
+    if (row.kind == HitsModel::Kind::Separator)
+        return;
     area.setLeft(area.left() + gutter);
     paintMarkedText(painter, metrics, row, area, textColour);
 }

@@ -19,6 +19,8 @@ QVariant HitsModel::data(const QModelIndex& index, int role) const
     const RowView view = row(index.row());
     if (view.kind == Kind::Heading)
         return pathToText(*view.path) + QStringLiteral(" (%1)").arg(view.number);
+    if (view.kind == Kind::Separator)
+        return QStringLiteral("--");
     return QString::number(view.number) + (view.kind == Kind::Hit ? u':' : u'-')
         + HitText::of(view.text, view.marks).text;
 }
@@ -122,10 +124,19 @@ void HitsModel::addPart(const std::string& path, const HitsPart& part)
         return;
     Group& group = *groups[index];
     if (!part.rows.empty()) {
-        const int first = headingRow(index) + 1 + static_cast<int>(group.rows.size());
-        beginInsertRows({}, first, first + static_cast<int>(part.rows.size()) - 1);
+        // A file's first line needs no "--": its heading sets it apart.
+        const bool first = group.rows.empty();
+        const auto separated = std::count_if(part.rows.begin(), part.rows.end(), [](const HitsPart::Row& row) { return row.startsGroup; })
+            - (first && part.rows.front().startsGroup ? 1 : 0);
+        const int added = static_cast<int>(part.rows.size() + static_cast<std::size_t>(separated));
+        const int firstRow = headingRow(index) + 1 + static_cast<int>(group.rows.size());
+        beginInsertRows({}, firstRow, firstRow + added - 1);
         group.blocks.push_back({group.rows.size(), part.bytes, part.marks});
+        HitsPart::Row separator{};
+        separator.isSeparator = true;
         for (const HitsPart::Row& row : part.rows) {
+            if (row.startsGroup && !group.rows.empty())
+                group.rows.push_back(separator);
             group.rows.push_back(row);
             if (!row.isContext) {
                 ++group.hits;
@@ -133,7 +144,7 @@ void HitsModel::addPart(const std::string& path, const HitsPart& part)
             }
         }
         changedFrom(index + 1);
-        rows += static_cast<int>(part.rows.size());
+        rows += added;
         endInsertRows();
     }
     if (part.fileDone) {
@@ -162,20 +173,37 @@ HitsModel::RowView HitsModel::row(int row) const
     const Block& block = *(std::upper_bound(group.blocks.begin(), group.blocks.end(), rowInGroup,
                                [](std::size_t wanted, const Block& candidate) { return wanted < candidate.firstRow; })
         - 1);
-    RowView view{hit.isContext ? Kind::Context : Kind::Hit, &group.path, hit.number, true, false,
+    const Kind kind = hit.isSeparator ? Kind::Separator : hit.isContext ? Kind::Context
+                                                                        : Kind::Hit;
+    RowView view{kind, &group.path, hit.number, true, false,
         std::string_view(block.bytes).substr(hit.offset, hit.length), {}, hit.keptFrom, hit.clippedEnd};
     for (std::uint32_t i = 0; i < hit.markCount; ++i)
         view.marks.emplace_back(block.marks[hit.firstMark + i]);
     return view;
 }
 
+std::pair<int, int> HitsModel::fileRows(int row) const
+{
+    const std::size_t index = groupOfRow(row);
+    const int heading = headingRow(index);
+    return {heading, heading + 1 + static_cast<int>(groups[index]->rows.size())};
+}
+
 QString HitsModel::copyText(const std::vector<int>& selectedRows) const
 {
     QString text;
+    bool separated = false; // written before the next line only
     for (const int selected : selectedRows) {
         const RowView view = row(selected);
         if (view.kind == Kind::Heading)
             continue;
+        if (view.kind == Kind::Separator) {
+            separated = !text.isEmpty();
+            continue;
+        }
+        if (separated)
+            text += QStringLiteral("--\n");
+        separated = false;
         const QChar separator = view.kind == Kind::Hit ? u':' : u'-';
         text += pathToText(*view.path) + separator + QString::number(view.number) + separator
             + HitText::plain(view.text) + u'\n';

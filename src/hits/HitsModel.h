@@ -22,7 +22,8 @@ public:
     enum class Kind {
         Heading,
         Hit,
-        Context
+        Context,
+        Separator // "--" between groups of lines that do not touch
     };
 
     // What a row shows; the marks are in the kept text's bytes.
@@ -52,9 +53,12 @@ public:
     void addPart(const std::string& path, const HitsPart& part);
 
     RowView row(int row) const;
+    // The rows of the file whose heading or line row is: from its heading to the next one.
+    std::pair<int, int> fileRows(int row) const;
     std::uint64_t hitCount() const { return hits; }
     int fileCount() const { return static_cast<int>(groups.size()); }
-    // The rows as "PATH:LINE:TEXT" lines ("PATH-LINE-TEXT" for context), headings left out.
+    // The rows as "PATH:LINE:TEXT" lines ("PATH-LINE-TEXT" for context) and "--" between
+    // groups, headings left out.
     QString copyText(const std::vector<int>& rows) const;
 
 private:

@@ -21,6 +21,8 @@ struct HitsPart {
         std::uint16_t markCount;
         bool isContext;
         bool clippedEnd;
+        bool startsGroup; // after lines not shown, with context asked for: set apart as grep's "--" does
+        bool isSeparator; // the "--" row the window puts before such a line
     };
 
     std::size_t file = 0; // in the list the hits were asked for

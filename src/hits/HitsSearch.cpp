@@ -11,8 +11,8 @@
 
 namespace {
 
-// A block's lines as the window keeps them.
-HitsPart keptPart(std::size_t file, const HitBlock& block)
+// A block's lines as the window keeps them; groups when context lines are asked for.
+HitsPart keptPart(std::size_t file, const HitBlock& block, bool groups)
 {
     HitsPart part;
     part.file = file;
@@ -27,7 +27,8 @@ HitsPart keptPart(std::size_t file, const HitBlock& block)
         const std::string_view kept = text.substr(from, HitsPart::KeptBytes);
         HitsPart::Row row{line.number, static_cast<std::uint32_t>(part.bytes.size()),
             static_cast<std::uint32_t>(kept.size()), static_cast<std::uint32_t>(part.marks.size()),
-            static_cast<std::uint32_t>(from), 0, line.isContext, from + kept.size() < text.size()};
+            static_cast<std::uint32_t>(from), 0, line.isContext, from + kept.size() < text.size(),
+            groups && line.startsGroup, false};
         for (std::size_t i = 0; i < line.markCount; ++i) {
             const auto [offset, length] = block.mark(line, i);
             if (offset < from || offset >= from + kept.size())
@@ -45,14 +46,15 @@ HitsPart keptPart(std::size_t file, const HitBlock& block)
 // Gathers parts into batches; the last one goes out by flush() at the run's end.
 class WindowSink final : public HitSink {
 public:
-    WindowSink(std::function<void(std::vector<HitsPart>)> deliver, std::function<bool()> keepGoing)
-        : send(std::move(deliver))
+    WindowSink(bool groups, std::function<void(std::vector<HitsPart>)> deliver, std::function<bool()> keepGoing)
+        : groups(groups)
+        , send(std::move(deliver))
         , goOn(std::move(keepGoing))
     {
     }
     void hits(std::size_t file, const HitBlock& block) override
     {
-        batch.push_back(keptPart(file, block));
+        batch.push_back(keptPart(file, block, groups));
         bytes += batch.back().bytes.size() + batch.back().rows.size() * sizeof(HitsPart::Row);
         flushWhenDue();
     }
@@ -83,6 +85,7 @@ private:
             flush();
     }
 
+    bool groups;
     std::function<void(std::vector<HitsPart>)> send;
     std::function<bool()> goOn;
     std::vector<HitsPart> batch;
@@ -110,7 +113,9 @@ void HitsSearch::start(const SearchRequest& request, std::vector<std::string> pa
     current = std::make_shared<std::vector<std::string>>(std::move(paths));
     job = std::make_shared<Job>();
     thread = std::jthread([this, request, files = current, runJob = job] {
-        WindowSink sink([this, &runJob](std::vector<HitsPart> parts) { deliver(runJob, std::move(parts)); },
+        const bool groups = request.contextBefore > 0 || request.contextAfter > 0;
+        WindowSink sink(
+            groups, [this, &runJob](std::vector<HitsPart> parts) { deliver(runJob, std::move(parts)); },
             [&runJob] {
                 // The window takes its parts as fast as it paints; wait until it has.
                 while (runJob->queued.load() >= MostQueued && !runJob->stopped)

@@ -8,13 +8,16 @@
 #include "settings/IniBatch.h"
 #include "settings/IniFile.h"
 #include "settings/IniWriteError.h"
+#include "widgets/PathText.h"
 #include "widgets/WindowPlacement.h"
 
 #include <QApplication>
 #include <QClipboard>
 #include <QCloseEvent>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
+#include <QMenu>
 #include <QSpinBox>
 #include <QVBoxLayout>
 
@@ -29,6 +32,8 @@ HitsWindow::HitsWindow(std::string iniFileName, QWidget* parent)
     , list(new HitsView(this))
     , context(new QSpinBox(this))
     , status(new QLabel(this))
+    , rowMenu(new QMenu(this))
+    , openAction(new QAction(QStringLiteral("&Open"), this))
 {
     setWindowTitle(QStringLiteral("Hits"));
     auto* layout = new QVBoxLayout(this);
@@ -61,12 +66,16 @@ HitsWindow::HitsWindow(std::string iniFileName, QWidget* parent)
     connect(list, &HitsView::openRequested, this, [this](const QModelIndex& index) { openRow(index.row()); });
     connect(list, &QAbstractItemView::doubleClicked, this, [this](const QModelIndex& index) { openRow(index.row()); });
     connect(list, &HitsView::copyRequested, this, &HitsWindow::copySelection);
+    makeMenu();
     showStatus();
 }
 
+// The window may end open, with the main window: its place is kept then too.
 HitsWindow::~HitsWindow()
 {
     search->cancel();
+    if (isVisible())
+        writeSettings();
 }
 
 void HitsWindow::setSearch(const SearchRequest& newRequest)
@@ -105,6 +114,12 @@ void HitsWindow::showFiles(const std::vector<std::string>& paths)
     if (!search->isRunning())
         startPending();
     showStatus();
+}
+
+void HitsWindow::findAgain(const std::string& path)
+{
+    if (rows->hasFile(path))
+        restart();
 }
 
 // Another selection or context: what runs is cancelled and every file searched again.
@@ -151,12 +166,81 @@ void HitsWindow::showStatus()
 
 void HitsWindow::copySelection() const
 {
+    // A heading stands for its file's rows.
+    std::vector<int> selected;
+    for (const QModelIndex& index : list->selectionModel()->selectedIndexes()) {
+        const auto [first, end] = rows->row(index.row()).kind == HitsModel::Kind::Heading
+            ? rows->fileRows(index.row())
+            : std::pair(index.row(), index.row() + 1);
+        for (int row = first; row < end; ++row)
+            selected.push_back(row);
+    }
+    std::sort(selected.begin(), selected.end());
+    selected.erase(std::unique(selected.begin(), selected.end()), selected.end());
+    if (!selected.empty())
+        QApplication::clipboard()->setText(rows->copyText(selected));
+}
+
+std::vector<std::string> HitsWindow::selectedPaths() const
+{
     std::vector<int> selected;
     for (const QModelIndex& index : list->selectionModel()->selectedIndexes())
         selected.push_back(index.row());
     std::sort(selected.begin(), selected.end());
-    if (!selected.empty())
-        QApplication::clipboard()->setText(rows->copyText(selected));
+    std::vector<std::string> paths;
+    for (const int row : selected) {
+        const std::string& path = *rows->row(row).path;
+        if (paths.empty() || paths.back() != path)
+            paths.push_back(path);
+    }
+    return paths;
+}
+
+void HitsWindow::makeMenu()
+{
+    rowMenu->setObjectName(QStringLiteral("hitsMenu"));
+    const auto add = [this](QAction* action, const char* name, auto handler) {
+        action->setObjectName(QLatin1String(name));
+        // The keys are the view's own; the menu only shows them.
+        action->setShortcutContext(Qt::WidgetShortcut);
+        connect(action, &QAction::triggered, this, handler);
+        rowMenu->addAction(action);
+        return action;
+    };
+    add(new QAction(QStringLiteral("&Copy"), this), "hitsCopy", &HitsWindow::copySelection)
+        ->setShortcut(QKeySequence::Copy);
+    add(new QAction(QStringLiteral("Copy &Path"), this), "hitsCopyPath", [this] {
+        QStringList lines;
+        for (const std::string& path : selectedPaths())
+            lines.append(pathToText(path));
+        if (!lines.isEmpty())
+            QApplication::clipboard()->setText(lines.join(u'\n') + u'\n');
+    });
+    rowMenu->addSeparator();
+    add(openAction, "hitsOpen", [this] { openRow(menuRow); })->setShortcut(QKeySequence(Qt::Key_Return));
+    add(new QAction(QStringLiteral("Open Containing &Folder"), this), "hitsFolder",
+        [this] { emit folderRequested(selectedPaths()); });
+    add(new QAction(QStringLiteral("Show in &List"), this), "hitsShowInList", [this] {
+        if (menuRow >= 0 && menuRow < rows->rowCount())
+            emit listRequested(*rows->row(menuRow).path);
+    });
+    list->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(list, &QWidget::customContextMenuRequested, this, &HitsWindow::showMenu);
+}
+
+// On the row under the pointer, or by the keyboard on the current one.
+void HitsWindow::showMenu(const QPoint& at)
+{
+    const QModelIndex under = list->indexAt(at);
+    const QModelIndex index = under.isValid() ? under : list->currentIndex();
+    if (!index.isValid())
+        return;
+    menuRow = index.row();
+    if (!list->selectionModel()->isSelected(index))
+        list->selectionModel()->select(index, QItemSelectionModel::ClearAndSelect);
+    const HitsModel::Kind kind = rows->row(menuRow).kind;
+    openAction->setEnabled(kind == HitsModel::Kind::Hit || kind == HitsModel::Kind::Context);
+    rowMenu->popup(list->viewport()->mapToGlobal(under.isValid() ? at : list->visualRect(index).center()));
 }
 
 void HitsWindow::openRow(int row)
@@ -164,7 +248,7 @@ void HitsWindow::openRow(int row)
     if (row < 0 || row >= rows->rowCount())
         return;
     const HitsModel::RowView view = rows->row(row);
-    if (view.kind == HitsModel::Kind::Heading)
+    if (view.kind != HitsModel::Kind::Hit && view.kind != HitsModel::Kind::Context)
         return;
     int column = 0;
     int length = 0;
@@ -174,6 +258,15 @@ void HitsWindow::openRow(int row)
         length = static_cast<int>(bytes);
     }
     emit openHit(*view.path, static_cast<int>(view.number), column, length);
+}
+
+void HitsWindow::keyPressEvent(QKeyEvent* event)
+{
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+        close();
+        return;
+    }
+    QWidget::keyPressEvent(event);
 }
 
 void HitsWindow::closeEvent(QCloseEvent* event)

@@ -1,6 +1,7 @@
 #include "search/MainWindowHits.h"
 
 #include "hits/HitsWindow.h"
+#include "search/ContainingFolder.h"
 #include "search/ResultListModel.h"
 #include "search/ViewerWindow.h"
 
@@ -64,11 +65,24 @@ void MainWindowHits::show()
             viewer().openListedFileAt(path, QString::fromStdString(lastRun.text),
                 lastRun.letterCase == LetterCase::Folded, line, column, length);
         });
+        connect(hits, &HitsWindow::folderRequested, this, [](const std::vector<std::string>& paths) {
+            if (!paths.empty())
+                ContainingFolder::show(paths);
+        });
+        connect(hits, &HitsWindow::listRequested, this, &MainWindowHits::showInList);
     }
     hits->show();
     hits->raise();
     hits->activateWindow();
     follow();
+}
+
+void MainWindowHits::followSaves(ViewerWindow& savingViewer)
+{
+    savingViewer.whenSaved(*this, [this](const std::string& path) {
+        if (hits != nullptr)
+            hits->findAgain(path);
+    });
 }
 
 std::vector<std::string> MainWindowHits::shownPaths() const
@@ -90,6 +104,21 @@ std::vector<std::string> MainWindowHits::shownPaths() const
             add(row);
     }
     return paths;
+}
+
+void MainWindowHits::showInList(const std::string& path)
+{
+    for (int row = 0; row < results.count(); ++row) {
+        if (results.entry(row) == path) {
+            const QModelIndex index = results.index(row, 0);
+            list.selectionModel()->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect);
+            list.scrollTo(index);
+            break;
+        }
+    }
+    // Coming forward gives the text box the focus, as every activation of the window does.
+    mainWindow.raise();
+    mainWindow.activateWindow();
 }
 
 void MainWindowHits::follow()

@@ -338,6 +338,7 @@ std::string TfrmRummageW::selectedMaskText() const
 void TfrmRummageW::setViewer(ViewerWindow* newViewer)
 {
     viewer = newViewer ? newViewer : absentViewer.get();
+    hits->followSaves(*viewer);
 }
 
 QString TfrmRummageW::GetSearchText() const { return ui->cmbText->currentText(); }

@@ -2,7 +2,10 @@
 
 #include "match/SearchType.h"
 
+#include <QObject>
 #include <QString>
+
+#include <functional>
 
 #include <string>
 
@@ -28,6 +31,8 @@ public:
     {
         openListedFile(path, searchText, ignoreCase, SearchType::AnyOccurrence);
     }
+    // Calls saved with the path of each file the viewer writes, while context lives.
+    virtual void whenSaved(QObject& /*context*/, std::function<void(const std::string&)> /*saved*/) {}
 };
 
 // Stands in while the program has no viewer: nothing is ever unsaved.

@@ -283,7 +283,7 @@ bool TfrmFileViewer::saveTo(const std::string& path)
             return false;
         options.asUtf8 = true;
     }
-    guarded([&] {
+    const bool wrote = guarded([&] {
         try {
             editor().saveTo(path, options);
         } catch (const ChangedOnDiskError&) {
@@ -298,7 +298,10 @@ bool TfrmFileViewer::saveTo(const std::string& path)
     });
     showEncoding();
     // Only a save that wrote the text clears the mark.
-    return !editor().isModified();
+    const bool saved = !editor().isModified();
+    if (wrote && saved && !path.empty())
+        emit fileSaved(path);
+    return saved;
 }
 
 void TfrmFileViewer::FileSaveClick()

@@ -49,6 +49,10 @@ public:
 
     TextFileEditor& editor() const;
 
+signals:
+    // After the text was written to path by Save or Save As.
+    void fileSaved(const std::string& path);
+
 protected:
     void closeEvent(QCloseEvent* event) override;
     bool event(QEvent* event) override;

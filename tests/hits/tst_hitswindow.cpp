@@ -3,8 +3,7 @@
 #include "hits/HitsView.h"
 #include "hits/HitsWindow.h"
 #include "search/MainWindowHits.h"
-#include "support/TestFiles.h"
-#include "support/ViewerWindowSession.h"
+#include "support/HitsWindowSession.h"
 #include "viewer/TextFileEditor.h"
 
 #include <QAction>
@@ -22,49 +21,6 @@
 
 #include <memory>
 
-namespace {
-
-// The main window, the viewer and the Hits window as the program wires them, over a small tree.
-struct Session : ViewerWindowSession {
-    QTemporaryDir tree;
-
-    Session()
-    {
-        writeTestFile(tree.path(), "a.txt", "needle x\nnone\nab needle NEEDLE\n");
-        writeTestFile(tree.path(), "b.txt", "one Needle");
-        writeTestFile(tree.path(), "c.txt", "nothing\n");
-        ini().writeString("StartLocation", "Directory", tree.path().toStdString());
-        startWithViewer();
-    }
-    void select(std::initializer_list<int> rows)
-    {
-        list()->selectionModel()->clearSelection();
-        for (const int row : rows)
-            list()->selectionModel()->select(list()->model()->index(row, 0), QItemSelectionModel::Select);
-    }
-    HitsWindow& hits() const { return *window->hitsWindow().window(); }
-    QString status() const { return hits().findChild<QLabel*>(QStringLiteral("hitsStatus"))->text(); }
-    // The rows as "path-name (count)" headings and "N:text" lines, once the search is over.
-    QStringList rows() const
-    {
-        // Every file's heading says it is done once its parts are in.
-        QStringList shown;
-        QCoreApplication::processEvents(); // the window follows the list on the next turn
-        if (!QTest::qWaitFor([this] { return !hits().isSearching(); }, 10000))
-            return {QStringLiteral("still searching")};
-        QCoreApplication::processEvents();
-        HitsModel& model = hits().model();
-        for (int row = 0; row < model.rowCount(); ++row) {
-            QString text = model.data(model.index(row, 0)).toString();
-            shown.append(text.replace(tree.path() + u'/', QString()));
-        }
-        return shown;
-    }
-    QString path(const char* name) const { return tree.filePath(QString::fromLatin1(name)); }
-};
-
-} // namespace
-
 class HitsWindowTest : public QObject {
     Q_OBJECT
 
@@ -74,6 +30,8 @@ private slots:
     void followsTheSelectionAndANewSearch();
     void aChangeCancelsWhatRuns();
     void contextLinesAndSettings();
+    void groupsThatDoNotTouchAreSetApart_data();
+    void groupsThatDoNotTouchAreSetApart();
     void enterOpensTheViewerAtTheHit();
     void hitIsMarkedAndOpenedAsTheSearchReadsIt_data();
     void hitIsMarkedAndOpenedAsTheSearchReadsIt();
@@ -165,6 +123,36 @@ void HitsWindowTest::contextLinesAndSettings()
     HitsWindow again(session.iniPath());
     QCOMPARE(again.findChild<QSpinBox*>()->value(), 1);
     QCOMPARE(again.width(), 640);
+}
+
+void HitsWindowTest::groupsThatDoNotTouchAreSetApart_data()
+{
+    QTest::addColumn<int>("context");
+    QTest::addColumn<QStringList>("rows");
+    QTest::newRow("no context, no separator") << 0 << QStringList({"e.txt (3)", "1:needle", "5:needle", "6:needle"});
+    QTest::newRow("apart") << 1
+                           << QStringList({"e.txt (3)", "1:needle", "2-two", "--", "4-four", "5:needle", "6:needle", "7-seven"});
+    QTest::newRow("touching") << 2
+                              << QStringList({"e.txt (3)", "1:needle", "2-two", "3-three", "4-four", "5:needle", "6:needle",
+                                     "7-seven"});
+}
+
+void HitsWindowTest::groupsThatDoNotTouchAreSetApart()
+{
+    QFETCH(int, context);
+    Session session;
+    writeTestFile(session.tree.path(), "e.txt", "needle\ntwo\nthree\nfour\nneedle\nneedle\nseven\n");
+    session.find(QStringLiteral("needle"));
+    session.select({static_cast<int>(session.listed().indexOf(session.path("e.txt")))});
+    session.window->showHits();
+    session.hits().findChild<QSpinBox*>()->setValue(context);
+    QTEST(session.rows(), "rows");
+    // The copy of the file is grep's.
+    const QString e = session.path("e.txt");
+    session.hits().view().selectionModel()->select(session.hits().model().index(0, 0), QItemSelectionModel::Select);
+    session.hits().copySelection();
+    QCOMPARE(QApplication::clipboard()->text().count(QStringLiteral("\n--\n")), context == 1 ? 1 : 0);
+    QVERIFY(QApplication::clipboard()->text().startsWith(e + ":1:needle\n"));
 }
 
 void HitsWindowTest::enterOpensTheViewerAtTheHit()
