@@ -5,6 +5,7 @@
 #include "scan/SearchBuffers.h"
 #include "search/MainWindowHits.h"
 #include "search/ResultListCommands.h"
+#include "search/ResultListMenu.h"
 #include "search/ResultListModel.h"
 #include "search/SearchOptionsCommands.h"
 #include "search/ViewerWindow.h"
@@ -49,6 +50,7 @@ void MainWindowSearch::startOrCancel()
     try {
         const SearchRequest request = requestNow();
         window.hits.searchStarts(request);
+        window.listMenu.searchStarts(request.startDirectory);
         run.run(request);
         window.searchOptions.showAccount(request.options, run.searchRun().excluded());
     } catch (const std::exception& error) {

@@ -12,6 +12,7 @@
 #include <vector>
 
 class MainWindowHits;
+class ResultListMenu;
 class MessageBoxes;
 class QAction;
 class QCheckBox;
@@ -54,6 +55,7 @@ public:
         ResultListCommands& listCommands;
         SearchOptionsCommands& searchOptions;
         MainWindowHits& hits;
+        ResultListMenu& listMenu;
         MessageBoxes& boxes;
         SearchBuffers& buffers;
         std::function<ViewerWindow&()> viewer;

@@ -102,6 +102,7 @@ MainWindowSearch::Window TfrmRummageW::searchWindow()
         .listCommands = *listCommands,
         .searchOptions = *searchOptions,
         .hits = *hits,
+        .listMenu = *resultListMenu,
         .boxes = boxes,
         .buffers = buffers,
         .viewer = [this]() -> ViewerWindow& { return *viewer; },
