@@ -45,6 +45,7 @@ void MainWindowSearch::startOrCancel()
     // threads would otherwise walk a little before they first ask.
     if (state == State::Stopping) {
         showIdle();
+        window.ended();
         return;
     }
     try {
@@ -59,6 +60,7 @@ void MainWindowSearch::startOrCancel()
         window.boxes.showError(&window.widget, errorText(error));
     }
     showIdle();
+    window.ended();
 }
 
 SearchRequest MainWindowSearch::requestNow()

@@ -110,6 +110,7 @@ MainWindowSearch::Window TfrmRummageW::searchWindow()
         .masks = [this] { return splitMaskText(selectedMaskText()); },
         .threads = [this] { return settings->searchThreads(); },
         .remember = [this](const QString& text) { settings->remember(text); },
+        .ended = [this] { searchEnded(); },
     };
 }
 
