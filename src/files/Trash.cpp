@@ -7,7 +7,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
-#include <filesystem>
 #include <utility>
 
 #include <fcntl.h>
@@ -136,10 +135,18 @@ std::string realPathOf(int folder, const std::string& name, const std::string& l
     return (target == "/" ? std::string() : target) + "/" + name;
 }
 
+// The base directory rules make missing folders of the data home private to the user; those
+// already there keep their modes. A folder that cannot be made shows as a missing trash below.
+void makeMissingFolders(const std::string& path)
+{
+    for (auto slash = path.find('/', 1); slash != std::string::npos; slash = path.find('/', slash + 1))
+        ::mkdir(path.substr(0, slash).c_str(), 0700);
+    ::mkdir(path.c_str(), 0700);
+}
+
 TrashFolders homeTrash(const std::string& home, uid_t user)
 {
-    std::error_code ignored;
-    std::filesystem::create_directories(parentOf(home), ignored);
+    makeMissingFolders(parentOf(home));
     return foldersOf(ownFolder(AT_FDCWD, home.c_str(), user), user);
 }
 

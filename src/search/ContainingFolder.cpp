@@ -21,10 +21,15 @@ namespace {
         return QUrl::fromEncoded(ResultListMime::fileUri(path));
     }
 
-    void openFolders(const std::vector<std::string>& files)
+    void openFolders(const std::vector<std::string>& files, const Unopened& unopened)
     {
-        for (const std::string& folder : foldersOf(files))
-            QDesktopServices::openUrl(urlOf(folder));
+        std::vector<std::string> failed;
+        for (const std::string& folder : foldersOf(files)) {
+            if (!QDesktopServices::openUrl(urlOf(folder)))
+                failed.push_back(folder);
+        }
+        if (!failed.empty() && unopened)
+            unopened(failed);
     }
 
 } // namespace
@@ -41,11 +46,11 @@ std::vector<std::string> foldersOf(const std::vector<std::string>& files)
     return folders;
 }
 
-void show(const std::vector<std::string>& files)
+void show(const std::vector<std::string>& files, Unopened unopened)
 {
     QDBusConnection bus = QDBusConnection::sessionBus();
     if (!bus.isConnected()) {
-        openFolders(files);
+        openFolders(files, unopened);
         return;
     }
     QStringList uris;
@@ -55,9 +60,9 @@ void show(const std::vector<std::string>& files)
         QString::fromLatin1(ObjectPath), QString::fromLatin1(Service), QStringLiteral("ShowItems"));
     call << uris << QString();
     auto* watcher = new QDBusPendingCallWatcher(bus.asyncCall(call));
-    QObject::connect(watcher, &QDBusPendingCallWatcher::finished, [watcher, files] {
+    QObject::connect(watcher, &QDBusPendingCallWatcher::finished, [watcher, files, unopened = std::move(unopened)] {
         if (QDBusPendingReply<>(*watcher).isError())
-            openFolders(files);
+            openFolders(files, unopened);
         watcher->deleteLater();
     });
 }

@@ -5,6 +5,7 @@
 #include "scan/SearchBuffers.h"
 #include "search/MainWindowHits.h"
 #include "search/ResultListCommands.h"
+#include "search/ResultListMenu.h"
 #include "search/ResultListModel.h"
 #include "search/SearchOptionsCommands.h"
 #include "search/ViewerWindow.h"
@@ -44,11 +45,13 @@ void MainWindowSearch::startOrCancel()
     // threads would otherwise walk a little before they first ask.
     if (state == State::Stopping) {
         showIdle();
+        window.ended();
         return;
     }
     try {
         const SearchRequest request = requestNow();
         window.hits.searchStarts(request);
+        window.listMenu.searchStarts(request.startDirectory);
         run.run(request);
         window.searchOptions.showAccount(request.options, run.searchRun().excluded());
     } catch (const std::exception& error) {
@@ -57,6 +60,7 @@ void MainWindowSearch::startOrCancel()
         window.boxes.showError(&window.widget, errorText(error));
     }
     showIdle();
+    window.ended();
 }
 
 SearchRequest MainWindowSearch::requestNow()

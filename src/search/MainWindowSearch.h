@@ -12,6 +12,7 @@
 #include <vector>
 
 class MainWindowHits;
+class ResultListMenu;
 class MessageBoxes;
 class QAction;
 class QCheckBox;
@@ -54,6 +55,7 @@ public:
         ResultListCommands& listCommands;
         SearchOptionsCommands& searchOptions;
         MainWindowHits& hits;
+        ResultListMenu& listMenu;
         MessageBoxes& boxes;
         SearchBuffers& buffers;
         std::function<ViewerWindow&()> viewer;
@@ -62,6 +64,8 @@ public:
         std::function<unsigned()> threads;
         // The text a search starts with goes into the history.
         std::function<void(const QString& text)> remember;
+        // Once the window is idle again after a search, or after a start that did not run.
+        std::function<void()> ended;
     };
 
     MainWindowSearch(Controls controls, Window window);

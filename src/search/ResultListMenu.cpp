@@ -1,5 +1,6 @@
 #include "search/ResultListMenu.h"
 
+#include "files/ChosenFileWrite.h"
 #include "search/ContainingFolder.h"
 #include "search/ResultListMime.h"
 #include "search/ResultListModel.h"
@@ -14,10 +15,11 @@
 #include <QKeyEvent>
 #include <QListView>
 #include <QMenu>
-#include <QSaveFile>
+#include <QPointer>
 #include <QUrl>
 
 #include <algorithm>
+#include <system_error>
 
 ResultListMenu::ResultListMenu(QWidget& window, Controls controls, ResultListModel& results,
     MessageBoxes& messageBoxes, std::function<bool()> isIdle)
@@ -34,18 +36,18 @@ ResultListMenu::ResultListMenu(QWidget& window, Controls controls, ResultListMod
         contextMenu->addAction(command);
     hitsSeparator = contextMenu->addSeparator();
     entryCommands = {
-        addCommand(QStringLiteral("Open with Default Application"), &ResultListMenu::openWithDefaultApplication),
-        addCommand(QStringLiteral("Open Containing Folder"), &ResultListMenu::openContainingFolder),
+        addCommand(QStringLiteral("Open with Default &Application"), &ResultListMenu::openWithDefaultApplication),
+        addCommand(QStringLiteral("Open Containing &Folder"), &ResultListMenu::openContainingFolder),
     };
     contextMenu->addSeparator();
-    QAction* copy = addCommand(QStringLiteral("Copy Path"), &ResultListMenu::copyPath);
+    QAction* copy = addCommand(QStringLiteral("&Copy Path"), &ResultListMenu::copyPath);
     // Shown in the menu; the key itself is taken on the list (see eventFilter).
     copy->setShortcut(QKeySequence::Copy);
     copy->setShortcutContext(Qt::WidgetShortcut);
     entryCommands.push_back(copy);
-    entryCommands.push_back(addCommand(QStringLiteral("Copy Name"), &ResultListMenu::copyName));
+    entryCommands.push_back(addCommand(QStringLiteral("Copy &Name"), &ResultListMenu::copyName));
 
-    saveList = new QAction(QStringLiteral("Save List As..."), &window);
+    saveList = new QAction(QStringLiteral("Save List &As..."), &window);
     saveList->setObjectName(QStringLiteral("FileSaveListAs"));
     this->controls.fileMenu->insertAction(this->controls.saveListBefore, saveList);
     connect(saveList, &QAction::triggered, this, &ResultListMenu::saveListAs);
@@ -79,7 +81,10 @@ QAction* ResultListMenu::addCommand(const QString& text, void (ResultListMenu::*
 void ResultListMenu::setShowHits(std::function<void()> show)
 {
     if (!showHits) {
-        showHits = new QAction(QStringLiteral("Show Hits"), contextMenu);
+        showHits = new QAction(QStringLiteral("Show &Hits"), contextMenu);
+        // Shown in the menu, as the File menu's Hits takes the key in the window.
+        showHits->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_H));
+        showHits->setShortcutContext(Qt::WidgetShortcut);
         contextMenu->insertAction(hitsSeparator, showHits);
         contextMenu->insertSeparator(showHits);
         entryCommands.push_back(showHits);
@@ -175,18 +180,59 @@ void ResultListMenu::copyName()
         QApplication::clipboard()->setMimeData(ResultListMime::namesData(selectedPaths()));
 }
 
+bool ResultListMenu::mayOpen(std::size_t count, const QString& question)
+{
+    if (count <= MaxOpenedUnasked)
+        return true;
+    return boxes.ask(&window, MessageKind::Confirmation, question.arg(count), {MessageButton::No, MessageButton::Yes})
+        == MessageButton::Yes;
+}
+
+void ResultListMenu::sayUnopened(const QString& noun, const std::vector<std::string>& unopened, std::size_t tried)
+{
+    const QString first = QLatin1Char('"') + pathToText(unopened.front()) + QLatin1Char('"');
+    boxes.showError(&window,
+        tried == 1 ? QStringLiteral("No application could open the %1 %2.").arg(noun, first)
+                   : QStringLiteral("No application could open %1 of the %2 %3s, the first %4.")
+                         .arg(unopened.size())
+                         .arg(tried)
+                         .arg(noun, first));
+}
+
 void ResultListMenu::openWithDefaultApplication()
 {
     if (!takesEntries())
         return;
-    for (const std::string& path : selectedPaths())
-        QDesktopServices::openUrl(QUrl::fromEncoded(ResultListMime::fileUri(path)));
+    const std::vector<std::string> paths = selectedPaths();
+    if (!mayOpen(paths.size(), QStringLiteral("Open %1 files, each with its default application?")))
+        return;
+    std::vector<std::string> unopened;
+    for (const std::string& path : paths) {
+        if (!QDesktopServices::openUrl(QUrl::fromEncoded(ResultListMime::fileUri(path))))
+            unopened.push_back(path);
+    }
+    if (!unopened.empty())
+        sayUnopened(QStringLiteral("file"), unopened, paths.size());
 }
 
 void ResultListMenu::openContainingFolder()
 {
-    if (takesEntries())
-        ContainingFolder::show(selectedPaths());
+    if (!takesEntries())
+        return;
+    const std::vector<std::string> paths = selectedPaths();
+    const std::size_t folders = ContainingFolder::foldersOf(paths).size();
+    if (!mayOpen(folders, QStringLiteral("Open %1 folders in the file manager?")))
+        return;
+    // The file manager answers after the menu's window may have gone.
+    ContainingFolder::show(paths, [menu = QPointer<ResultListMenu>(this), folders](const std::vector<std::string>& unopened) {
+        if (menu)
+            menu->sayUnopened(QStringLiteral("folder"), unopened, folders);
+    });
+}
+
+void ResultListMenu::searchStarts(const std::string& folder)
+{
+    searchFolder = folder;
 }
 
 void ResultListMenu::saveListAs()
@@ -194,23 +240,19 @@ void ResultListMenu::saveListAs()
     refresh();
     if (!saveList->isEnabled())
         return;
+    const QString folder = pathToText(searchFolder);
     const QString fileName = chooseListFile
-        ? chooseListFile(&window)
-        : QFileDialog::getSaveFileName(&window, QStringLiteral("Save List As"));
+        ? chooseListFile(&window, folder)
+        : QFileDialog::getSaveFileName(&window, QStringLiteral("Save List As"), folder);
     if (fileName.isEmpty())
         return;
-    QSaveFile file(fileName);
-    bool written = file.open(QIODevice::WriteOnly);
-    for (const std::string& path : results.paths()) {
-        if (!written)
-            break;
-        written = file.write(path.data(), static_cast<qint64>(path.size())) == static_cast<qint64>(path.size())
-            && file.putChar('\n');
+    std::string list;
+    for (const std::string& path : results.paths())
+        list.append(path).push_back('\n');
+    const std::string path = textToPath(fileName);
+    try {
+        ChosenFileWrite::write(path, list);
+    } catch (const std::system_error& error) {
+        boxes.showError(&window, pathToText(ChosenFileWrite::failure(path, error)));
     }
-    // An unfinished file is dropped, so that nothing half-written takes the name.
-    if (written && file.commit())
-        return;
-    const QString reason = file.errorString();
-    file.cancelWriting();
-    boxes.showError(&window, QStringLiteral("Could not save the list to ") + fileName + QStringLiteral(":\n") + reason);
 }

@@ -36,8 +36,13 @@ public:
 
     // Adds "Show Hits" after the designed commands; it calls showHits.
     void setShowHits(std::function<void()> showHits);
-    // Asks where Save List As writes; an empty name cancels. A file dialog unless set.
-    std::function<QString(QWidget* parent)> chooseListFile;
+    // Asks where Save List As writes, offering the folder first; an empty name cancels. A file
+    // dialog unless set.
+    std::function<QString(QWidget* parent, const QString& folder)> chooseListFile;
+    // The list that follows is of this search's folder.
+    void searchStarts(const std::string& folder);
+
+    static constexpr std::size_t MaxOpenedUnasked = 10;
 
     QMenu* menu() const { return contextMenu; }
     QAction* saveListAction() const { return saveList; }
@@ -59,6 +64,9 @@ protected:
 private:
     QAction* addCommand(const QString& text, void (ResultListMenu::*command)());
     bool takesEntries() const;
+    // Asks first when a command would start more than a few launchers or windows at once.
+    bool mayOpen(std::size_t count, const QString& question);
+    void sayUnopened(const QString& noun, const std::vector<std::string>& unopened, std::size_t tried);
     void popupAtCurrent();
 
     QWidget& window;
@@ -71,4 +79,5 @@ private:
     QAction* showHits = nullptr;
     std::vector<QAction*> entryCommands; // those that need a selected found file
     QAction* saveList;
+    std::string searchFolder;
 };

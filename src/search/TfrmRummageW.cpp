@@ -28,6 +28,7 @@
 #include <QLineEdit>
 
 #include <optional>
+#include <utility>
 
 TfrmRummageW::TfrmRummageW(std::string iniFileName, MessageBoxes& messageBoxes, QWidget* parent,
     const BufferAllocator& allocator)
@@ -163,6 +164,16 @@ void TfrmRummageW::showStartDirectory(const std::string& directory)
 {
     if (isIdle())
         restoreStartLocation(directory);
+    else
+        handedOverDuringSearch = directory; // the last one handed over wins
+}
+
+void TfrmRummageW::searchEnded()
+{
+    if (handedOverDuringSearch.empty())
+        return;
+    const std::string directory = std::exchange(handedOverDuringSearch, {});
+    restoreStartLocation(directory);
 }
 
 void TfrmRummageW::ApplyMainFont()

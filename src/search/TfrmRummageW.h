@@ -72,7 +72,7 @@ public:
     void btnStartSearchClick();
     void FileExitClick();
     // A directory the program was started with, or that a later start handed over: shown as if
-    // chosen in the directory tree, when the window is idle.
+    // chosen in the directory tree, when the window is idle, or else once the search ends.
     void showStartDirectory(const std::string& directory);
     MainWindowHits& hitsWindow() const { return *hits; }
 
@@ -117,6 +117,7 @@ private:
     void obtainBuffers(const BufferAllocator& allocator);
     // The parts made before the search control ask too: the window is idle then.
     bool isIdle() const { return !search || search->isIdle(); }
+    void searchEnded();
     std::string selectedMaskText() const;
 
     std::unique_ptr<Ui::TfrmRummageW> ui;
@@ -135,6 +136,7 @@ private:
     std::unique_ptr<MainWindowSearch> search;
     std::unique_ptr<ViewerWindow> absentViewer;
     ViewerWindow* viewer = nullptr;
+    std::string handedOverDuringSearch;
     std::unique_ptr<PrintTarget> applicationPrinter;
     PrintTarget* printTarget = nullptr;
 };

@@ -102,6 +102,7 @@ MainWindowSearch::Window TfrmRummageW::searchWindow()
         .listCommands = *listCommands,
         .searchOptions = *searchOptions,
         .hits = *hits,
+        .listMenu = *resultListMenu,
         .boxes = boxes,
         .buffers = buffers,
         .viewer = [this]() -> ViewerWindow& { return *viewer; },
@@ -109,6 +110,7 @@ MainWindowSearch::Window TfrmRummageW::searchWindow()
         .masks = [this] { return splitMaskText(selectedMaskText()); },
         .threads = [this] { return settings->searchThreads(); },
         .remember = [this](const QString& text) { settings->remember(text); },
+        .ended = [this] { searchEnded(); },
     };
 }
 

@@ -147,7 +147,7 @@ private slots:
     }
 
     // What the running window does with a directory handed over: shows it when idle, says so
-    // when it is missing, and leaves a running search alone.
+    // when it is missing, and keeps it while a search runs, for when the search ends.
     void handedOverDirectoryInTheWindow_data()
     {
         QTest::addColumn<QString>("given");
@@ -157,7 +157,9 @@ private slots:
         QTest::newRow("idle") << "given" << false << "given" << QString();
         QTest::newRow("missing") << "missing" << false << "stored"
                                  << "Couldn't change to directory: %1/missing";
-        QTest::newRow("during a search") << "given" << true << "stored" << QString();
+        QTest::newRow("during a search") << "given" << true << "given" << QString();
+        QTest::newRow("missing, during a search") << "missing" << true << "stored"
+                                                  << "Couldn't change to directory: %1/missing";
     }
     void handedOverDirectoryInTheWindow()
     {

@@ -105,6 +105,24 @@ INSTANTIATE_TEST_SUITE_P(Names, TrashNames,
         NameCase{"caf\xe9.txt", "caf%E9.txt"}, NameCase{"100%&more", "100%25%26more"}));
 // clang-format on
 
+// The data home's folders that the trash makes are the user's alone; one already there keeps
+// its mode.
+TEST_F(TrashListedFile, missingFoldersOfTheDataHomeAreMadePrivate)
+{
+    const fs::path existing = scratch.path() / "existing";
+    fs::create_directory(existing);
+    fs::permissions(existing, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec);
+    const fs::path dataHome = existing / "local" / "share";
+    const std::string file = makeFile("a.txt");
+    ListedPath start(tree().string());
+    const ListedFileDeletion outcome = trashListedFile(start, file, Trash((dataHome / "Trash").string(), ::getuid()));
+    ASSERT_TRUE(outcome.deleted()) << outcome.error.message();
+    for (const fs::path& made : {existing / "local", dataHome, dataHome / "Trash"})
+        EXPECT_EQ(fs::status(made).permissions() & fs::perms::all, fs::perms::owner_all) << made;
+    EXPECT_EQ(fs::status(existing).permissions() & fs::perms::all,
+        fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec);
+}
+
 TEST_F(TrashListedFile, aNameTakenInTheTrashGivesAnotherAndKeepsBoth)
 {
     const std::string first = makeFile("a/x.txt", "first");

@@ -3,6 +3,7 @@
 #include "support/TemporaryDirectory.h"
 #include "support/WindowSession.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDBusConnection>
 #include <QDBusMessage>
@@ -14,6 +15,7 @@
 #include <QUrl>
 #include <QtTest>
 
+#include <filesystem>
 #include <fstream>
 #include <memory>
 #include <string>
@@ -45,7 +47,44 @@ public:
     Q_INVOKABLE void open(const QUrl& url) { opened.append(url.toEncoded()); }
 };
 
+enum class Command {
+    Application,
+    Folder
+};
+
+// A window that has found `count` files, each in a folder of its own, and selected them all.
+struct SelectedFiles : WindowSession {
+    TemporaryDirectory tree{"tst_desktopopen"};
+    std::string root = tree.path().string();
+
+    explicit SelectedFiles(int count)
+    {
+        for (int i = 0; i < count; ++i) {
+            const std::filesystem::path folder = tree.path() / ("d" + std::to_string(i));
+            std::filesystem::create_directory(folder);
+            std::ofstream(folder / "a.txt") << "needle\n";
+        }
+        ini().writeString("StartLocation", "Directory", root);
+        start();
+        control<QCheckBox>("chkIncludeSubdirs")->setChecked(true);
+        find();
+        list()->selectAll();
+    }
+    void run(Command command) const
+    {
+        ResultListMenu* menu = window->findChild<ResultListMenu*>();
+        menu->refresh();
+        if (command == Command::Application)
+            menu->openWithDefaultApplication();
+        else
+            menu->openContainingFolder();
+    }
+};
+
 } // namespace
+
+Q_DECLARE_METATYPE(Command)
+Q_DECLARE_METATYPE(MessageButton)
 
 class DesktopOpenTest : public QObject {
     Q_OBJECT
@@ -110,6 +149,68 @@ private slots:
         menu->openWithDefaultApplication();
         const QByteArray folder = "file://" + QByteArray::fromStdString(root).toPercentEncoding("/");
         QCOMPARE(handler.opened, (QList<QByteArray>{folder + "/a.txt", folder + "/caf%E9.txt"}));
+    }
+
+    void openingManyAsksFirst_data()
+    {
+        QTest::addColumn<Command>("command");
+        QTest::addColumn<int>("count");
+        QTest::addColumn<MessageButton>("answer");
+        QTest::addColumn<QString>("question"); // none: not asked
+        QTest::addColumn<int>("opened");
+        const QString files = QStringLiteral("Open 11 files, each with its default application?");
+        const QString folders = QStringLiteral("Open 11 folders in the file manager?");
+        QTest::newRow("ten files") << Command::Application << 10 << MessageButton::No << QString() << 10;
+        QTest::newRow("eleven files, no") << Command::Application << 11 << MessageButton::No << files << 0;
+        QTest::newRow("eleven files, yes") << Command::Application << 11 << MessageButton::Yes << files << 11;
+        QTest::newRow("ten folders") << Command::Folder << 10 << MessageButton::No << QString() << 10;
+        QTest::newRow("eleven folders, no") << Command::Folder << 11 << MessageButton::No << folders << 0;
+        QTest::newRow("eleven folders, yes") << Command::Folder << 11 << MessageButton::Yes << folders << 11;
+    }
+    void openingManyAsksFirst()
+    {
+        QFETCH(Command, command);
+        QFETCH(int, count);
+        QFETCH(MessageButton, answer);
+        QFETCH(QString, question);
+        QFETCH(int, opened);
+        SelectedFiles session(count);
+        session.boxes.answerWith({answer});
+        session.run(command);
+        if (question.isEmpty()) {
+            QVERIFY(session.boxes.shown.empty());
+        } else {
+            QCOMPARE(session.boxes.texts(), QStringList{question});
+            QCOMPARE(session.boxes.shown[0].kind, MessageKind::Confirmation);
+            // No comes first: it is the default button.
+            QCOMPARE(session.boxes.shown[0].buttons, (std::vector<MessageButton>{MessageButton::No, MessageButton::Yes}));
+        }
+        QTRY_COMPARE(handler.opened.size(), opened);
+    }
+
+    void nothingThatOpensSaysSo_data()
+    {
+        QTest::addColumn<Command>("command");
+        QTest::addColumn<int>("count");
+        QTest::addColumn<QString>("message"); // %1: the first file's folder
+        QTest::newRow("a file") << Command::Application << 1 << QStringLiteral("No application could open the file \"%1/a.txt\".");
+        QTest::newRow("two files") << Command::Application << 2 << QStringLiteral("No application could open 2 of the 2 files, the first \"%1/a.txt\".");
+        QTest::newRow("a folder") << Command::Folder << 1 << QStringLiteral("No application could open the folder \"%1\".");
+    }
+    void nothingThatOpensSaysSo()
+    {
+        QFETCH(Command, command);
+        QFETCH(int, count);
+        QFETCH(QString, message);
+        SelectedFiles session(count);
+        // A handler that cannot take the call, as when the desktop has nothing for the file.
+        QDesktopServices::setUrlHandler(QStringLiteral("file"), &handler, "refuse");
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("No such method")));
+        session.run(command);
+        QTRY_COMPARE(session.boxes.shown.size(), std::size_t(1));
+        QDesktopServices::setUrlHandler(QStringLiteral("file"), &handler, "open");
+        QCOMPARE(session.boxes.shown[0].kind, MessageKind::Error);
+        QCOMPARE(session.boxes.texts(), QStringList{message.arg(QString::fromStdString(session.root) + "/d0")});
     }
 
 private:

@@ -26,8 +26,8 @@
 namespace {
 
 const QStringList DesignedThenOurs{QStringLiteral("&Edit"), QStringLiteral("&Remove from list"),
-    QStringLiteral("&Delete"), QStringLiteral("&Print..."), QString(), QStringLiteral("Open with Default Application"),
-    QStringLiteral("Open Containing Folder"), QString(), QStringLiteral("Copy Path"), QStringLiteral("Copy Name")};
+    QStringLiteral("&Delete"), QStringLiteral("&Print..."), QString(), QStringLiteral("Open with Default &Application"),
+    QStringLiteral("Open Containing &Folder"), QString(), QStringLiteral("&Copy Path"), QStringLiteral("Copy &Name")};
 
 // A window that has listed the files named (by their bytes) of a tree of its own.
 struct Session : WindowSession {
@@ -103,7 +103,7 @@ private slots:
         Session session({"a.txt"});
         QStringList withHits = DesignedThenOurs;
         withHits.insert(4, QString());
-        withHits.insert(5, QStringLiteral("Show Hits"));
+        withHits.insert(5, QStringLiteral("Show &Hits"));
         QCOMPARE(session.menuTexts(), withHits);
         session.select({0});
         session.listMenu()->refresh();
@@ -245,7 +245,7 @@ private slots:
     {
         Session session({"a.txt", "with blank.txt", "caf\xe9.txt"});
         const QString saved = session.filePath("list.txt");
-        session.listMenu()->chooseListFile = [&](QWidget*) { return saved; };
+        session.listMenu()->chooseListFile = [&](QWidget*, const QString&) { return saved; };
         session.saveListAs();
         QFile file(saved);
         QVERIFY(file.open(QIODevice::ReadOnly));
@@ -254,14 +254,37 @@ private slots:
         QVERIFY(session.boxes.shown.empty());
     }
 
+    // The dialog starts where the search looked, and the list goes into the file the user knows:
+    // its other hard links see it too.
+    void saveListAsStartsInTheSearchFolderAndKeepsTheFile()
+    {
+        Session session({"a.txt"});
+        const QString saved = session.filePath("list.txt");
+        const QString link = session.filePath("link.txt");
+        QVERIFY(QFile(saved).open(QIODevice::WriteOnly));
+        QCOMPARE(::link(saved.toLocal8Bit().constData(), link.toLocal8Bit().constData()), 0);
+        QString offered;
+        session.listMenu()->chooseListFile = [&](QWidget*, const QString& folder) {
+            offered = folder;
+            return saved;
+        };
+        session.saveListAs();
+        QCOMPARE(offered, QString::fromStdString(session.root));
+        QFile linked(link);
+        QVERIFY(linked.open(QIODevice::ReadOnly));
+        QCOMPARE(linked.readAll(), bytes(session.root + "/a.txt\n"));
+        QVERIFY(session.boxes.shown.empty());
+    }
+
     void saveListAsFailureSaysSoAndLeavesNoFile()
     {
         Session session({"a.txt"});
         const QString saved = session.filePath("missing/list.txt");
-        session.listMenu()->chooseListFile = [&](QWidget*) { return saved; };
+        session.listMenu()->chooseListFile = [&](QWidget*, const QString&) { return saved; };
         session.saveListAs();
         QCOMPARE(session.boxes.shown.size(), std::size_t(1));
-        QVERIFY(session.boxes.shown[0].text.startsWith(QStringLiteral("Could not save the list to ") + saved + ":\n"));
+        QCOMPARE(session.boxes.shown[0].kind, MessageKind::Error);
+        QCOMPARE(session.boxes.texts(), QStringList{"Cannot write file " + saved + ": No such file or directory"});
         QVERIFY(!QFile::exists(saved));
     }
 };
