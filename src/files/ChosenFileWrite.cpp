@@ -9,23 +9,19 @@
 
 namespace ChosenFileWrite {
 
-namespace {
-
-    FileOrigin chosenFile(const std::string& path)
-    {
-        try {
-            return FileOrigin(path);
-        } catch (const std::system_error& error) {
-            if (error.code() != std::errc::no_such_file_or_directory)
-                throw;
-        }
-        const auto slash = path.rfind('/');
-        if (slash == std::string::npos)
-            return FileOrigin(".", path);
-        return FileOrigin(slash == 0 ? "/" : path.substr(0, slash), path.substr(slash + 1));
+FileOrigin chosenFile(const std::string& path)
+{
+    try {
+        return FileOrigin(path);
+    } catch (const std::system_error& error) {
+        if (error.code() != std::errc::no_such_file_or_directory)
+            throw;
     }
-
-} // namespace
+    const auto slash = path.rfind('/');
+    if (slash == std::string::npos)
+        return FileOrigin(".", path);
+    return FileOrigin(slash == 0 ? "/" : path.substr(0, slash), path.substr(slash + 1));
+}
 
 void write(const std::string& path, std::string_view bytes)
 {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "files/FileOrigin.h"
+
 #include <string>
 #include <string_view>
 #include <system_error>
@@ -9,6 +11,9 @@
 // mode, owner and hard links kept. Failures throw as FileOverwrite does.
 namespace ChosenFileWrite {
 
+// The file a name chosen now stands for: a name not there yet is made in the directory the
+// path names.
+FileOrigin chosenFile(const std::string& path);
 void write(const std::string& path, std::string_view bytes);
 // The program's words for a failed write of the file.
 std::string failure(const std::string& path, const std::system_error& error);

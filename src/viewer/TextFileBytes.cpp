@@ -1,8 +1,8 @@
 #include "viewer/TextFileBytes.h"
 
 #include "base/FileDescriptor.h"
+#include "files/ChosenFileWrite.h"
 #include "files/FileOverwrite.h"
-#include "files/InPlaceWriteError.h"
 #include "viewer/ChangedOnDiskError.h"
 #include "viewer/TextFileError.h"
 
@@ -30,25 +30,7 @@ std::string systemMessage(int error)
 
 [[noreturn]] void failToWrite(const std::string& path, const std::system_error& error)
 {
-    const auto* inPlace = dynamic_cast<const InPlaceWriteError*>(&error);
-    throw TextFileError("Cannot write file " + path + ": " + systemMessage(error.code().value())
-        + (inPlace ? ". " + inPlace->consequence() : std::string()));
-}
-
-// The file a name chosen now stands for: links in its path are written through, and a name not
-// there yet is made in the directory the path names.
-FileOrigin chosenFile(const std::string& path)
-{
-    try {
-        return FileOrigin(path);
-    } catch (const std::system_error& error) {
-        if (error.code() != std::errc::no_such_file_or_directory)
-            throw;
-    }
-    const auto slash = path.rfind('/');
-    if (slash == std::string::npos)
-        return FileOrigin(".", path);
-    return FileOrigin(slash == 0 ? "/" : path.substr(0, slash), path.substr(slash + 1));
+    throw TextFileError(ChosenFileWrite::failure(path, error));
 }
 
 void overwrite(const std::string& path, const FileOrigin& file, const QByteArray& bytes)
@@ -114,7 +96,7 @@ void TextFileBytes::write(const std::string& path, FileOrigin& origin, const QBy
 void TextFileBytes::write(const std::string& path, const QByteArray& bytes)
 {
     try {
-        overwrite(path, chosenFile(path), bytes);
+        overwrite(path, ChosenFileWrite::chosenFile(path), bytes);
     } catch (const std::system_error& error) {
         failToWrite(path, error);
     }
