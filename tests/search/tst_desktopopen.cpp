@@ -60,7 +60,7 @@ struct SelectedFiles : WindowSession {
     explicit SelectedFiles(int count)
     {
         for (int i = 0; i < count; ++i) {
-            const std::filesystem::path folder = tree.path() / ("d" + std::to_string(i));
+            const std::filesystem::path folder = tree.path() / std::string("d").append(std::to_string(i));
             std::filesystem::create_directory(folder);
             std::ofstream(folder / "a.txt") << "needle\n";
         }

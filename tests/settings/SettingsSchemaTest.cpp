@@ -115,7 +115,9 @@ TEST_P(SettingsSchema, StoredKeyReadsAsStoredWhateverItsLetterCase)
         return name;
     };
     const std::string other = otherText(GetParam().setting);
-    const std::string text = "[" + upper(GetParam().section) + "]\n" + upper(GetParam().key) + "=" + other + "\n";
+    // Appended piece by piece: GCC 12 at -O3 warns of an overlap in `"[" + std::string&&` that is not there.
+    std::string text = "[";
+    text.append(upper(GetParam().section)).append("]\n").append(upper(GetParam().key)).append("=").append(other).append("\n");
     EXPECT_EQ(readText(IniContents(text), GetParam().setting), other);
 }
 
