@@ -40,18 +40,12 @@ TextFileEditor::TextFileEditor(QWidget* parent)
     colours.setColor(QPalette::Inactive, QPalette::Highlight, colours.color(QPalette::Active, QPalette::Highlight));
     colours.setColor(QPalette::Inactive, QPalette::HighlightedText, colours.color(QPalette::Active, QPalette::HighlightedText));
     setPalette(colours);
-    connect(this, &QPlainTextEdit::cursorPositionChanged, this, [this] {
-        const QTextCursor caret = textCursor();
-        emit ShowStatus(caret.blockNumber() + 1, caret.positionInBlock() + 1);
-    });
+    connect(this, &QPlainTextEdit::cursorPositionChanged, this, &TextFileEditor::showCaretPlace);
     connect(this, &QPlainTextEdit::cursorPositionChanged, this, [this] {
         pageCaretY.reset();
         lineCaretX.reset();
     });
-    connect(this, &QPlainTextEdit::textChanged, this, [this] {
-        const QTextCursor caret = textCursor();
-        emit ShowStatus(caret.blockNumber() + 1, caret.positionInBlock() + 1);
-    });
+    connect(this, &QPlainTextEdit::textChanged, this, &TextFileEditor::showCaretPlace);
     heldKeys = new HeldKeys(*this);
     loadTimer = new QTimer(this);
     loadTimer->setInterval(0);
@@ -76,6 +70,7 @@ void TextFileEditor::replaceDocument(QTextDocument* fresh)
         fresh->setDocumentLayout(new EditorLayout(fresh));
     QTextDocument* previous = ownDocument;
     finder.setDocument(*fresh, groupsLines);
+    caretPlace.setDocument(*fresh, groupsLines);
     setDocument(fresh);
     ownDocument = fresh;
     ++documentNumber;
@@ -87,6 +82,7 @@ void TextFileEditor::replaceDocument(QTextDocument* fresh)
     if (large)
         ::malloc_trim(0);
     connect(fresh, &QTextDocument::contentsChanged, this, &TextFileEditor::contentsChange);
+    connect(fresh, &QTextDocument::contentsChange, this, [this](int position, int, int) { caretPlace.changedAt(position); });
     setFixedFont(Font);
 }
 
@@ -316,6 +312,16 @@ void TextFileEditor::close()
     file.closed();
     replaceDocument(new QTextDocument(this));
 }
+
+CaretPlace::LineColumn TextFileEditor::caretLineColumn() { return caretPlace.of(textCursor().position()); }
+
+void TextFileEditor::showCaretPlace()
+{
+    const CaretPlace::LineColumn place = caretLineColumn();
+    emit ShowStatus(place.line, place.column);
+}
+
+int TextFileEditor::lineCount() { return caretPlace.lineCount(); }
 
 void TextFileEditor::contentsChange()
 {

@@ -2,6 +2,7 @@
 
 #include "scan/ShownPlace.h"
 #include "text/TextFileCodec.h"
+#include "viewer/CaretPlace.h"
 #include "viewer/EditorFile.h"
 #include "viewer/EditorFind.h"
 #include "viewer/FixedFont.h"
@@ -36,6 +37,9 @@ public:
     // A long file is shown once its first part is in; the rest follows while the window waits
     // for input, read-only but navigable by keyboard. Every command that needs the whole text
     // waits for it first (see LoadWait) and is dropped when the user cancels the wait.
+    // The lines of the part loaded, and the caret's line and column as the file has them.
+    int lineCount();
+    CaretPlace::LineColumn caretLineColumn();
     bool isLoading() const { return loader != nullptr; }
     // False when the user cancelled the wait, or the file was closed meanwhile.
     bool finishLoading();
@@ -102,7 +106,8 @@ protected:
     void insertFromMimeData(const QMimeData* source) override;
 
 signals:
-    // Raised whenever the caret moves or the text changes.
+    // Raised whenever the caret moves or the text changes: the caret's line and column as the
+    // file has them (see CaretPlace).
     void ShowStatus(int line, int column);
     // Keys given while the file loaded were not applied, because the user cancelled the wait.
     void KeysDropped(const QString& message);
@@ -111,6 +116,7 @@ private:
     void replaceDocument(QTextDocument* fresh);
     void load(EditorFile::Contents contents);
     void contentsChange();
+    void showCaretPlace();
 
     void addLoadedPart();
     void selectPendingPlace();
@@ -120,6 +126,7 @@ private:
     FixedFont Font;
     QTextDocument* ownDocument = nullptr;
     EditorFind finder{*this};
+    CaretPlace caretPlace;
     std::unique_ptr<DocumentLoader> loader;
     QTimer* loadTimer = nullptr;
     bool appending = false;         // the loader is adding text: no user change

@@ -95,6 +95,10 @@ void TfrmFileViewer::connectMenu()
     connect(ui->Paste1, &QAction::triggered, editor, &TextFileEditor::pasteText);
     connect(ui->Delete1, &QAction::triggered, editor, &TextFileEditor::deleteSelection);
     connect(editor, &TextFileEditor::ShowStatus, this, &TfrmFileViewer::OvcTextFileEditor1ShowStatus);
+    connect(editor, &TextFileEditor::ShowStatus, this, [this, editor](int line, int column) {
+        if (editor->isOpen())
+            encodingStatus->showCaret(line, column);
+    });
     connect(editor, &TextFileEditor::KeysDropped, this,
         [this](const QString& message) { boxes.ask(this, MessageKind::Information, message, {MessageButton::Ok}); });
     connect(editor, &QPlainTextEdit::selectionChanged, this, &TfrmFileViewer::UpdateEditMenu);
@@ -124,6 +128,10 @@ void TfrmFileViewer::showEncoding()
 {
     const bool open = editor().isOpen();
     encodingStatus->showFormat(open ? &editor().textFormat() : nullptr);
+    if (open) {
+        const CaretPlace::LineColumn caret = editor().caretLineColumn();
+        encodingStatus->showCaret(caret.line, caret.column);
+    }
     for (QAction* action : encodingChoices->actions())
         action->setChecked(open && action->data().toInt() == int(editor().textFormat().encoding));
 }
