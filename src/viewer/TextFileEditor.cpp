@@ -183,8 +183,8 @@ void TextFileEditor::selectPendingPlace()
     const ShownPlace place = *pendingPlace;
     pendingPlace.reset();
     const QTextCursor caret = textCursor();
-    if (caret.position() == 0 && !caret.hasSelection())
-        finder.selectInLine(place.line, place.column, place.length);
+    if (caret.position() == 0 && !caret.hasSelection() && finder.selectInLine(place.line, place.column, place.length))
+        showSelectionCentred();
 }
 
 void TextFileEditor::keyPressEvent(QKeyEvent* event)
@@ -413,11 +413,28 @@ void TextFileEditor::setFixedFont(const FixedFont& font)
     setTabStopDistance(8 * QFontMetricsF(shown).horizontalAdvance(QLatin1Char(' ')));
 }
 
-void TextFileEditor::showCaretFromTheTop()
+void TextFileEditor::showSelectionCentred()
 {
-    verticalScrollBar()->setValue(0);
-    horizontalScrollBar()->setValue(0);
-    ensureCursorVisible();
+    QScrollBar* across = horizontalScrollBar();
+    across->setValue(0);
+    centerCursor();
+    QTextCursor start(document());
+    start.setPosition(textCursor().selectionStart());
+    const int left = cursorRect(start).left();
+    const int right = cursorRect().right();
+    const int width = viewport()->width();
+    if (right - left >= width)
+        return;
+    if (left < 0)
+        across->setValue(across->value() + left);
+    else if (right >= width)
+        across->setValue(across->value() + right - width + 1);
+}
+
+void TextFileEditor::goToLine(int line)
+{
+    if (finder.selectInLine(line, 0, 0))
+        showSelectionCentred();
 }
 
 void TextFileEditor::selectPlace(const ShownPlace& place)
@@ -425,6 +442,6 @@ void TextFileEditor::selectPlace(const ShownPlace& place)
     pendingPlace.reset();
     if (loader && loader->loadedBytes() < qsizetype(place.loadedBy))
         pendingPlace = place;
-    else
-        finder.selectInLine(place.line, place.column, place.length);
+    else if (finder.selectInLine(place.line, place.column, place.length))
+        showSelectionCentred();
 }

@@ -74,8 +74,8 @@ public:
     // True when found (the occurrence is then selected and shown); an empty text counts as found,
     // and so does a search whose wait for the rest of the file was cancelled.
     bool search(const QString& text, const SearchChoices& choices) { return finder.search(text, choices); }
-    // Selects a place of a file just opened; one beyond the part loaded yet is selected when
-    // the load gets there, unless the caret was moved meanwhile.
+    // Selects a place of a file just opened, shown centred; one beyond the part loaded yet is
+    // selected when the load gets there, unless the caret was moved meanwhile.
     void selectPlace(const ShownPlace& place);
     // The number of replacements, or -1 when the text occurs nowhere in the searched range.
     int replace(const QString& text, const QString& replacement, const SearchChoices& choices, bool replaceAll)
@@ -89,9 +89,11 @@ public:
         return finder.replaceEvery(text, replacement, choices);
     }
 
-    // Scrolls as little from the top left as shows the caret; for a window just shown, whose
-    // editor had no size yet when the caret was placed.
-    void showCaretFromTheTop();
+    // Puts the caret at the start of the file's line (from 1; see CaretPlace), shown as a place is.
+    void goToLine(int line);
+    // The caret's row in the middle of the view, and the whole selection where it fits in the
+    // width; also for a window just shown, whose editor had no size yet when the caret was placed.
+    void showSelectionCentred();
 
     const FixedFont& fixedFont() const { return Font; }
     // A name that is not an installed fixed-pitch family leaves the previous name in force.
