@@ -78,6 +78,7 @@ class ViewerPlacesTest : public QObject {
 private slots:
     void caretStatusGivesTheFilesLineAndColumn_data();
     void caretStatusGivesTheFilesLineAndColumn();
+    void caretLineFollowsAnEditAboveIt();
     void goToLineMovesTheCaretToThatLine_data();
     void goToLineMovesTheCaretToThatLine();
     void openedOccurrenceIsShownWholeAndCentred_data();
@@ -126,6 +127,22 @@ void ViewerPlacesTest::caretStatusGivesTheFilesLineAndColumn()
     QCOMPARE(viewer.caretStatus(), status);
     QTest::keyClick(&viewer.editor(), Qt::Key_Right);
     QCOMPARE(viewer.caretStatus(), afterRight);
+}
+
+// The lines before a block are counted once and kept: an edit above the caret counts them again.
+void ViewerPlacesTest::caretLineFollowsAnEditAboveIt()
+{
+    Viewer viewer;
+    QVERIFY(viewer.window.openListedFile(viewer.file(lines(5000, "line") + "li#ne\n"), QString(), true));
+    viewer.caretOnMark();
+    QCOMPARE(viewer.caretStatus(), QStringLiteral("Ln 5,001, Col 3"));
+    QTextCursor top(viewer.editor().document());
+    top.insertText(QStringLiteral("new\nlines\n"));
+    viewer.caretOnMark();
+    QCOMPARE(viewer.caretStatus(), QStringLiteral("Ln 5,003, Col 3"));
+    viewer.editor().undo();
+    viewer.caretOnMark();
+    QCOMPARE(viewer.caretStatus(), QStringLiteral("Ln 5,001, Col 3"));
 }
 
 void ViewerPlacesTest::goToLineMovesTheCaretToThatLine_data()
