@@ -36,6 +36,7 @@ struct NoDialogs final : ViewerDialogs {
         return std::nullopt;
     }
     std::optional<FontChoice> chooseFont(QWidget*, const QFont&, StoredColour) override { return std::nullopt; }
+    std::optional<int> chooseLine(QWidget*, int, int) override { return std::nullopt; }
 };
 
 // The longest time between two turns of the event loop while it runs, nested loops included.

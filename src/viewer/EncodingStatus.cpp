@@ -30,16 +30,28 @@ EncodingStatus::EncodingStatus(QMainWindow& window)
     setContentsMargins(6, 0, 6, 0);
     auto* bar = new QStatusBar(&window);
     bar->setSizeGripEnabled(false);
+    caret = new QLabel(bar);
+    caret->setObjectName(QStringLiteral("CaretStatus"));
+    caret->setContentsMargins(6, 0, 6, 0);
+    bar->addPermanentWidget(caret);
     bar->addPermanentWidget(this);
     window.setStatusBar(bar);
 }
 
+void EncodingStatus::showCaret(int line, int column)
+{
+    caret->setText(QStringLiteral("Ln %L1, Col %L2").arg(line).arg(column));
+}
+
 QString EncodingStatus::textFor(const DecodedText& format)
 {
-    return encodingName(format.encoding) + QStringLiteral("  ") + lineEndName(format);
+    const bool markShown = format.encoding == TextEncoding::Utf8 && format.hasByteOrderMark;
+    return encodingName(format.encoding) + (markShown ? QStringLiteral(" BOM  ") : QStringLiteral("  ")) + lineEndName(format);
 }
 
 void EncodingStatus::showFormat(const DecodedText* format)
 {
     setText(format ? textFor(*format) : QString());
+    if (!format)
+        caret->clear();
 }

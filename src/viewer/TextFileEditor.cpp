@@ -40,18 +40,12 @@ TextFileEditor::TextFileEditor(QWidget* parent)
     colours.setColor(QPalette::Inactive, QPalette::Highlight, colours.color(QPalette::Active, QPalette::Highlight));
     colours.setColor(QPalette::Inactive, QPalette::HighlightedText, colours.color(QPalette::Active, QPalette::HighlightedText));
     setPalette(colours);
-    connect(this, &QPlainTextEdit::cursorPositionChanged, this, [this] {
-        const QTextCursor caret = textCursor();
-        emit ShowStatus(caret.blockNumber() + 1, caret.positionInBlock() + 1);
-    });
+    connect(this, &QPlainTextEdit::cursorPositionChanged, this, &TextFileEditor::showCaretPlace);
     connect(this, &QPlainTextEdit::cursorPositionChanged, this, [this] {
         pageCaretY.reset();
         lineCaretX.reset();
     });
-    connect(this, &QPlainTextEdit::textChanged, this, [this] {
-        const QTextCursor caret = textCursor();
-        emit ShowStatus(caret.blockNumber() + 1, caret.positionInBlock() + 1);
-    });
+    connect(this, &QPlainTextEdit::textChanged, this, &TextFileEditor::showCaretPlace);
     heldKeys = new HeldKeys(*this);
     loadTimer = new QTimer(this);
     loadTimer->setInterval(0);
@@ -76,6 +70,7 @@ void TextFileEditor::replaceDocument(QTextDocument* fresh)
         fresh->setDocumentLayout(new EditorLayout(fresh));
     QTextDocument* previous = ownDocument;
     finder.setDocument(*fresh, groupsLines);
+    caretPlace.setDocument(*fresh, groupsLines);
     setDocument(fresh);
     ownDocument = fresh;
     ++documentNumber;
@@ -87,6 +82,7 @@ void TextFileEditor::replaceDocument(QTextDocument* fresh)
     if (large)
         ::malloc_trim(0);
     connect(fresh, &QTextDocument::contentsChanged, this, &TextFileEditor::contentsChange);
+    connect(fresh, &QTextDocument::contentsChange, this, [this](int position, int, int) { caretPlace.changedAt(position); });
     setFixedFont(Font);
 }
 
@@ -187,8 +183,8 @@ void TextFileEditor::selectPendingPlace()
     const ShownPlace place = *pendingPlace;
     pendingPlace.reset();
     const QTextCursor caret = textCursor();
-    if (caret.position() == 0 && !caret.hasSelection())
-        finder.selectInLine(place.line, place.column, place.length);
+    if (caret.position() == 0 && !caret.hasSelection() && finder.selectInLine(place.line, place.column, place.length))
+        showSelectionCentred();
 }
 
 void TextFileEditor::keyPressEvent(QKeyEvent* event)
@@ -317,6 +313,16 @@ void TextFileEditor::close()
     replaceDocument(new QTextDocument(this));
 }
 
+CaretPlace::LineColumn TextFileEditor::caretLineColumn() { return caretPlace.of(textCursor().position()); }
+
+void TextFileEditor::showCaretPlace()
+{
+    const CaretPlace::LineColumn place = caretLineColumn();
+    emit ShowStatus(place.line, place.column);
+}
+
+int TextFileEditor::lineCount() { return caretPlace.lineCount(); }
+
 void TextFileEditor::contentsChange()
 {
     if (!appending)
@@ -407,11 +413,28 @@ void TextFileEditor::setFixedFont(const FixedFont& font)
     setTabStopDistance(8 * QFontMetricsF(shown).horizontalAdvance(QLatin1Char(' ')));
 }
 
-void TextFileEditor::showCaretFromTheTop()
+void TextFileEditor::showSelectionCentred()
 {
-    verticalScrollBar()->setValue(0);
-    horizontalScrollBar()->setValue(0);
-    ensureCursorVisible();
+    QScrollBar* across = horizontalScrollBar();
+    across->setValue(0);
+    centerCursor();
+    QTextCursor start(document());
+    start.setPosition(textCursor().selectionStart());
+    const int left = cursorRect(start).left();
+    const int right = cursorRect().right();
+    const int width = viewport()->width();
+    if (right - left >= width)
+        return;
+    if (left < 0)
+        across->setValue(across->value() + left);
+    else if (right >= width)
+        across->setValue(across->value() + right - width + 1);
+}
+
+void TextFileEditor::goToLine(int line)
+{
+    if (finder.selectInLine(line, 0, 0))
+        showSelectionCentred();
 }
 
 void TextFileEditor::selectPlace(const ShownPlace& place)
@@ -419,6 +442,6 @@ void TextFileEditor::selectPlace(const ShownPlace& place)
     pendingPlace.reset();
     if (loader && loader->loadedBytes() < qsizetype(place.loadedBy))
         pendingPlace = place;
-    else
-        finder.selectInLine(place.line, place.column, place.length);
+    else if (finder.selectInLine(place.line, place.column, place.length))
+        showSelectionCentred();
 }

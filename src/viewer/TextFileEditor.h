@@ -2,6 +2,7 @@
 
 #include "scan/ShownPlace.h"
 #include "text/TextFileCodec.h"
+#include "viewer/CaretPlace.h"
 #include "viewer/EditorFile.h"
 #include "viewer/EditorFind.h"
 #include "viewer/FixedFont.h"
@@ -36,6 +37,9 @@ public:
     // A long file is shown once its first part is in; the rest follows while the window waits
     // for input, read-only but navigable by keyboard. Every command that needs the whole text
     // waits for it first (see LoadWait) and is dropped when the user cancels the wait.
+    // The lines of the part loaded, and the caret's line and column as the file has them.
+    int lineCount();
+    CaretPlace::LineColumn caretLineColumn();
     bool isLoading() const { return loader != nullptr; }
     // False when the user cancelled the wait, or the file was closed meanwhile.
     bool finishLoading();
@@ -70,8 +74,8 @@ public:
     // True when found (the occurrence is then selected and shown); an empty text counts as found,
     // and so does a search whose wait for the rest of the file was cancelled.
     bool search(const QString& text, const SearchChoices& choices) { return finder.search(text, choices); }
-    // Selects a place of a file just opened; one beyond the part loaded yet is selected when
-    // the load gets there, unless the caret was moved meanwhile.
+    // Selects a place of a file just opened, shown centred; one beyond the part loaded yet is
+    // selected when the load gets there, unless the caret was moved meanwhile.
     void selectPlace(const ShownPlace& place);
     // The number of replacements, or -1 when the text occurs nowhere in the searched range.
     int replace(const QString& text, const QString& replacement, const SearchChoices& choices, bool replaceAll)
@@ -85,9 +89,11 @@ public:
         return finder.replaceEvery(text, replacement, choices);
     }
 
-    // Scrolls as little from the top left as shows the caret; for a window just shown, whose
-    // editor had no size yet when the caret was placed.
-    void showCaretFromTheTop();
+    // Puts the caret at the start of the file's line (from 1; see CaretPlace), shown as a place is.
+    void goToLine(int line);
+    // The caret's row in the middle of the view, and the whole selection where it fits in the
+    // width; also for a window just shown, whose editor had no size yet when the caret was placed.
+    void showSelectionCentred();
 
     const FixedFont& fixedFont() const { return Font; }
     // A name that is not an installed fixed-pitch family leaves the previous name in force.
@@ -102,7 +108,8 @@ protected:
     void insertFromMimeData(const QMimeData* source) override;
 
 signals:
-    // Raised whenever the caret moves or the text changes.
+    // Raised whenever the caret moves or the text changes: the caret's line and column as the
+    // file has them (see CaretPlace).
     void ShowStatus(int line, int column);
     // Keys given while the file loaded were not applied, because the user cancelled the wait.
     void KeysDropped(const QString& message);
@@ -111,6 +118,7 @@ private:
     void replaceDocument(QTextDocument* fresh);
     void load(EditorFile::Contents contents);
     void contentsChange();
+    void showCaretPlace();
 
     void addLoadedPart();
     void selectPendingPlace();
@@ -120,6 +128,7 @@ private:
     FixedFont Font;
     QTextDocument* ownDocument = nullptr;
     EditorFind finder{*this};
+    CaretPlace caretPlace;
     std::unique_ptr<DocumentLoader> loader;
     QTimer* loadTimer = nullptr;
     bool appending = false;         // the loader is adding text: no user change

@@ -88,6 +88,10 @@ void TfrmFileViewer::connectMenu()
     on(ui->Find1, &TfrmFileViewer::Find1Click);
     on(ui->FindAgain1, &TfrmFileViewer::FindAgain1Click);
     on(ui->Replace1, &TfrmFileViewer::Replace1Click);
+    QAction* goToLine = ui->Search1->addAction(QStringLiteral("&Go to Line..."));
+    goToLine->setObjectName(QStringLiteral("GoToLine1"));
+    goToLine->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_G));
+    on(goToLine, &TfrmFileViewer::GoToLine1Click);
     TextFileEditor* editor = ui->OvcTextFileEditor1;
     connect(ui->Undo1, &QAction::triggered, editor, &QPlainTextEdit::undo);
     connect(ui->Cut1, &QAction::triggered, editor, &TextFileEditor::cutSelection);
@@ -95,6 +99,10 @@ void TfrmFileViewer::connectMenu()
     connect(ui->Paste1, &QAction::triggered, editor, &TextFileEditor::pasteText);
     connect(ui->Delete1, &QAction::triggered, editor, &TextFileEditor::deleteSelection);
     connect(editor, &TextFileEditor::ShowStatus, this, &TfrmFileViewer::OvcTextFileEditor1ShowStatus);
+    connect(editor, &TextFileEditor::ShowStatus, this, [this, editor](int line, int column) {
+        if (editor->isOpen())
+            encodingStatus->showCaret(line, column);
+    });
     connect(editor, &TextFileEditor::KeysDropped, this,
         [this](const QString& message) { boxes.ask(this, MessageKind::Information, message, {MessageButton::Ok}); });
     connect(editor, &QPlainTextEdit::selectionChanged, this, &TfrmFileViewer::UpdateEditMenu);
@@ -124,6 +132,10 @@ void TfrmFileViewer::showEncoding()
 {
     const bool open = editor().isOpen();
     encodingStatus->showFormat(open ? &editor().textFormat() : nullptr);
+    if (open) {
+        const CaretPlace::LineColumn caret = editor().caretLineColumn();
+        encodingStatus->showCaret(caret.line, caret.column);
+    }
     for (QAction* action : encodingChoices->actions())
         action->setChecked(open && action->data().toInt() == int(editor().textFormat().encoding));
 }
@@ -267,7 +279,7 @@ bool TfrmFileViewer::openAndSelect(const std::string& path, const QString& searc
     bringToFront(*this);
     // Also from the menu bar, which keeps the keyboard after a menu was left with Escape.
     editor().setFocus(Qt::OtherFocusReason);
-    editor().showCaretFromTheTop();
+    editor().showSelectionCentred();
     return true;
 }
 
@@ -398,6 +410,16 @@ void TfrmFileViewer::Find1Click()
 {
     placeDialog(*FindDialog1);
     FindDialog1->Execute();
+}
+
+// The last line is known once the whole file is in: it waits for the load, as Save does.
+void TfrmFileViewer::GoToLine1Click()
+{
+    if (!editor().isOpen() || !editor().finishLoading())
+        return;
+    const std::optional<int> line = dialogs.chooseLine(this, editor().caretLineColumn().line, editor().lineCount());
+    if (line)
+        editor().goToLine(*line);
 }
 
 void TfrmFileViewer::FindAgain1Click()

@@ -68,6 +68,7 @@ private:
     void Close1Click();
     void Font1Click();
     void Find1Click();
+    void GoToLine1Click();
     void FindAgain1Click();
     void Replace1Click();
     void FindDialog1Find();

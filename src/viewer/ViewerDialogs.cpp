@@ -7,6 +7,7 @@
 
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QInputDialog>
 
 #include <sys/stat.h>
 
@@ -45,4 +46,12 @@ std::optional<FontChoice> QtViewerDialogs::chooseFont(QWidget* parent, const QFo
     if (dialog.exec() != QDialog::Accepted)
         return std::nullopt;
     return FontChoice{dialog.selectedFont(), dialog.selectedColour()};
+}
+
+std::optional<int> QtViewerDialogs::chooseLine(QWidget* parent, int current, int last)
+{
+    bool chosen = false;
+    const int line = QInputDialog::getInt(parent, QStringLiteral("Go to Line"),
+        QStringLiteral("&Line number (1 - %L1):").arg(last), current, 1, last, 1, &chosen);
+    return chosen ? std::optional<int>(line) : std::nullopt;
 }

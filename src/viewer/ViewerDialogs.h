@@ -26,6 +26,8 @@ public:
         = 0;
     // The font dialog, fixed-pitch families only, with the colour of the text.
     virtual std::optional<FontChoice> chooseFont(QWidget* parent, const QFont& current, StoredColour colour) = 0;
+    // "Go to Line": a line from 1 to `last`, `current` offered.
+    virtual std::optional<int> chooseLine(QWidget* parent, int current, int last) = 0;
 };
 
 class QtViewerDialogs final : public ViewerDialogs {
@@ -33,4 +35,5 @@ public:
     std::optional<std::string> chooseSaveName(QWidget* parent, const std::string& lastName,
         const std::string& folder) override;
     std::optional<FontChoice> chooseFont(QWidget* parent, const QFont& current, StoredColour colour) override;
+    std::optional<int> chooseLine(QWidget* parent, int current, int last) override;
 };

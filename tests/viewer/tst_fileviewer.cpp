@@ -564,9 +564,9 @@ void FileViewerTest::statusShowsEncodingAndLineEnds_data()
     QTest::newRow("UTF-8, LF") << QByteArray("caf\xC3\xA9\n") << "UTF-8  LF";
     QTest::newRow("UTF-8 mark, CRLF") << QByteArray("\xEF\xBB\xBF"
                                                     "a\r\nb\r\n")
-                                      << "UTF-8  CRLF";
+                                      << "UTF-8 BOM  CRLF";
     QTest::newRow("Latin-1, CR") << QByteArray("caf\xE9\rx\r") << "Latin-1  CR";
-    QTest::newRow("UTF-16 LE, CRLF") << QByteArray("\xFF\xFEh\0i\0\r\0\n\0", 10) << "UTF-16 LE  CRLF";
+    QTest::newRow("UTF-16 LE mark, CRLF") << QByteArray("\xFF\xFEh\0i\0\r\0\n\0", 10) << "UTF-16 LE  CRLF";
     QTest::newRow("UTF-16 BE, mixed") << QByteArray("\xFE\xFF\0h\0\n\0i\0\r\0\n", 12) << "UTF-16 BE  mixed";
 }
 
