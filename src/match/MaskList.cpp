@@ -34,7 +34,8 @@ std::string_view folderMask(std::string_view mask)
 std::string invalidFolderMasksMessage(std::string_view maskText)
 {
     for (const std::string& mask : splitMaskText(maskText)) {
-        if (folderMask(mask).find('/') != std::string_view::npos)
+        // "/" is the root's path, though no slash is left once the trailing ones go.
+        if (mask.starts_with('/') || folderMask(mask).find('/') != std::string_view::npos)
             return "invalid folder mask '" + mask + "' (expected a folder's name, not a path)";
     }
     return {};

@@ -48,7 +48,8 @@ INSTANTIATE_TEST_SUITE_P(MaskList, MaskListFolders,
         FolderCase{"TrailingSlash", "skip/;build/ ", ""},
         FolderCase{"Empty", "", ""},
         FolderCase{"Path", "node_modules; t/skip", "invalid folder mask 't/skip' (expected a folder's name, not a path)"},
-        FolderCase{"Rooted", "/skip", "invalid folder mask '/skip' (expected a folder's name, not a path)"}),
+        FolderCase{"Rooted", "/skip", "invalid folder mask '/skip' (expected a folder's name, not a path)"},
+        FolderCase{"Root", "a;/", "invalid folder mask '/' (expected a folder's name, not a path)"}),
     [](const testing::TestParamInfo<FolderCase>& info) { return std::string(info.param.name); });
 
 TEST(MaskList, FolderMaskDropsTrailingSlashes)
