@@ -6,6 +6,7 @@ build=${1:-build}
 "$here/walk.sh" "$build"
 "$here/search.sh" "$build"
 "$here/compare_lists.sh" "$build"
+"$here/compare_hits.sh" "$build"
 "$here/options.sh" "$build"
 "$here/window.sh" "$build"
 "$here/print.sh" "$build"
@@ -14,3 +15,4 @@ build=${1:-build}
 "$here/list.sh" "$build"
 "$here/threads.sh" "$build"
 "$here/regex.sh" "$build"
+"$here/hits.sh" "$build"
