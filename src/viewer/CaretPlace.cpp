@@ -6,6 +6,8 @@
 #include <QTextBlock>
 #include <QTextDocument>
 
+#include <algorithm>
+
 namespace {
 
 constexpr QChar LineSeparator(0x2028);
@@ -28,14 +30,19 @@ void CaretPlace::changedAt(int position)
 
 // A block that continues a line starts none at its beginning; without grouping U+2028 is a
 // character.
+bool CaretPlace::countNextBlock()
+{
+    const QTextBlock block = document->findBlockByNumber(int(startsBefore.size()) - 1);
+    if (!block.isValid())
+        return false;
+    const int separators = groupsLines ? int(block.text().count(LineSeparator)) : 0;
+    startsBefore.push_back(startsBefore.back() + (LinePieces::continuesLine(block) ? 0 : 1) + separators);
+    return true;
+}
+
 int CaretPlace::linesBefore(int blockNumber)
 {
-    if (std::size_t(blockNumber) >= startsBefore.size()) {
-        QTextBlock block = document->findBlockByNumber(int(startsBefore.size()) - 1);
-        for (; block.isValid() && std::size_t(blockNumber) >= startsBefore.size(); block = block.next()) {
-            const int separators = groupsLines ? int(block.text().count(LineSeparator)) : 0;
-            startsBefore.push_back(startsBefore.back() + (LinePieces::continuesLine(block) ? 0 : 1) + separators);
-        }
+    while (std::size_t(blockNumber) >= startsBefore.size() && countNextBlock()) {
     }
     return startsBefore[std::size_t(blockNumber)];
 }
@@ -58,4 +65,24 @@ CaretPlace::LineColumn CaretPlace::of(int position)
 int CaretPlace::lineCount()
 {
     return of(document->characterCount() - 1).line;
+}
+
+int CaretPlace::lineStart(int line)
+{
+    if (line < 1)
+        return -1;
+    while (startsBefore.back() < line && countNextBlock()) {
+    }
+    // The block the line starts in: the last that has fewer lines before it.
+    const auto after = std::lower_bound(startsBefore.begin(), startsBefore.end(), line);
+    if (after == startsBefore.end())
+        return -1;
+    const int blockNumber = int(after - startsBefore.begin()) - 1;
+    const QTextBlock block = document->findBlockByNumber(blockNumber);
+    int startsBeforeIt = line - startsBefore[std::size_t(blockNumber)] - (LinePieces::continuesLine(block) ? 0 : 1);
+    const QString text = startsBeforeIt > 0 ? block.text() : QString();
+    qsizetype at = 0;
+    for (; startsBeforeIt > 0; --startsBeforeIt)
+        at = text.indexOf(LineSeparator, at) + 1;
+    return block.position() + int(at);
 }

@@ -23,10 +23,14 @@ public:
     LineColumn of(int position);
     // The file's lines: the last one's number.
     int lineCount();
+    // Where the file's line (from 1) starts; -1 past the last line.
+    int lineStart(int line);
 
 private:
     // The lines that start before the block.
     int linesBefore(int blockNumber);
+    // Counts the lines of the next block not counted yet; false past the last.
+    bool countNextBlock();
 
     const QTextDocument* document = nullptr;
     bool groupsLines = false;

@@ -1,5 +1,6 @@
 #include "viewer/EditorFind.h"
 
+#include "viewer/CaretPlace.h"
 #include "viewer/LinePieces.h"
 #include "viewer/TextFileEditor.h"
 
@@ -7,8 +8,9 @@
 
 #include <algorithm>
 
-EditorFind::EditorFind(TextFileEditor& editor)
+EditorFind::EditorFind(TextFileEditor& editor, CaretPlace& lines)
     : editor(editor)
+    , lines(lines)
 {
 }
 
@@ -58,29 +60,16 @@ bool EditorFind::search(const QString& text, const SearchChoices& choices)
 }
 
 // Lines may be grouped into blocks joined by U+2028, and a long line is split into pieces that
-// continue it (see BlockBuilder, LinePieces): the line is found by counting both.
+// continue it (see BlockBuilder, LinePieces): the line's start comes from the kept count of
+// lines, and a column goes on from piece to piece.
 bool EditorFind::selectInLine(int line, int column, int length)
 {
-    if (line < 1)
+    const int lineStart = lines.lineStart(line);
+    if (lineStart < 0)
         return false;
     constexpr QChar Separator(0x2028);
-    QTextBlock block = editor.document()->begin();
-    int offset = 0; // where the line starts in block
-    for (int before = line - 1; before > 0;) {
-        const QString text = block.text();
-        for (int found = 0; groupsLines && before > 0 && (found = static_cast<int>(text.indexOf(Separator, offset))) >= 0;) {
-            --before;
-            offset = found + 1;
-        }
-        if (before == 0)
-            break;
-        block = block.next();
-        if (!block.isValid())
-            return false;
-        offset = 0;
-        if (!LinePieces::continuesLine(block))
-            --before;
-    }
+    QTextBlock block = editor.document()->findBlock(lineStart);
+    int offset = lineStart - block.position(); // where the line starts in block
     for (int left = std::max(column, 0);;) {
         const qsizetype separator = groupsLines ? block.text().indexOf(Separator, offset) : -1;
         const int lineEnd = separator >= 0 ? static_cast<int>(separator) : block.length() - 1;

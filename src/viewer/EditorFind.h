@@ -8,6 +8,7 @@
 #include <memory>
 #include <optional>
 
+class CaretPlace;
 class TextFileEditor;
 class QTextDocument;
 
@@ -16,7 +17,8 @@ class QTextDocument;
 // rest of the file first (see TextFileEditor::finishLoading).
 class EditorFind {
 public:
-    explicit EditorFind(TextFileEditor& editor);
+    // lines: the editor's count of the file's lines, kept across calls.
+    EditorFind(TextFileEditor& editor, CaretPlace& lines);
     ~EditorFind();
 
     // The editor shows another document; groupsLines when its blocks' U+2028 are line ends
@@ -37,6 +39,7 @@ private:
     int searchStart(const SearchChoices& choices) const;
 
     TextFileEditor& editor;
+    CaretPlace& lines;
     std::unique_ptr<EditorSearch> finder;
     bool groupsLines = false;
     bool replacingAll = false;   // the events run meanwhile: no other replace may start

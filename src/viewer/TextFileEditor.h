@@ -127,8 +127,8 @@ private:
     EditorFile file;
     FixedFont Font;
     QTextDocument* ownDocument = nullptr;
-    EditorFind finder{*this};
     CaretPlace caretPlace;
+    EditorFind finder{*this, caretPlace};
     std::unique_ptr<DocumentLoader> loader;
     QTimer* loadTimer = nullptr;
     bool appending = false;         // the loader is adding text: no user change
